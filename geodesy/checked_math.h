@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "geodesy_error.h"
+#include "arithmetic_error.h"
 
 // Arithmetic that reports faults instead of quietly producing infinities or
 // NaN, so that every numeric routine either yields finite numbers or throws.
@@ -10,14 +10,14 @@ namespace wayfrel::checked {
 
 inline double Div(double numerator, double divisor) {
     if (divisor == 0.0) {
-        throw GeodesyError("division by zero");
+        throw ArithmeticError("division by zero");
     }
     return numerator / divisor;
 }
 
 inline double Finite(double value) {
     if (!std::isfinite(value)) {
-        throw GeodesyError(std::isnan(value) ? "invalid operation" : "overflow");
+        throw ArithmeticError(std::isnan(value) ? "invalid operation" : "overflow");
     }
     return value;
 }

@@ -17,7 +17,7 @@ double PackedTextToDecimalDegrees(double packed);
 // the 500 000 m false easting, metres) to WGS-84 latitude B and longitude L in
 // decimal degrees, L between 0 and 360. L0 is the central meridian (packed), H
 // the local height, DX/DY/DZ the three-parameter shift. B and L are written
-// only when every step succeeded; on failure GeodesyError is thrown.
+// only when every step succeeded; on failure ArithmeticError is thrown.
 void PlaneToWgs84(double x, double y, double& B, double& L, double L0, double H, double DX,
                   double DY, double DZ, std::string_view datumCode);
 void PlaneToWgs84(double x, double y, double& B, double& L, double L0, double H, double DX,
@@ -25,7 +25,7 @@ void PlaneToWgs84(double x, double y, double& B, double& L, double L0, double H,
 
 // The shift DX, DY, DZ (WGS-84 minus local earth-centred coordinates) from one
 // point known in both systems. Outputs are written only when every step
-// succeeded; on failure GeodesyError is thrown.
+// succeeded; on failure ArithmeticError is thrown.
 void SolveShiftParameters(double x, double y, double B84, double L84, double L0, double H,
                           double H84, double& DX, double& DY, double& DZ,
                           std::string_view datumCode);

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "geodesy_error.h"
+#include "arithmetic_error.h"
 
 namespace wayfrel {
 namespace {
@@ -49,23 +49,23 @@ TEST(SolveShiftParameters, ExampleAndRoundTrip) {
 
 TEST(DatumProcedures, FailuresThrowAndLeaveOutputsUntouched) {
     double B = -1, L = -2;
-    EXPECT_THROW(PlaneToWgs84(3500532, 437330, B, L, 111, 2600, 0, 0, 0, "99"), GeodesyError);
+    EXPECT_THROW(PlaneToWgs84(3500532, 437330, B, L, 111, 2600, 0, 0, 0, "99"), ArithmeticError);
     // a shift that puts the point onto Y = 0 on WGS-84
     double DX = -3, DY = -4, DZ = -5;
     SolveShiftParameters(3500532, 437330, 31.3730774, 110.2020552, 111, 2600, 2580, DX, DY, DZ,
                          "54");
-    EXPECT_THROW(PlaneToWgs84(0, 500000, B, L, 0, 0, 0, 0, 0, "84"), GeodesyError);  // p = 0
-    EXPECT_THROW(PlaneToWgs84(3500532, 437330, B, L, 111, 1e308, 0, 0, 0, "54"), GeodesyError);
+    EXPECT_THROW(PlaneToWgs84(0, 500000, B, L, 0, 0, 0, 0, 0, "84"), ArithmeticError);  // p = 0
+    EXPECT_THROW(PlaneToWgs84(3500532, 437330, B, L, 111, 1e308, 0, 0, 0, "54"), ArithmeticError);
     EXPECT_EQ(B, -1);
     EXPECT_EQ(L, -2);
 
     double sx = -3, sy = -4, sz = -5;
     EXPECT_THROW(SolveShiftParameters(3500532, 437330, 31.3, 110.2, 111, 2600, 2580, sx, sy, sz,
                                       "xx"),
-                 GeodesyError);
+                 ArithmeticError);
     EXPECT_THROW(SolveShiftParameters(3500532, 437330, 31.3, 110.2, 111, 2600,
                                       std::numeric_limits<double>::infinity(), sx, sy, sz, "54"),
-                 GeodesyError);
+                 ArithmeticError);
     EXPECT_EQ(sx, -3);
     EXPECT_EQ(sy, -4);
     EXPECT_EQ(sz, -5);
@@ -102,9 +102,9 @@ TEST(PackedText, EveryFiniteValueConverts) {
         EXPECT_NO_THROW(PackedTextToDecimalDegrees(v)) << v;
     }
     EXPECT_THROW(PackedTextToDecimalDegrees(std::numeric_limits<double>::quiet_NaN()),
-                 GeodesyError);
+                 ArithmeticError);
     // Rounded to 15 digits, the largest double no longer fits in a double.
-    EXPECT_THROW(PackedTextToDecimalDegrees(std::numeric_limits<double>::max()), GeodesyError);
+    EXPECT_THROW(PackedTextToDecimalDegrees(std::numeric_limits<double>::max()), ArithmeticError);
 }
 
 }  // namespace

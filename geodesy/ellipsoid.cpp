@@ -4,7 +4,7 @@
 #include <string>
 
 #include "checked_math.h"
-#include "geodesy_error.h"
+#include "arithmetic_error.h"
 
 namespace wayfrel {
 namespace {
@@ -46,7 +46,7 @@ const Ellipsoid& EllipsoidFor(std::string_view datumCode) {
         return kWgs84;
     }
     // An unknown code leaves no ellipsoid: its first use would divide by zero.
-    throw GeodesyError("division by zero: unknown datum code \"" + std::string(datumCode) + "\"");
+    throw ArithmeticError("division by zero: unknown datum code \"" + std::string(datumCode) + "\"");
 }
 
 }  // namespace wayfrel

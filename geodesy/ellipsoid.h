@@ -24,7 +24,7 @@ struct Ellipsoid {
 };
 
 // The ellipsoid of DatumCode "54" (Krasovsky 1940), "80" (IUGG 1975) or "84"
-// (WGS-84). Any other code throws GeodesyError.
+// (WGS-84). Any other code throws ArithmeticError.
 const Ellipsoid& EllipsoidFor(std::string_view datumCode);
 
 }  // namespace wayfrel

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "geodesy_error.h"
+#include "arithmetic_error.h"
 #include "packed_angle.h"
 
 namespace wayfrel {
@@ -47,12 +47,12 @@ TEST(GaussInverse, ReproducesTheReferenceBits) {
 
 TEST(GaussInverse, UnknownDatumCodeThrows) {
     for (const char* code : {"", "55", "WGS84", "54 "}) {
-        EXPECT_THROW(GaussInverse(3500532, 437330, 111, code), GeodesyError) << code;
+        EXPECT_THROW(GaussInverse(3500532, 437330, 111, code), ArithmeticError) << code;
     }
 }
 
 TEST(GaussInverse, OverflowThrowsInsteadOfReturningInfinity) {
-    EXPECT_THROW(GaussInverse(3500532, 1e300, 111, "54"), GeodesyError);
+    EXPECT_THROW(GaussInverse(3500532, 1e300, 111, "54"), ArithmeticError);
 }
 
 }  // namespace

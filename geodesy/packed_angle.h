@@ -6,7 +6,7 @@ namespace wayfrel {
 inline constexpr double kPi = 3.14159265359;
 
 // Packed angle ddd.mmss… (degrees, two digits of minutes, seconds and their
-// fraction) to radians. Throws GeodesyError for a non-finite argument or result.
+// fraction) to radians. Throws ArithmeticError for a non-finite argument or result.
 double DmsToRad(double packed);
 
 // Radians to a packed angle. No rounding: an angle a hair below a whole minute

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "geodesy_error.h"
+#include "arithmetic_error.h"
 
 namespace wayfrel {
 namespace {
@@ -63,11 +63,11 @@ TEST(PackedAngle, NonFiniteInputOrResultThrows) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (double bad : {inf, -inf, nan}) {
-        EXPECT_THROW(DmsToRad(bad), GeodesyError);
-        EXPECT_THROW(RadToDms(bad), GeodesyError);
+        EXPECT_THROW(DmsToRad(bad), ArithmeticError);
+        EXPECT_THROW(RadToDms(bad), ArithmeticError);
     }
-    EXPECT_THROW(DmsToRad(std::numeric_limits<double>::max()), GeodesyError);
-    EXPECT_THROW(RadToDms(std::numeric_limits<double>::max()), GeodesyError);
+    EXPECT_THROW(DmsToRad(std::numeric_limits<double>::max()), ArithmeticError);
+    EXPECT_THROW(RadToDms(std::numeric_limits<double>::max()), ArithmeticError);
 }
 
 }  // namespace
