@@ -1,11 +1,14 @@
-#include <cstdio>
 #include <cstring>
 
+#include "commands.h"
+
+// No arguments opens the window; `convert` and `solve` run without a display.
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("wayfrel %s\n", WAYFREL_VERSION);
-        return 0;
+    if (argc > 1 && std::strcmp(argv[1], "convert") == 0) {
+        return wayfrel::RunConvert(argc - 1, argv + 1);
     }
-    std::printf("wayfrel %s\nusage: wayfrel [convert|solve] [options]\n", WAYFREL_VERSION);
-    return 0;
+    if (argc > 1 && std::strcmp(argv[1], "solve") == 0) {
+        return wayfrel::RunSolve(argc - 1, argv + 1);
+    }
+    return wayfrel::RunWindow(argc, argv);
 }

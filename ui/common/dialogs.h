@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace wayfrel {
+
+// The one seam through which the windows ask the user something modal: file
+// dialogs and message boxes. Tests install their own implementation so that
+// nothing ever blocks on a modal dialog.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A save dialog with the given title and one filter entry ("转换数据 (*.gpx)").
+    // Starts with an empty file name; returns the chosen path, empty when cancelled.
+    virtual QString askSaveFileName(QWidget* parent, const QString& title,
+                                    const QString& filter) = 0;
+
+    // A modal message box with one OK button.
+    virtual void showMessage(QWidget* parent, const QString& title, const QString& text) = 0;
+};
+
+// The dialogs in use: the real Qt ones unless a test installed others.
+Dialogs& CurrentDialogs();
+
+// Installs `dialogs` (not owned) for the rest of the program, or the real ones
+// again for nullptr.
+void SetDialogs(Dialogs* dialogs);
+
+}  // namespace wayfrel
