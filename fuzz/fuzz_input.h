@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace wayfrel::fuzz {
+
+// A broken property is a crash: libFuzzer records the input, the replay test
+// fails with the message.
+[[noreturn]] inline void Fail(const char* what, const std::string& detail = {}) {
+    std::fprintf(stderr, "property broken: %s %s\n", what, detail.c_str());
+    std::abort();
+}
+
+#define WAYFREL_REQUIRE(condition, detail)         \
+    do {                                           \
+        if (!(condition)) {                        \
+            ::wayfrel::fuzz::Fail(#condition, detail); \
+        }                                          \
+    } while (false)
+
+// Hands out pieces of the fuzzer's bytes; reads past the end yield zeros.
+class FuzzInput {
+public:
+    FuzzInput(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    std::size_t Remaining() const { return size_ - pos_; }
+
+    double Double() {
+        unsigned char bytes[sizeof(double)] = {};
+        Take(bytes, sizeof bytes);
+        double value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
+
+    uint8_t Byte() {
+        uint8_t value = 0;
+        Take(&value, 1);
+        return value;
+    }
+
+    // Up to `limit` bytes, ended early by a 0xFF byte (which is consumed).
+    std::string Text(std::size_t limit) {
+        std::string text;
+        while (pos_ < size_ && text.size() < limit) {
+            const uint8_t c = data_[pos_++];
+            if (c == 0xFF) {
+                break;
+            }
+            text.push_back(static_cast<char>(c));
+        }
+        return text;
+    }
+
+    std::string Rest() {
+        std::string text(reinterpret_cast<const char*>(data_ + pos_), size_ - pos_);
+        pos_ = size_;
+        return text;
+    }
+
+private:
+    void Take(void* out, std::size_t n) {
+        const std::size_t available = n < Remaining() ? n : Remaining();
+        std::memcpy(out, data_ + pos_, available);
+        pos_ += available;
+    }
+
+    const uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+inline std::string Show(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+}  // namespace wayfrel::fuzz

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// Each harness checks the properties of one routine for one input and aborts
+// when a property breaks. libFuzzer drives them (fuzz_entry.cpp); the replay
+// test runs them over the committed corpora (replay_main.cpp).
+namespace wayfrel::fuzz {
+
+namespace leading_number {
+int Check(const uint8_t* data, std::size_t size);
+}
+namespace packed_angle {
+int Check(const uint8_t* data, std::size_t size);
+}
+namespace plane_to_wgs84 {
+int Check(const uint8_t* data, std::size_t size);
+}
+
+struct Harness {
+    std::string_view name;
+    int (*check)(const uint8_t*, std::size_t);
+};
+
+inline constexpr Harness kHarnesses[] = {
+    {"leading_number", leading_number::Check},
+    {"packed_angle", packed_angle::Check},
+    {"plane_to_wgs84", plane_to_wgs84::Check},
+};
+
+}  // namespace wayfrel::fuzz
