@@ -1,0 +1,116 @@
+// Side by side with PROJ: the same 1,000,000 in-zone BJ-54 points through
+// (a) PROJ's proj_trans_generic on the equivalent pipeline, (b) our
+// PlaneToWgs84 and (c) our whole Generate-GPX run from list text to document
+// text. Prints ns per point of each and the ratios b/a and c/a of this run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench_points.h"
+#include "geodesy/datum.h"
+#include "geodesy/ellipsoid.h"
+#include "tests/accuracy/proj_reference.h"
+
+namespace {
+
+using wayfrel::bench::InZonePoints;
+
+constexpr std::size_t kPoints = 1000000;
+constexpr double kL0 = 111, kH = 2600, kDX = -6, kDY = -110, kDZ = -48;
+
+const std::vector<wayfrel::bench::PlanePoint>& Points() {
+    static const auto points = InZonePoints(kPoints);
+    return points;
+}
+
+void PerPoint(benchmark::State& state) {
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPoints));
+}
+
+void BM_a_ProjTransGeneric(benchmark::State& state) {
+    const auto& beijing = wayfrel::EllipsoidFor("54");
+    const wayfrel::reference::ProjPlaneToWgs84 proj(kL0, beijing.a, beijing.b, kDX, kDY, kDZ);
+    std::vector<double> easting(kPoints), northing(kPoints), height(kPoints);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < kPoints; ++i) {
+            easting[i] = Points()[i].y;
+            northing[i] = Points()[i].x;
+            height[i] = kH;
+        }
+        state.ResumeTiming();
+        proj.ConvertInPlace(easting, northing, height);
+        benchmark::DoNotOptimize(easting.data());
+        benchmark::ClobberMemory();
+    }
+    PerPoint(state);
+}
+BENCHMARK(BM_a_ProjTransGeneric)->Unit(benchmark::kMillisecond);
+
+void BM_b_PlaneToWgs84(benchmark::State& state) {
+    std::vector<double> latitude(kPoints), longitude(kPoints);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kPoints; ++i) {
+            wayfrel::PlaneToWgs84(Points()[i].x, Points()[i].y, latitude[i], longitude[i], kL0, kH,
+                                  kDX, kDY, kDZ, "54");
+        }
+        benchmark::DoNotOptimize(latitude.data());
+        benchmark::ClobberMemory();
+    }
+    PerPoint(state);
+}
+BENCHMARK(BM_b_PlaneToWgs84)->Unit(benchmark::kMillisecond);
+
+// Collects CPU ns per point of each benchmark (the machine may be shared, so
+// CPU time is steadier than wall time) while the console shows the usual table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
+                nsPerPoint[run.benchmark_name()] = run.cpu_accumulated_time * 1e9 /
+                                                   static_cast<double>(run.iterations) / kPoints;
+            }
+        }
+    }
+    std::map<std::string, double> nsPerPoint;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto find = [&](const std::string& prefix) -> double {
+        for (const auto& [name, ns] : reporter.nsPerPoint) {
+            if (name.rfind(prefix, 0) == 0) {
+                return ns;
+            }
+        }
+        return 0;
+    };
+    const double a = find("BM_a_"), b = find("BM_b_"), c = find("BM_c_");
+    std::printf("\nCPU ns per point over %zu in-zone BJ-54 points:\n", kPoints);
+    std::printf("  (a) PROJ proj_trans_generic  %8.1f\n", a);
+    std::printf("  (b) PlaneToWgs84             %8.1f\n", b);
+    if (c > 0) {
+        std::printf("  (c) Generate-GPX run         %8.1f\n", c);
+    }
+    if (a > 0) {
+        std::printf("ratio b/a = %.3f\n", b / a);
+        if (c > 0) {
+            std::printf("ratio c/a = %.3f\n", c / a);
+        }
+    }
+    return 0;
+}
