@@ -60,13 +60,14 @@ std::variant<ConversionParameters, GenerateGpxStop> ReadParameters(const Generat
 }  // namespace
 
 GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
-    std::string normalised = input.listText;
-    TH(normalised);
-    if (normalised.find(',') == std::string::npos) {
+    CleanedList cleaned = NormaliseAndCleanUp(input.listText);
+    // Dropped lines are empty, so the cleaned list holds a comma exactly when
+    // the normalised one does.
+    if (cleaned.text.find(',') == std::string::npos) {
+        std::string normalised = input.listText;
+        TH(normalised);
         return Stop(StopCause::NoComma, std::move(normalised));
     }
-    CleanedList cleaned = CleanUp(normalised);
-    std::string().swap(normalised);
 
     auto parameterReading = ReadParameters(input, cleaned.text);
     if (auto* stop = std::get_if<GenerateGpxStop>(&parameterReading)) {

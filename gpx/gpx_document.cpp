@@ -1,6 +1,7 @@
 #include "gpx_document.h"
 
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 namespace wayfrel {
@@ -29,6 +30,8 @@ constexpr std::string_view kLat = " lat=\"";
 constexpr std::string_view kLon = "\" lon=\"";
 constexpr std::string_view kNameStart = "\"><name>";
 constexpr std::string_view kNameEnd = "</name><sym>Waypiont</sym>";
+constexpr std::string_view kWaypointTail = "</name><sym>Waypiont</sym></wpt>\r\n";
+constexpr std::string_view kRoutePointTail = "</rtept>\r\n";
 constexpr std::string_view kRouteStart = "<rte><name>";
 constexpr std::string_view kRouteTo = " TO ";
 constexpr std::string_view kRouteNameEnd = "</name>";
@@ -43,24 +46,55 @@ constexpr std::size_t kCoordinateRoom = 22;
 
 }  // namespace
 
+namespace {
+
+// Room for any double in fixed notation with six decimals.
+constexpr std::size_t kAnyCoordinate = 320;
+
+char* Put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+char* PutCoordinate(char* out, double degrees) {
+    return std::to_chars(out, out + kAnyCoordinate, degrees, std::chars_format::fixed, 6).ptr;
+}
+
+char* PutLongitude(char* out, double degrees) {
+    char* end = PutCoordinate(out, degrees);
+    if (std::string_view(out, end - out) == "180.000000") {
+        std::memmove(out + 1, out, end - out);
+        *out = '-';
+        ++end;
+    }
+    return end;
+}
+
+}  // namespace
+
 void AppendCoordinate(std::string& out, double degrees) {
-    char buffer[400];  // room for any double in fixed notation
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::fixed, 6);
-    out.append(buffer, result.ptr);
+    char buffer[kAnyCoordinate];
+    out.append(buffer, PutCoordinate(buffer, degrees));
 }
 
 void AppendLongitude(std::string& out, double degrees) {
-    const std::size_t start = out.size();
-    AppendCoordinate(out, degrees);
-    if (std::string_view(out).substr(start) == "180.000000") {
-        out.insert(start, 1, '-');
-    }
+    char buffer[kAnyCoordinate + 1];
+    out.append(buffer, PutLongitude(buffer, degrees));
 }
 
 void AppendName(std::string& out, std::string_view name) {
-    for (const char c : name) {
-        switch (c) {
+    std::size_t i = 0;
+    while (i < name.size()) {
+        std::size_t plain = i;
+        while (plain < name.size() && name[plain] != '&' && name[plain] != '<' &&
+               name[plain] != '>' && name[plain] != '\'') {
+            ++plain;
+        }
+        out.append(name, i, plain - i);
+        if (plain == name.size()) {
+            break;
+        }
+        switch (name[plain]) {
             case '&':
                 out += "&amp;";
                 break;
@@ -70,12 +104,10 @@ void AppendName(std::string& out, std::string_view name) {
             case '>':
                 out += "&gt;";
                 break;
-            case '\'':
-                out += '"';
-                break;
             default:
-                out += c;
+                out += '"';
         }
+        i = plain + 1;
     }
 }
 
@@ -93,16 +125,19 @@ GpxDocumentBuilder::GpxDocumentBuilder(std::size_t expectedPoints, std::size_t n
 }
 
 void GpxDocumentBuilder::AddPoint(double latitude, double longitude, std::string_view name) {
-    text_ += kWaypointStart;
-    text_ += kLat;
-    AppendCoordinate(text_, latitude);
-    text_ += kLon;
-    AppendLongitude(text_, longitude);
-    text_ += kNameStart;
+    // The part before the name goes in one append: besides the conversion,
+    // most of a point's cost is per-append overhead.
+    char start[kWaypointStart.size() + kLat.size() + kLon.size() + kNameStart.size() +
+               2 * kAnyCoordinate + 1];
+    char* end = Put(start, kWaypointStart);
+    end = Put(end, kLat);
+    end = PutCoordinate(end, latitude);
+    end = Put(end, kLon);
+    end = PutLongitude(end, longitude);
+    end = Put(end, kNameStart);
+    text_.append(start, end);
     AppendName(text_, name);
-    text_ += kNameEnd;
-    text_ += kWaypointEnd;
-    text_ += kCrLf;
+    text_ += kWaypointTail;
     ++points_;
 }
 
@@ -129,8 +164,7 @@ std::string GpxDocumentBuilder::Finish(std::string_view firstName, std::string_v
         const std::size_t middleSize = lineEnd - kWaypointEnd.size() - middle;
         text_ += kRoutePointStart;
         text_.append(text_, middle, middleSize);
-        text_ += kRoutePointEnd;
-        text_ += kCrLf;
+        text_ += kRoutePointTail;
         line = lineEnd + kCrLf.size();
     }
     text_ += kTail;

@@ -1,5 +1,7 @@
 #include "point_list.h"
 
+#include <utility>
+
 #include "leading_number.h"
 
 namespace wayfrel {
@@ -13,6 +15,11 @@ constexpr std::string_view kWideSeparators[] = {
     "\xEF\xBC\x9A",  // ：
 };
 
+// Blank, tab, ";", ":" and the first bytes of the full-width separators.
+bool MayStartSeparator(char c) {
+    return c == ' ' || c == '\t' || c == ';' || c == ':' || c == '\xEF' || c == '\xE3';
+}
+
 bool IsWideSeparatorAt(std::string_view text, std::size_t i) {
     const std::string_view three = text.substr(i, 3);
     for (const std::string_view separator : kWideSeparators) {
@@ -25,65 +32,92 @@ bool IsWideSeparatorAt(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-void TH(std::string& text) {
-    // One pass, writing behind the read position: every replacement shrinks or
-    // keeps the text, and none of them produces a character another one seeks.
-    const std::string_view in = text;
-    std::size_t out = 0;
+void AppendNormalised(std::string& out, std::string_view text) {
     std::size_t i = 0;
-    while (i < in.size()) {
-        const char c = in[i];
+    while (i < text.size()) {
+        // Copy the stretch without separators in one piece.
+        std::size_t plain = i;
+        while (plain < text.size() && !MayStartSeparator(text[plain])) {
+            ++plain;
+        }
+        out.append(text, i, plain - i);
+        i = plain;
+        if (i == text.size()) {
+            break;
+        }
+        const char c = text[i];
         if (c == ' ') {
             std::size_t run = 0;
-            while (i < in.size() && in[i] == ' ') {
+            while (i < text.size() && text[i] == ' ') {
                 ++run;
                 ++i;
             }
-            for (std::size_t k = 0; k < (run + 2) / 3; ++k) {
-                text[out++] = ',';
-            }
+            out.append((run + 2) / 3, ',');
         } else if (c == '\t' || c == ';' || c == ':') {
-            text[out++] = ',';
+            out += ',';
             ++i;
-        } else if ((c == '\xEF' || c == '\xE3') && IsWideSeparatorAt(in, i)) {
-            text[out++] = ',';
+        } else if (IsWideSeparatorAt(text, i)) {
+            out += ',';
             i += 3;
         } else {
-            text[out++] = c;
+            out += c;
             ++i;
         }
     }
-    text.resize(out);
 }
 
-CleanedList CleanUp(std::string_view normalised) {
+void TH(std::string& text) {
+    std::string normalised;
+    normalised.reserve(text.size());
+    AppendNormalised(normalised, text);
+    text = std::move(normalised);
+}
+
+namespace {
+
+// The clean-up pass; with `normalise` each kept line is normalised on the way,
+// which gives the same as normalising first: normalisation leaves line breaks
+// alone and never empties a line.
+CleanedList CleanUpLines(std::string_view text, bool normalise) {
     CleanedList cleaned;
     // Lone LF or CR breaks may become CR LF: at most one more byte per line.
-    cleaned.text.reserve(normalised.size() + normalised.size() / 16 + 16);
+    cleaned.text.reserve(text.size() + text.size() / 16 + 16);
     std::size_t lineNumber = 1;
     std::size_t i = 0;
-    while (i <= normalised.size()) {
-        std::size_t end = normalised.find_first_of("\r\n", i);
-        if (end == std::string_view::npos) {
-            end = normalised.size();
+    for (;;) {
+        std::size_t end = i;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+            ++end;
         }
         if (end > i) {
             if (!cleaned.inputLines.empty()) {
                 cleaned.text += "\r\n";
             }
-            cleaned.text.append(normalised, i, end - i);
+            const std::string_view line = text.substr(i, end - i);
+            if (normalise) {
+                AppendNormalised(cleaned.text, line);
+            } else {
+                cleaned.text += line;
+            }
             cleaned.inputLines.push_back(lineNumber);
         }
-        if (end == normalised.size()) {
+        if (end == text.size()) {
             break;
         }
-        i = end +
-            (normalised[end] == '\r' && end + 1 < normalised.size() && normalised[end + 1] == '\n'
-                 ? 2
-                 : 1);
+        i = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
         ++lineNumber;
     }
     return cleaned;
+}
+
+}  // namespace
+
+CleanedList CleanUp(std::string_view normalised) {
+    return CleanUpLines(normalised, false);
+}
+
+CleanedList NormaliseAndCleanUp(std::string_view text) {
+    return CleanUpLines(text, true);
 }
 
 std::optional<std::string_view> FirstName(std::string_view cleaned) {

@@ -11,8 +11,11 @@ namespace wayfrel {
 // Separator normalisation, in place: blanks (a run of n becomes ⌈n/3⌉ commas),
 // tabs, ";", ":" and the full-width "，", "、", "；", "：" become ",". Commas already
 // there stay, so separators are never merged. Line breaks are untouched. The text
-// is UTF-8; the result is never longer than the text.
+// is UTF-8.
 void TH(std::string& text);
+
+// Appends `text` normalised as TH does.
+void AppendNormalised(std::string& out, std::string_view text);
 
 // The list after the clean-up pass: its non-empty lines joined by CR LF, with
 // the 1-based number each line had in the text it came from. CR LF, LF and a
@@ -22,6 +25,10 @@ struct CleanedList {
     std::vector<std::size_t> inputLines;
 };
 CleanedList CleanUp(std::string_view normalised);
+
+// TH and the clean-up pass in one: the same as CleanUp of the normalised text,
+// without a normalised copy of the whole list.
+CleanedList NormaliseAndCleanUp(std::string_view text);
 
 // The text before the first comma of the cleaned list's first line: the name of
 // the first point. Empty when that line holds no comma.

@@ -62,6 +62,18 @@ TEST(CleanUpTest, EmptyTextGivesNoLines) {
     EXPECT_TRUE(CleanUp("\r\n\n\r").text.empty());
 }
 
+TEST(NormaliseAndCleanUpTest, GivesWhatThFollowedByCleanUpGives) {
+    for (const std::string text : {"4+01\t3500532\t437330\r\n4+02\t3500386\t437366\r\n",
+                                   "\r\n \r\n\n a  b\r", "点1，2：3\n\n\r\r\nx", "", "\r\n"}) {
+        std::string normalised = text;
+        TH(normalised);
+        const CleanedList expected = CleanUp(normalised);
+        const CleanedList cleaned = NormaliseAndCleanUp(text);
+        EXPECT_EQ(cleaned.text, expected.text) << text;
+        EXPECT_EQ(cleaned.inputLines, expected.inputLines) << text;
+    }
+}
+
 TEST(FirstNameTest, IsTheFirstLinesTextBeforeItsFirstComma) {
     EXPECT_EQ(FirstName("4+01,1,2\r\n4+02,3,4"), "4+01");
     EXPECT_EQ(FirstName(",1,2"), "");

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace wayfrel::bench {
+
+// A BJ-54 point list of `count` in-zone points, "P<i>,<x>,<y>" with
+// millimetre decimals, lines joined by CR LF.
+std::string InZoneListText(std::size_t count);
+
+}  // namespace wayfrel::bench
