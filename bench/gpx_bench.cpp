@@ -16,10 +16,8 @@
 
 namespace {
 
-void BM_GenerateGpx(benchmark::State& state) {
+void RunGenerateGpx(benchmark::State& state, const wayfrel::GenerateGpxInput& input) {
     const auto count = static_cast<std::size_t>(state.range(0));
-    wayfrel::GenerateGpxInput input;
-    input.listText = wayfrel::bench::InZoneListText(count);
     std::size_t documentBytes = 0;
     benchmark::DoNotOptimize(wayfrel::GenerateGpx(input));  // grows the heap, untimed
     for (auto _ : state) {
@@ -33,12 +31,26 @@ void BM_GenerateGpx(benchmark::State& state) {
         benchmark::Counter(points, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["doc_bytes_per_point"] = static_cast<double>(documentBytes) / count;
 }
+void BM_GenerateGpx(benchmark::State& state) {
+    wayfrel::GenerateGpxInput input;
+    input.listText = wayfrel::bench::InZoneListText(static_cast<std::size_t>(state.range(0)));
+    RunGenerateGpx(state, input);
+}
 BENCHMARK(BM_GenerateGpx)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+
+// The same run on WGS-84 input: everything but the geodetic conversion.
+void BM_GenerateGpxWgs84(benchmark::State& state) {
+    wayfrel::GenerateGpxInput input;
+    input.listText = wayfrel::bench::Wgs84ListText(static_cast<std::size_t>(state.range(0)));
+    input.system = wayfrel::CoordinateSystem::Wgs84;
+    RunGenerateGpx(state, input);
+}
+BENCHMARK(BM_GenerateGpxWgs84)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

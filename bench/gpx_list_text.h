@@ -9,4 +9,8 @@ namespace wayfrel::bench {
 // millimetre decimals, lines joined by CR LF.
 std::string InZoneListText(std::size_t count);
 
+// A WGS-84 list of `count` points of the same spread, "P<i>,<B>,<L>" with
+// seven decimals: the run without the geodetic conversion.
+std::string Wgs84ListText(std::size_t count);
+
 }  // namespace wayfrel::bench
