@@ -77,19 +77,17 @@ void Form3::Command1_Click() {
     }
     const calculator::ComputeOutcome outcome =
         calculator::Compute(fields, ui_->Option1->isChecked(), solver_);
+    const QString message =
+        QString::fromUtf8(outcome.message.data(), qsizetype(outcome.message.size()));
     using Kind = calculator::ComputeOutcome::Kind;
     switch (outcome.kind) {
         case Kind::kBadField:
-            CurrentDialogs().showMessage(
-                this, windowTitle(),
-                QString::fromUtf8(outcome.message.data(), qsizetype(outcome.message.size())));
+            CurrentDialogs().showMessage(this, windowTitle(), message);
             inputs_[outcome.badField]->setFocus();
             break;
         case Kind::kFailed:
             // The previous results stay: they still belong to the last good input.
-            CurrentDialogs().showMessage(
-                this, windowTitle(),
-                QString::fromUtf8(outcome.message.data(), qsizetype(outcome.message.size())));
+            CurrentDialogs().showMessage(this, windowTitle(), message);
             break;
         case Kind::kComputed:
             for (std::size_t i = 0; i < results_.size(); ++i) {
