@@ -38,10 +38,11 @@ void CheckPoints(xmlNode* node, bool planeInput, int& waypoints, int& routePoint
                 (name == "wpt" ? waypoints : routePoints)++;
                 const double lat = Attribute(node, "lat", context);
                 const double lon = Attribute(node, "lon", context);
-                if (planeInput) {
-                    WAYFREL_REQUIRE(lat >= -90 && lat <= 90, context + " lat " + Show(lat));
-                    WAYFREL_REQUIRE(lon > -180 && lon <= 180, context + " lon " + Show(lon));
-                }
+                WAYFREL_REQUIRE(lat >= -90 && lat <= 90, context + " lat " + Show(lat));
+                WAYFREL_REQUIRE(lon >= -180 && lon <= 180, context + " lon " + Show(lon));
+                // Converted longitudes are folded to above -180; typed ones
+                // may say -180 themselves.
+                WAYFREL_REQUIRE(!planeInput || lon > -180, context + " lon " + Show(lon));
             }
         }
         CheckPoints(node->children, planeInput, waypoints, routePoints, context);

@@ -18,6 +18,12 @@ int Check(const uint8_t* data, std::size_t size);
 namespace plane_to_wgs84 {
 int Check(const uint8_t* data, std::size_t size);
 }
+namespace generate_gpx {
+int Check(const uint8_t* data, std::size_t size);
+}
+namespace remembered_fields {
+int Check(const uint8_t* data, std::size_t size);
+}
 
 struct Harness {
     std::string_view name;
@@ -28,6 +34,8 @@ inline constexpr Harness kHarnesses[] = {
     {"leading_number", leading_number::Check},
     {"packed_angle", packed_angle::Check},
     {"plane_to_wgs84", plane_to_wgs84::Check},
+    {"generate_gpx", generate_gpx::Check},
+    {"remembered_fields", remembered_fields::Check},
 };
 
 }  // namespace wayfrel::fuzz
