@@ -2,6 +2,7 @@
 // with a message (exit 0 or 1, never a crash or another status), the program's
 // peak memory stays within a small multiple of input plus output, and a stop
 // leaves the output file exactly as it was.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -29,12 +30,16 @@ struct Outcome {
 
 // Runs the program with `args`, stdout and stderr into files, and reports how
 // it ended and its peak memory from the kernel's own accounting.
-Outcome Run(const std::vector<std::string>& args, const fs::path& dir) {
+Outcome RunProgram(const std::vector<std::string>& args, const fs::path& dir) {
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    std::fflush(nullptr);  // the child must not repeat our buffered output
     const pid_t pid = fork();
     if (pid == 0) {
-        std::freopen(out.c_str(), "w", stdout);
-        std::freopen(err.c_str(), "w", stderr);
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) {
+            _exit(126);
+        }
         std::vector<char*> argv;
         for (const auto& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -86,14 +91,18 @@ protected:
         const std::string before = "previous content, must survive a stop\n";
         WriteFile(out, before);
 
-        const Outcome outcome = Run({WAYFREL_BINARY, "convert", in.string(), "-o", out.string()}, dir_);
+        const Outcome outcome =
+            RunProgram({WAYFREL_BINARY, "convert", in.string(), "-o", out.string()}, dir_);
         EXPECT_EQ(outcome.signal, 0) << "killed by signal " << outcome.signal;
         EXPECT_TRUE(outcome.status == 0 || outcome.status == 1)
             << "exit status " << outcome.status << "\n" << outcome.errorText.substr(0, 500);
 
         const std::string after = ReadFile(out);
         if (outcome.status == 0) {
-            EXPECT_EQ(after.find("</rte></gpx>"), after.size() - 12) << "no whole document written";
+            // The whole file: byte-order mark, declaration, ..., end tag, line break.
+            const std::string_view start = "\xEF\xBB\xBF<?xml ", end = "</rte></gpx>\r\n";
+            EXPECT_TRUE(after.starts_with(start) && after.ends_with(end))
+                << "no whole document written";
         } else {
             EXPECT_FALSE(outcome.errorText.empty()) << "stopped without saying why";
             EXPECT_EQ(after, before) << "output file changed by a failed run";
