@@ -17,24 +17,6 @@ using calculator::kMaxStoredValueBytes;
 
 static_assert(std::tuple_size_v<Fields> == 11, "the calculator has eleven fields");
 
-bool ValidUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3
-                                               : (c >> 3) == 30 ? 4 : 0;
-        if (length == 0 || i + length > text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
-}
-
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
@@ -50,7 +32,7 @@ void CheckValues(const Fields& values, bool utf8Input, const std::string& contex
         WAYFREL_REQUIRE(values[k].size() <= kMaxStoredValueBytes,
                         context + " Text" + std::to_string(k + 1));
         if (utf8Input) {
-            WAYFREL_REQUIRE(ValidUtf8(values[k]), context + " Text" + std::to_string(k + 1));
+            WAYFREL_REQUIRE(IsUtf8(values[k]), context + " Text" + std::to_string(k + 1));
         }
     }
 }
@@ -66,13 +48,13 @@ int Check(const uint8_t* data, std::size_t size) {
     const std::string iniText = in.Rest();
 
     const Fields read = calculator::ParseStoreText(iniText);
-    CheckValues(read, ValidUtf8(iniText), "read");
+    CheckValues(read, IsUtf8(iniText), "read");
 
     const std::string updated = calculator::UpdateStoreText(iniText, written);
     const Fields back = calculator::ParseStoreText(updated);
-    bool allUtf8 = ValidUtf8(iniText);
+    bool allUtf8 = IsUtf8(iniText);
     for (const auto& value : written) {
-        allUtf8 = allUtf8 && ValidUtf8(value);
+        allUtf8 = allUtf8 && IsUtf8(value);
     }
     CheckValues(back, allUtf8, "written");
     for (std::size_t k = 0; k < written.size(); ++k) {
@@ -87,7 +69,7 @@ int Check(const uint8_t* data, std::size_t size) {
             WAYFREL_REQUIRE(back[k] == expected, context);
         } else {
             WAYFREL_REQUIRE(expected.substr(0, back[k].size()) == back[k], context);
-            if (ValidUtf8(expected)) {
+            if (IsUtf8(expected)) {
                 WAYFREL_REQUIRE(back[k].size() + 3 >= kMaxStoredValueBytes, context);
             }
         }
