@@ -3,15 +3,19 @@
 // PlaneToWgs84 and (c) our whole Generate-GPX run from list text to document
 // text. Prints ns per point of each and the ratios b/a and c/a of this run.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "bench_points.h"
+#include "gpx_list_text.h"
 #include "geodesy/datum.h"
 #include "geodesy/ellipsoid.h"
+#include "gpx/generate_gpx.h"
 #include "tests/accuracy/proj_reference.h"
 
 namespace {
@@ -48,7 +52,7 @@ void BM_a_ProjTransGeneric(benchmark::State& state) {
     }
     PerPoint(state);
 }
-BENCHMARK(BM_a_ProjTransGeneric)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_a_ProjTransGeneric)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_b_PlaneToWgs84(benchmark::State& state) {
     std::vector<double> latitude(kPoints), longitude(kPoints);
@@ -62,7 +66,28 @@ void BM_b_PlaneToWgs84(benchmark::State& state) {
     }
     PerPoint(state);
 }
-BENCHMARK(BM_b_PlaneToWgs84)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_b_PlaneToWgs84)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The whole run: list text in (the same points, written to the millimetre),
+// document text out. One untimed run first, so that the timed ones reuse the
+// heap it grew instead of faulting in fresh pages (gpx_peak_memory reports the
+// cold run).
+void BM_c_GenerateGpx(benchmark::State& state) {
+    wayfrel::GenerateGpxInput input;
+    input.listText = wayfrel::bench::InZoneListText(kPoints);
+    benchmark::DoNotOptimize(wayfrel::GenerateGpx(input));
+    for (auto _ : state) {
+        const wayfrel::GenerateGpxResult result = wayfrel::GenerateGpx(input);
+        const auto* output = std::get_if<wayfrel::GenerateGpxOutput>(&result);
+        if (output == nullptr) {
+            state.SkipWithError("the run stopped");
+            break;
+        }
+        benchmark::DoNotOptimize(output->document().data());
+    }
+    PerPoint(state);
+}
+BENCHMARK(BM_c_GenerateGpx)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Collects CPU ns per point of each benchmark (the machine may be shared, so
 // CPU time is steadier than wall time) while the console shows the usual table.
@@ -83,6 +108,9 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As in gpx_bench: freed large blocks stay in the heap for the next run.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
