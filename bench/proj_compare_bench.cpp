@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "bench_points.h"
-#include "gpx_list_text.h"
 #include "geodesy/datum.h"
 #include "geodesy/ellipsoid.h"
 #include "gpx/generate_gpx.h"
+#include "gpx_list_text.h"
 #include "tests/accuracy/proj_reference.h"
 
 namespace {
@@ -92,13 +92,13 @@ BENCHMARK(BM_c_GenerateGpx)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // Collects CPU ns per point of each benchmark (the machine may be shared, so
 // CPU time is steadier than wall time) while the console shows the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-                nsPerPoint[run.benchmark_name()] = run.cpu_accumulated_time * 1e9 /
-                                                   static_cast<double>(run.iterations) / kPoints;
+                nsPerPoint[run.benchmark_name()] =
+                    run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations) / kPoints;
             }
         }
     }

@@ -17,16 +17,16 @@ namespace wayfrel::fuzz {
     std::abort();
 }
 
-#define WAYFREL_REQUIRE(condition, detail)         \
-    do {                                           \
-        if (!(condition)) {                        \
+#define WAYFREL_REQUIRE(condition, detail)             \
+    do {                                               \
+        if (!(condition)) {                            \
             ::wayfrel::fuzz::Fail(#condition, detail); \
-        }                                          \
+        }                                              \
     } while (false)
 
 // Hands out pieces of the fuzzer's bytes; reads past the end yield zeros.
 class FuzzInput {
-public:
+  public:
     FuzzInput(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
     std::size_t Remaining() const { return size_ - pos_; }
@@ -64,7 +64,7 @@ public:
         return text;
     }
 
-private:
+  private:
     void Take(void* out, std::size_t n) {
         const std::size_t available = n < Remaining() ? n : Remaining();
         std::memcpy(out, data_ + pos_, available);

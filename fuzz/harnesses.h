@@ -31,10 +31,8 @@ struct Harness {
 };
 
 inline constexpr Harness kHarnesses[] = {
-    {"leading_number", leading_number::Check},
-    {"packed_angle", packed_angle::Check},
-    {"plane_to_wgs84", plane_to_wgs84::Check},
-    {"generate_gpx", generate_gpx::Check},
+    {"leading_number", leading_number::Check},       {"packed_angle", packed_angle::Check},
+    {"plane_to_wgs84", plane_to_wgs84::Check},       {"generate_gpx", generate_gpx::Check},
     {"remembered_fields", remembered_fields::Check},
 };
 

@@ -75,8 +75,8 @@ int Check(const uint8_t* data, std::size_t size) {
             const double expected = ThroughPrintedText(magnitude);
             const double actual = PackedTextToDecimalDegrees(magnitude);
             WAYFREL_REQUIRE(actual == expected, "PackedTextToDecimalDegrees(" + Show(magnitude) +
-                                                    ") = " + Show(actual) + ", printed text gives " +
-                                                    Show(expected));
+                                                    ") = " + Show(actual) +
+                                                    ", printed text gives " + Show(expected));
         }
     } while (in.Remaining() > 0);
     return 0;

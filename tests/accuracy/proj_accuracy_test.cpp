@@ -57,8 +57,8 @@ std::vector<Sample> RunGrid() {
                     PlaneToWgs84(x, y, B, L, l0, kH, kDX, kDY, kDZ, datum);
                     double lat = 0, lon = 0;
                     proj.Convert(x, y, kH, lat, lon);
-                    samples.push_back(
-                        {datum, l0, x, y, lat, std::fabs(offset) / 1000, HorizontalMm(B, L, lat, lon)});
+                    samples.push_back({datum, l0, x, y, lat, std::fabs(offset) / 1000,
+                                       HorizontalMm(B, L, lat, lon)});
                 }
             }
         }

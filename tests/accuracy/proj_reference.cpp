@@ -23,8 +23,7 @@ std::string ProjPlaneToWgs84::Pipeline(double l0, double a, double b, double dx,
            " +step +inv +proj=cart +a=6378137 +b=6356752.3142";
 }
 
-ProjPlaneToWgs84::ProjPlaneToWgs84(double l0, double a, double b, double dx, double dy,
-                                   double dz)
+ProjPlaneToWgs84::ProjPlaneToWgs84(double l0, double a, double b, double dx, double dy, double dz)
     : context_(proj_context_create()),
       pipeline_(proj_create(context_, Pipeline(l0, a, b, dx, dy, dz).c_str())) {
     if (pipeline_ == nullptr) {

@@ -13,7 +13,7 @@ namespace wayfrel::reference {
 // earth-centred coordinates, three-parameter shift, back to geodetic on
 // WGS-84. Ellipsoids are given by the same a and b as ours.
 class ProjPlaneToWgs84 {
-public:
+  public:
     ProjPlaneToWgs84(double centralMeridianDegrees, double a, double b, double dx, double dy,
                      double dz);
     ~ProjPlaneToWgs84();
@@ -33,7 +33,7 @@ public:
     static std::string Pipeline(double centralMeridianDegrees, double a, double b, double dx,
                                 double dy, double dz);
 
-private:
+  private:
     pj_ctx* context_;
     PJconsts* pipeline_;
 };

@@ -22,10 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Outcome {
-    int status = -1;         // exit status, or -1 when killed by a signal
-    int signal = 0;          // the signal that ended it
-    long maxRssKiB = 0;      // peak resident memory of the child
-    std::string errorText;   // what it wrote to stderr
+    int status = -1;        // exit status, or -1 when killed by a signal
+    int signal = 0;         // the signal that ended it
+    long maxRssKiB = 0;     // peak resident memory of the child
+    std::string errorText;  // what it wrote to stderr
 };
 
 // Runs the program with `args`, stdout and stderr into files, and reports how
@@ -75,7 +75,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 }
 
 class ConvertHostileInput : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("wayfrel-hostile-" + std::to_string(getpid()) + "-" +
@@ -95,7 +95,8 @@ protected:
             RunProgram({WAYFREL_BINARY, "convert", in.string(), "-o", out.string()}, dir_);
         EXPECT_EQ(outcome.signal, 0) << "killed by signal " << outcome.signal;
         EXPECT_TRUE(outcome.status == 0 || outcome.status == 1)
-            << "exit status " << outcome.status << "\n" << outcome.errorText.substr(0, 500);
+            << "exit status " << outcome.status << "\n"
+            << outcome.errorText.substr(0, 500);
 
         const std::string after = ReadFile(out);
         if (outcome.status == 0) {
@@ -116,11 +117,12 @@ protected:
         }
 
         const double inputMiB = static_cast<double>(input.size()) / (1 << 20);
-        const double outputMiB = outcome.status == 0 ? static_cast<double>(after.size()) / (1 << 20) : 0;
+        const double outputMiB =
+            outcome.status == 0 ? static_cast<double>(after.size()) / (1 << 20) : 0;
         const double peakMiB = static_cast<double>(outcome.maxRssKiB) / 1024;
         const double allowedMiB = kFactor * (inputMiB + outputMiB) + kAllowanceMiB;
-        EXPECT_LE(peakMiB, allowedMiB) << "input " << inputMiB << " MiB, output " << outputMiB
-                                       << " MiB";
+        EXPECT_LE(peakMiB, allowedMiB)
+            << "input " << inputMiB << " MiB, output " << outputMiB << " MiB";
         std::printf("input %.1f MiB, output %.1f MiB, exit %d, peak %.1f MiB (allowed %.1f)\n",
                     inputMiB, outputMiB, outcome.status, peakMiB, allowedMiB);
         if (outcome.status == 1) {
@@ -139,8 +141,9 @@ TEST_F(ConvertHostileInput, OneMillionLines) {
     list.reserve(40u << 20);
     char line[64];
     for (int i = 0; i < 1000000; ++i) {
-        const int n = std::snprintf(line, sizeof line, "P%d,%d.%03d,%d.%03d\r\n", i,
-                                    3500000 + i % 90000, i % 1000, 437000 + i % 50000, (i * 7) % 1000);
+        const int n =
+            std::snprintf(line, sizeof line, "P%d,%d.%03d,%d.%03d\r\n", i, 3500000 + i % 90000,
+                          i % 1000, 437000 + i % 50000, (i * 7) % 1000);
         list.append(line, static_cast<std::size_t>(n));
     }
     Convert(list);
