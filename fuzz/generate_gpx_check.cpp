@@ -29,8 +29,7 @@ double Attribute(xmlNode* node, const char* name, const std::string& context) {
 }
 
 // Every waypoint and route point, wherever it stands.
-void CheckPoints(xmlNode* node, bool planeInput, int& waypoints, int& routePoints,
-                 const std::string& context) {
+void CheckPoints(xmlNode* node, int& waypoints, int& routePoints, const std::string& context) {
     for (; node != nullptr; node = node->next) {
         if (node->type == XML_ELEMENT_NODE) {
             const std::string name(reinterpret_cast<const char*>(node->name));
@@ -38,19 +37,17 @@ void CheckPoints(xmlNode* node, bool planeInput, int& waypoints, int& routePoint
                 (name == "wpt" ? waypoints : routePoints)++;
                 const double lat = Attribute(node, "lat", context);
                 const double lon = Attribute(node, "lon", context);
+                // Converted longitudes lie above -180, but one a hair above it
+                // is written "-180.000000": the texts span the closed range.
                 WAYFREL_REQUIRE(lat >= -90 && lat <= 90, context + " lat " + Show(lat));
                 WAYFREL_REQUIRE(lon >= -180 && lon <= 180, context + " lon " + Show(lon));
-                // Converted longitudes are folded to above -180; typed ones
-                // may say -180 themselves.
-                WAYFREL_REQUIRE(!planeInput || lon > -180, context + " lon " + Show(lon));
             }
         }
-        CheckPoints(node->children, planeInput, waypoints, routePoints, context);
+        CheckPoints(node->children, waypoints, routePoints, context);
     }
 }
 
-void CheckDocument(const std::string& document, bool planeInput, bool mayBeMalformed,
-                   const std::string& context) {
+void CheckDocument(const std::string& document, bool mayBeMalformed, const std::string& context) {
     static const bool initialised = (xmlInitParser(), true);
     (void)initialised;
     xmlDoc* doc = xmlReadMemory(document.data(), static_cast<int>(document.size()), "run.gpx",
@@ -61,7 +58,7 @@ void CheckDocument(const std::string& document, bool planeInput, bool mayBeMalfo
     WAYFREL_REQUIRE(doc != nullptr, context + " gave a document that is not well-formed:\n" +
                                         document.substr(0, 2000));
     int waypoints = 0, routePoints = 0;
-    CheckPoints(xmlDocGetRootElement(doc), planeInput, waypoints, routePoints, context);
+    CheckPoints(xmlDocGetRootElement(doc), waypoints, routePoints, context);
     xmlFreeDoc(doc);
     WAYFREL_REQUIRE(waypoints == routePoints && waypoints > 0, context);
 }
@@ -75,7 +72,6 @@ int Check(const uint8_t* data, std::size_t size) {
     input.system = system == 0   ? CoordinateSystem::Beijing54
                    : system == 1 ? CoordinateSystem::Xian80
                                  : CoordinateSystem::Wgs84;
-    const bool planeInput = system != 2;
     input.lo = in.Text(24);
     input.dx = in.Text(24);
     input.dy = in.Text(24);
@@ -101,7 +97,7 @@ int Check(const uint8_t* data, std::size_t size) {
     // the fuzzer keeps looking for others.
     const bool notUtf8 = !IsUtf8(input.listText);
     const bool knownFault = HasXmlForbiddenCharacter(input.listText);
-    CheckDocument(document, planeInput, notUtf8 || knownFault, context);
+    CheckDocument(document, notUtf8 || knownFault, context);
 
     // The list it leaves behind converts again, unchanged.
     GenerateGpxInput again = input;
