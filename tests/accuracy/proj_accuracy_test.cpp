@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,9 +73,10 @@ TEST(ProjAccuracy, PipelineIsTheOneDocumented) {
               " +step +inv +proj=cart +a=6378137 +b=6356752.3142");
 }
 
-// Guards the comparison itself: on the central meridian with no shift and the
-// WGS-84 ellipsoid on both sides, both sides must agree on where the point is
-// (a swapped axis or a unit slip would show as kilometres here).
+// Guards the comparison itself: with no shift and the WGS-84 ellipsoid on both
+// sides, PROJ must put a point of the central meridian on it, at its known
+// latitude, and a point east of it further east (a swapped axis or a unit
+// slip would show at once).
 TEST(ProjAccuracy, ReferenceAgreesOnTheCentralMeridian) {
     const reference::ProjPlaneToWgs84 proj(117, 6378137, 6356752.3142, 0, 0, 0);
     double lat = 0, lon = 0;
