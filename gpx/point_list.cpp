@@ -1,5 +1,7 @@
 #include "point_list.h"
 
+#include <charconv>
+#include <system_error>
 #include <utility>
 
 #include "leading_number.h"
@@ -28,6 +30,39 @@ bool IsWideSeparatorAt(std::string_view text, std::size_t i) {
         }
     }
     return false;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// LeadingNumber of a field, quicker for the usual plain decimal that a comma
+// or the line's end closes: std::from_chars reads the same characters that
+// LeadingNumber would hand it, so the value is the same. Anything else, and a
+// value out of range, goes to LeadingNumber.
+double FieldNumber(std::string_view text) {
+    std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
+    const std::size_t digitsStart = i;
+    while (i < text.size() && IsDigit(text[i])) {
+        ++i;
+    }
+    bool plain = i > digitsStart;
+    if (plain && i < text.size() && text[i] == '.') {
+        const std::size_t decimalsStart = ++i;
+        while (i < text.size() && IsDigit(text[i])) {
+            ++i;
+        }
+        plain = i > decimalsStart;
+    }
+    if (plain && (i == text.size() || text[i] == ',')) {
+        double value = 0.0;
+        const auto result =
+            std::from_chars(text.data(), text.data() + i, value, std::chars_format::fixed);
+        if (result.ec == std::errc()) {
+            return value;
+        }
+    }
+    return LeadingNumber(text);
 }
 
 }  // namespace
@@ -138,8 +173,8 @@ FieldReading ReadFields(std::string_view line, PointFields& fields) {
     if (c2 == std::string_view::npos) {
         return FieldReading::OneComma;
     }
-    const double x = LeadingNumber(line.substr(c1 + 1));
-    const double y = LeadingNumber(line.substr(c2 + 1));
+    const double x = FieldNumber(line.substr(c1 + 1));
+    const double y = FieldNumber(line.substr(c2 + 1));
     fields = {line.substr(0, c1), x, y};
     return FieldReading::Read;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geodesy/arithmetic_error.h"
+#include "leading_number.h"
 
 namespace wayfrel {
 namespace {
@@ -111,6 +112,44 @@ INSTANTIATE_TEST_SUITE_P(
                     // unreadable lines leave the fields alone
                     FieldCase{"A,1", FieldReading::OneComma, "untouched", -1, -1},
                     FieldCase{"A 1", FieldReading::NoComma, "untouched", -1, -1}));
+
+TEST(ReadFieldsTest, ReadsEachNumberAsLeadingNumberDoes) {
+    const std::vector<std::string> texts{
+        "3500532",
+        "3500532.125",
+        "-0.5",
+        "0.1",
+        "00012.50",
+        "1.5E2",
+        "+5",
+        ".5",
+        "5.",
+        "-",
+        "",
+        "1 5",
+        "&H10",
+        "abc",
+        "-.5",
+        "12x",
+        "1" + std::string(400, '0'),
+        "0." + std::string(400, '0') + "1",
+        "30.1234565",
+        "9007199254740993",
+        "1.00000000000000011102230246251565404236316680908203125"};
+    for (const std::string& field : texts) {
+        PointFields fields;
+        double expected = 0.0;
+        try {
+            expected = LeadingNumber(field);
+        } catch (const ArithmeticError&) {
+            EXPECT_THROW(ReadFields("P," + field + "," + field, fields), ArithmeticError);
+            continue;
+        }
+        ASSERT_EQ(ReadFields("P," + field + "," + field + ",9", fields), FieldReading::Read);
+        EXPECT_EQ(fields.x, expected) << field;
+        EXPECT_EQ(fields.y, expected) << field;
+    }
+}
 
 TEST(ReadFieldsTest, ANumberTooLargeForADoubleIsAnArithmeticError) {
     PointFields fields;
