@@ -114,28 +114,27 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"A 1", FieldReading::NoComma, "untouched", -1, -1}));
 
 TEST(ReadFieldsTest, ReadsEachNumberAsLeadingNumberDoes) {
-    const std::vector<std::string> texts{
-        "3500532",
-        "3500532.125",
-        "-0.5",
-        "0.1",
-        "00012.50",
-        "1.5E2",
-        "+5",
-        ".5",
-        "5.",
-        "-",
-        "",
-        "1 5",
-        "&H10",
-        "abc",
-        "-.5",
-        "12x",
-        "1" + std::string(400, '0'),
-        "0." + std::string(400, '0') + "1",
-        "30.1234565",
-        "9007199254740993",
-        "1.00000000000000011102230246251565404236316680908203125"};
+    const std::vector<std::string> texts{"3500532",
+                                         "3500532.125",
+                                         "-0.5",
+                                         "0.1",
+                                         "00012.50",
+                                         "1.5E2",
+                                         "+5",
+                                         ".5",
+                                         "5.",
+                                         "-",
+                                         "",
+                                         "1 5",
+                                         "&H10",
+                                         "abc",
+                                         "-.5",
+                                         "12x",
+                                         "1" + std::string(400, '0'),
+                                         "0." + std::string(400, '0') + "1",
+                                         "30.1234565",
+                                         "9007199254740993",
+                                         "1.00000000000000011102230246251565404236316680908203125"};
     for (const std::string& field : texts) {
         PointFields fields;
         double expected = 0.0;
