@@ -1,5 +1,6 @@
 #include "point_list.h"
 
+#include <array>
 #include <charconv>
 #include <system_error>
 #include <utility>
@@ -17,9 +18,21 @@ constexpr std::string_view kWideSeparators[] = {
     "\xEF\xBC\x9A",  // ：
 };
 
-// Blank, tab, ";", ":" and the first bytes of the full-width separators.
-bool MayStartSeparator(char c) {
-    return c == ' ' || c == '\t' || c == ';' || c == ':' || c == '\xEF' || c == '\xE3';
+// What a byte can be for the normalisation and the clean-up pass.
+enum ByteKind : unsigned char { kPlainByte, kLineEnd, kMaySeparate };
+
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    kinds['\r'] = kinds['\n'] = kLineEnd;
+    // blank, tab, ";", ":" and the first bytes of the full-width separators
+    for (const unsigned char c : {' ', '\t', ';', ':', '\xEF', '\xE3'}) {
+        kinds[c] = kMaySeparate;
+    }
+    return kinds;
+}();
+
+ByteKind KindOf(char c) {
+    return kByteKinds[static_cast<unsigned char>(c)];
 }
 
 bool IsWideSeparatorAt(std::string_view text, std::size_t i) {
@@ -30,6 +43,55 @@ bool IsWideSeparatorAt(std::string_view text, std::size_t i) {
         }
     }
     return false;
+}
+
+// Appends what the possible separator at text[i] becomes and returns the
+// position after it.
+std::size_t AppendSeparatorAt(std::string& out, std::string_view text, std::size_t i) {
+    const char c = text[i];
+    if (c == ' ') {
+        std::size_t run = 0;
+        while (i < text.size() && text[i] == ' ') {
+            ++run;
+            ++i;
+        }
+        out.append((run + 2) / 3, ',');
+        return i;
+    }
+    if (c == '\t' || c == ';' || c == ':') {
+        out += ',';
+        return i + 1;
+    }
+    if (IsWideSeparatorAt(text, i)) {
+        out += ',';
+        return i + 3;
+    }
+    out += c;
+    return i + 1;
+}
+
+// Copies the stretches of `text` without separators whole and rewrites the
+// separators, so that most bytes cost a table look-up. With `stopAtLineEnd`
+// the copy stops at the first CR or LF; the result is where it stopped.
+std::size_t AppendNormalisedUpTo(std::string& out, std::string_view text, std::size_t i,
+                                 bool stopAtLineEnd) {
+    while (i < text.size()) {
+        std::size_t plain = i;
+        while (plain < text.size() && KindOf(text[plain]) == kPlainByte) {
+            ++plain;
+        }
+        out.append(text, i, plain - i);
+        i = plain;
+        if (i == text.size() || (stopAtLineEnd && KindOf(text[i]) == kLineEnd)) {
+            break;
+        }
+        if (KindOf(text[i]) == kLineEnd) {
+            out += text[i++];
+        } else {
+            i = AppendSeparatorAt(out, text, i);
+        }
+    }
+    return i;
 }
 
 bool IsDigit(char c) {
@@ -65,40 +127,45 @@ double FieldNumber(std::string_view text) {
     return LeadingNumber(text);
 }
 
+// The clean-up pass, normalising each kept line on the way when `normalise`
+// is set. That gives the same as normalising first: normalisation leaves line
+// breaks alone and never empties a line.
+CleanedList CleanUpLines(std::string_view text, bool normalise) {
+    CleanedList cleaned;
+    // Lone LF or CR breaks may become CR LF: at most one more byte per line.
+    cleaned.text.reserve(text.size() + text.size() / 16 + 16);
+    std::size_t lineNumber = 1;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (KindOf(text[i]) != kLineEnd) {
+            if (!cleaned.inputLines.empty()) {
+                cleaned.text += "\r\n";
+            }
+            cleaned.inputLines.push_back(lineNumber);
+            if (normalise) {
+                i = AppendNormalisedUpTo(cleaned.text, text, i, true);
+            } else {
+                std::size_t end = i;
+                while (end < text.size() && KindOf(text[end]) != kLineEnd) {
+                    ++end;
+                }
+                cleaned.text.append(text, i, end - i);
+                i = end;
+            }
+            if (i == text.size()) {
+                break;
+            }
+        }
+        i += text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+        ++lineNumber;
+    }
+    return cleaned;
+}
+
 }  // namespace
 
 void AppendNormalised(std::string& out, std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        // Copy the stretch without separators in one piece.
-        std::size_t plain = i;
-        while (plain < text.size() && !MayStartSeparator(text[plain])) {
-            ++plain;
-        }
-        out.append(text, i, plain - i);
-        i = plain;
-        if (i == text.size()) {
-            break;
-        }
-        const char c = text[i];
-        if (c == ' ') {
-            std::size_t run = 0;
-            while (i < text.size() && text[i] == ' ') {
-                ++run;
-                ++i;
-            }
-            out.append((run + 2) / 3, ',');
-        } else if (c == '\t' || c == ';' || c == ':') {
-            out += ',';
-            ++i;
-        } else if (IsWideSeparatorAt(text, i)) {
-            out += ',';
-            i += 3;
-        } else {
-            out += c;
-            ++i;
-        }
-    }
+    AppendNormalisedUpTo(out, text, 0, false);
 }
 
 void TH(std::string& text) {
@@ -107,45 +174,6 @@ void TH(std::string& text) {
     AppendNormalised(normalised, text);
     text = std::move(normalised);
 }
-
-namespace {
-
-// The clean-up pass; with `normalise` each kept line is normalised on the way,
-// which gives the same as normalising first: normalisation leaves line breaks
-// alone and never empties a line.
-CleanedList CleanUpLines(std::string_view text, bool normalise) {
-    CleanedList cleaned;
-    // Lone LF or CR breaks may become CR LF: at most one more byte per line.
-    cleaned.text.reserve(text.size() + text.size() / 16 + 16);
-    std::size_t lineNumber = 1;
-    std::size_t i = 0;
-    for (;;) {
-        std::size_t end = i;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
-            ++end;
-        }
-        if (end > i) {
-            if (!cleaned.inputLines.empty()) {
-                cleaned.text += "\r\n";
-            }
-            const std::string_view line = text.substr(i, end - i);
-            if (normalise) {
-                AppendNormalised(cleaned.text, line);
-            } else {
-                cleaned.text += line;
-            }
-            cleaned.inputLines.push_back(lineNumber);
-        }
-        if (end == text.size()) {
-            break;
-        }
-        i = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-        ++lineNumber;
-    }
-    return cleaned;
-}
-
-}  // namespace
 
 CleanedList CleanUp(std::string_view normalised) {
     return CleanUpLines(normalised, false);
