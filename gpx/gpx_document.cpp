@@ -1,8 +1,9 @@
 #include "gpx_document.h"
 
-#include <charconv>
 #include <cstring>
 #include <utility>
+
+#include "fixed6.h"
 
 namespace wayfrel {
 
@@ -48,8 +49,7 @@ constexpr std::size_t kCoordinateRoom = 22;
 
 namespace {
 
-// Room for any double in fixed notation with six decimals.
-constexpr std::size_t kAnyCoordinate = 320;
+constexpr std::size_t kAnyCoordinate = kFixed6Room;
 
 char* Put(char* out, std::string_view text) {
     std::memcpy(out, text.data(), text.size());
@@ -57,7 +57,7 @@ char* Put(char* out, std::string_view text) {
 }
 
 char* PutCoordinate(char* out, double degrees) {
-    return std::to_chars(out, out + kAnyCoordinate, degrees, std::chars_format::fixed, 6).ptr;
+    return WriteFixed6(out, degrees);
 }
 
 char* PutLongitude(char* out, double degrees) {
