@@ -80,7 +80,7 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
         local = &EllipsoidFor(input.system == CoordinateSystem::Beijing54 ? "54" : "80");
     }
 
-    const std::size_t count = cleaned.inputLines.size();
+    const std::size_t count = cleaned.lineCount;
     GpxDocumentBuilder builder(count, cleaned.text.size());
     std::string_view firstName;
     std::string_view lastName;
@@ -98,7 +98,7 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
         const auto stopAtLine = [&](StopCause cause) {
             std::string lineText(line);  // before the list it points into moves away
             return Stop(cause, std::move(cleaned.text), std::move(lineText), index + 1,
-                        cleaned.inputLines[index]);
+                        InputLineNumber(input.listText, index));
         };
         PointFields fields;
         LatLon point;

@@ -127,6 +127,11 @@ double FieldNumber(std::string_view text) {
     return LeadingNumber(text);
 }
 
+// The position after the line end at text[i]: CR LF, LF or a lone CR.
+std::size_t AfterLineEnd(std::string_view text, std::size_t i) {
+    return i + (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1);
+}
+
 // The clean-up pass, normalising each kept line on the way when `normalise`
 // is set. That gives the same as normalising first: normalisation leaves line
 // breaks alone and never empties a line.
@@ -134,14 +139,12 @@ CleanedList CleanUpLines(std::string_view text, bool normalise) {
     CleanedList cleaned;
     // Lone LF or CR breaks may become CR LF: at most one more byte per line.
     cleaned.text.reserve(text.size() + text.size() / 16 + 16);
-    std::size_t lineNumber = 1;
     std::size_t i = 0;
     while (i < text.size()) {
         if (KindOf(text[i]) != kLineEnd) {
-            if (!cleaned.inputLines.empty()) {
+            if (cleaned.lineCount++ > 0) {
                 cleaned.text += "\r\n";
             }
-            cleaned.inputLines.push_back(lineNumber);
             if (normalise) {
                 i = AppendNormalisedUpTo(cleaned.text, text, i, true);
             } else {
@@ -156,8 +159,7 @@ CleanedList CleanUpLines(std::string_view text, bool normalise) {
                 break;
             }
         }
-        i += text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
-        ++lineNumber;
+        i = AfterLineEnd(text, i);
     }
     return cleaned;
 }
@@ -181,6 +183,28 @@ CleanedList CleanUp(std::string_view normalised) {
 
 CleanedList NormaliseAndCleanUp(std::string_view text) {
     return CleanUpLines(text, true);
+}
+
+std::size_t InputLineNumber(std::string_view text, std::size_t cleanedIndex) {
+    std::size_t lineNumber = 1;
+    std::size_t kept = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (KindOf(text[i]) != kLineEnd) {
+            if (kept++ == cleanedIndex) {
+                return lineNumber;
+            }
+            while (i < text.size() && KindOf(text[i]) != kLineEnd) {
+                ++i;
+            }
+            if (i == text.size()) {
+                break;
+            }
+        }
+        i = AfterLineEnd(text, i);
+        ++lineNumber;
+    }
+    return 0;
 }
 
 std::optional<std::string_view> FirstName(std::string_view cleaned) {
