@@ -82,7 +82,6 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
 
     const std::size_t count = cleaned.lineCount;
     GpxDocumentBuilder builder(count, cleaned.text.size());
-    std::string_view firstName;
     std::string_view lastName;
     const std::string_view list = cleaned.text;
     std::size_t lineStart = 0;
@@ -121,13 +120,12 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
         } catch (const ArithmeticError&) {
             return stopAtLine(StopCause::NotConvertible);
         }
-        if (index == 0) {
-            firstName = fields.name;
-        }
         lastName = fields.name;
         builder.AddPoint(point.latitude, point.longitude, fields.name);
     }
 
+    // The route is named after the first point, never after lines before it.
+    const std::string_view firstName = FirstName(list).value_or(std::string_view());
     GenerateGpxOutput output;
     std::string document = std::move(builder).Finish(firstName, lastName);
     if (count > kMaxPointsInOutputBox) {
