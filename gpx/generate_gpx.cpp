@@ -80,9 +80,8 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
         local = &EllipsoidFor(input.system == CoordinateSystem::Beijing54 ? "54" : "80");
     }
 
-    const std::size_t count = cleaned.inputLines.size();
+    const std::size_t count = cleaned.lineCount;
     GpxDocumentBuilder builder(count, cleaned.text.size());
-    std::string_view firstName;
     std::string_view lastName;
     const std::string_view list = cleaned.text;
     std::size_t lineStart = 0;
@@ -98,7 +97,7 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
         const auto stopAtLine = [&](StopCause cause) {
             std::string lineText(line);  // before the list it points into moves away
             return Stop(cause, std::move(cleaned.text), std::move(lineText), index + 1,
-                        cleaned.inputLines[index]);
+                        InputLineNumber(input.listText, index));
         };
         PointFields fields;
         LatLon point;
@@ -121,13 +120,12 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
         } catch (const ArithmeticError&) {
             return stopAtLine(StopCause::NotConvertible);
         }
-        if (index == 0) {
-            firstName = fields.name;
-        }
         lastName = fields.name;
         builder.AddPoint(point.latitude, point.longitude, fields.name);
     }
 
+    // The route is named after the first point, never after lines before it.
+    const std::string_view firstName = FirstName(list).value_or(std::string_view());
     GenerateGpxOutput output;
     std::string document = std::move(builder).Finish(firstName, lastName);
     if (count > kMaxPointsInOutputBox) {

@@ -149,7 +149,7 @@ TEST(GenerateGpxTest, OnePointRouteRepeatsItsName) {
                 HasSubstr("<rte><name>P TO P</name>"));
 }
 
-// Deliberate: markup characters in names are escaped, so the document stays XML.
+// Markup characters in names are escaped, so the document stays XML.
 TEST(GenerateGpxTest, NamesWithMarkupCharactersAreEscaped) {
     const std::string document =
         Convert(Input("A&B,1,2\r\n<c>,3,4", CoordinateSystem::Wgs84)).outputBoxText;
@@ -158,7 +158,7 @@ TEST(GenerateGpxTest, NamesWithMarkupCharactersAreEscaped) {
     EXPECT_THAT(document, HasSubstr("<rte><name>A&amp;B TO &lt;c&gt;</name>"));
 }
 
-// Deliberate: GPX longitudes stop short of 180, so 180 is written as -180.
+// GPX longitudes stop short of 180, so 180 is written as -180.
 TEST(GenerateGpxTest, ALongitudeOf180IsWrittenAsMinus180) {
     const std::string document =
         Convert(Input("P,30.5,180\r\nQ,30.5,179.9999999\r\nR,30.5,540", CoordinateSystem::Wgs84))
@@ -169,7 +169,7 @@ TEST(GenerateGpxTest, ALongitudeOf180IsWrittenAsMinus180) {
     EXPECT_THAT(document, HasSubstr("lon=\"-180.000000\"><name>R<"));
 }
 
-// Deliberate: LF and a lone CR end lines too; the list box gets CR LF.
+// LF and a lone CR end lines too; the list box gets CR LF.
 TEST(GenerateGpxTest, AnyLineBreakEndsALine) {
     const GenerateGpxOutput output =
         Convert(Input("A,1,2\nB,3,4\rC,5,6\r\n", CoordinateSystem::Wgs84));
@@ -178,7 +178,7 @@ TEST(GenerateGpxTest, AnyLineBreakEndsALine) {
     EXPECT_THAT(output.outputBoxText, HasSubstr("<name>B</name>"));
 }
 
-// Deliberate: lines before the first point never leak into the route name.
+// Lines before the first point never leak into the route name.
 TEST(GenerateGpxTest, TheRouteStartsAtTheFirstPointsName) {
     const GenerateGpxOutput output =
         Convert(Input("\r\n\r\n\t\t\r\nP1,1,2\r\nP2,3,4", CoordinateSystem::Wgs84));
@@ -190,7 +190,7 @@ TEST(GenerateGpxTest, TheRouteStartsAtTheFirstPointsName) {
                 HasSubstr("<rte><name>P1 TO P2</name>"));
 }
 
-// Deliberate: no limit of 32,767 lines.
+// Long lists have no line limit.
 TEST(GenerateGpxTest, ListsLongerThan32767LinesAreConverted) {
     const GenerateGpxOutput output = Convert(Input(WgsList(40000), CoordinateSystem::Wgs84));
     EXPECT_THAT(output.holderText, HasSubstr("<rte><name>P1 TO P40000</name>"));
