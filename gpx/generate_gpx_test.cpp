@@ -198,6 +198,63 @@ TEST(GenerateGpxTest, ListsLongerThan32767LinesAreConverted) {
                                              "\r\n</rte></gpx>"));
 }
 
+// A plane point line "K<i><sep><x><sep><y>" spread over a zone.
+std::string PlaneLine(int i, const std::string& separator) {
+    std::string line = "K";
+    line += std::to_string(i);
+    line += separator;
+    line += std::to_string(3000000 + 97 * i);
+    line += separator;
+    line += std::to_string(300000 + 13 * i);
+    return line;
+}
+
+// Long lists are converted on several cores; every point must come out as it
+// does on its own, in list order.
+TEST(GenerateGpxTest, LongPlaneListsMatchPointByPointConversion) {
+    constexpr int kPoints = 20000;
+    std::string list;
+    for (int i = 0; i < kPoints; ++i) {
+        list += PlaneLine(i, "\t");
+        list += "\r\n";
+    }
+    const std::string document = Convert(Input(list)).holderText;
+    std::size_t position = 0;
+    for (int i = 0; i < kPoints; ++i) {
+        std::string name = "<name>K";
+        name += std::to_string(i);
+        name += "</name>";
+        const std::size_t at = document.find(name, position);
+        ASSERT_NE(at, std::string::npos) << i;
+        position = at;
+        if (i % 997 == 0) {
+            const std::string alone = Convert(Input(PlaneLine(i, ","))).outputBoxText;
+            const std::size_t lineStart = document.rfind("<wpt", at);
+            const std::size_t lineEnd = document.find("\r\n", at);
+            EXPECT_THAT(alone, HasSubstr(document.substr(lineStart, lineEnd - lineStart))) << i;
+        }
+    }
+}
+
+TEST(GenerateGpxTest, TheFirstFailingLineOfALongListIsReported) {
+    std::string list;
+    for (int i = 1; i <= 30000; ++i) {
+        if (i == 29000) {
+            list += "late,1\r\n";
+        } else if (i == 12345) {
+            list += "early\r\n";
+        } else {
+            list += "P,30.5,114.25\r\n";
+        }
+    }
+    const GenerateGpxResult result = GenerateGpx(Input(list, CoordinateSystem::Wgs84));
+    const auto* stop = std::get_if<GenerateGpxStop>(&result);
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->cause, StopCause::NoSeparator);
+    EXPECT_EQ(stop->shownLine, 12345u);
+    EXPECT_EQ(stop->lineText, "early");
+}
+
 struct StopCase {
     const char* what;
     GenerateGpxInput input;
