@@ -66,6 +66,13 @@ Form1::Form1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::Form1>(
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
     setWindowIcon(SurveyIcon());
+    // One font for the whole window, with Chinese glyphs and narrow digits
+    // where available; controls inherit it.
+    QFont windowFont = font();
+    windowFont.setFamilies({QStringLiteral("WenQuanYi Micro Hei"),
+                            QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Microsoft YaHei"),
+                            windowFont.family()});
+    setFont(windowFont);
 
     // The parameter labels take the system's highlight colour, whatever the theme.
     for (QLabel* label : {ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6}) {
@@ -74,6 +81,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::Form1>(
         label->setPalette(palette);
     }
 
+    // Tab stops nine digits apart: a pasted spreadsheet row (name, seven-digit
+    // x, y) stays on one line of the list box.
+    for (QPlainTextEdit* box : {ui->Text1, ui->Text2}) {
+        box->setTabStopDistance(box->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
+    }
     ui->Text1->setPlainText(FromUtf8(SampleListText()));
     ui->Text2->setPlainText(FromUtf8(StartHelpText()));
 
