@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTextBlock>
 #include <QUrl>
+#include <cstring>
 #include <exception>
 #include <variant>
 
@@ -52,12 +53,38 @@ QString ListFileIn(const QMimeData* mime) {
 }  // namespace
 
 std::string BoxTextCrLf(const QPlainTextEdit& box) {
-    // The box keeps one block per line; every break between blocks is a CR LF
-    // of the text it was given (or an Enter the user typed).
-    QString raw = box.document()->toRawText();
-    raw.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    raw.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    return raw.toStdString();
+    // The box keeps one block per line: every break between blocks (U+2029 in
+    // the raw text) is a CR LF of the text it was given or an Enter the user
+    // typed, and so is a soft break (U+2028, Shift+Enter). Both are three bytes
+    // in UTF-8 and become two, so the text shrinks in place in one pass.
+    std::string text = box.document()->toRawText().toStdString();
+    char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t out = 0;
+    std::size_t in = 0;
+    while (in < size) {
+        const void* lead = std::memchr(data + in, '\xE2', size - in);
+        const std::size_t next =
+            lead ? static_cast<std::size_t>(static_cast<const char*>(lead) - data) : size;
+        if (out != in) {
+            std::memmove(data + out, data + in, next - in);
+        }
+        out += next - in;
+        in = next;
+        if (in == size) {
+            break;
+        }
+        if (in + 2 < size && data[in + 1] == '\x80' &&
+            (data[in + 2] == '\xA9' || data[in + 2] == '\xA8')) {
+            data[out++] = '\r';
+            data[out++] = '\n';
+            in += 3;
+        } else {
+            data[out++] = data[in++];
+        }
+    }
+    text.resize(out);
+    return text;
 }
 
 Form1::Form1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::Form1>()) {
@@ -203,7 +230,11 @@ void Form1::Command1_Click() {
     }
 
     if (auto* output = std::get_if<GenerateGpxOutput>(&result)) {
-        ui->Text1->setPlainText(FromUtf8(output->cleanedList));
+        // A list that is already clean comes back unchanged; keeping the box
+        // as it is saves rebuilding a long list's lines.
+        if (output->cleanedList != input.listText) {
+            ui->Text1->setPlainText(FromUtf8(output->cleanedList));
+        }
         ui->Text2->setPlainText(FromUtf8(output->outputBoxText));
         ui->RichTextBox1->setUtf8(std::move(output->holderText));
         return;
