@@ -299,6 +299,14 @@ TEST_F(Form1Test, HeaderFollowsTheOptionButtonThatTakesTheFocus) {
     EXPECT_EQ(label1->text(), kHeaderBL);
     QTest::mouseClick(child<QRadioButton>("Option1"), Qt::LeftButton);
     EXPECT_EQ(label1->text(), kHeaderXY);
+
+    // The arrow keys move the selection and the focus within the group.
+    QTest::keyClick(child<QRadioButton>("Option1"), Qt::Key_Right);
+    EXPECT_TRUE(child<QRadioButton>("Option3")->isChecked());
+    EXPECT_EQ(label1->text(), kHeaderBL);
+    QTest::keyClick(child<QRadioButton>("Option3"), Qt::Key_Right);
+    EXPECT_TRUE(child<QRadioButton>("Option2")->isChecked());
+    EXPECT_EQ(label1->text(), kHeaderXY);
 }
 
 TEST_F(Form1Test, RunOnTheSampleListPlacesTheDocumentInTheOutputBox) {
