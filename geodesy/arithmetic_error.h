@@ -9,7 +9,7 @@ namespace wayfrel {
 // invalid operation or an unknown datum code. Callers catch it and keep their
 // previous results.
 class ArithmeticError : public std::runtime_error {
-public:
+  public:
     explicit ArithmeticError(const std::string& what) : std::runtime_error(what) {}
 };
 

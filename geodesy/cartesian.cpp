@@ -19,13 +19,14 @@ Coord3 GeodeticToCartesian(double B, double L, double H, const Ellipsoid& ell) {
     const double beta = DmsToRad(B);
     const double lambda = DmsToRad(L);
 
-    const double eSin = e * std::sin(beta);
+    const double sinBeta = std::sin(beta);
+    const double eSin = e * sinBeta;
     const double N = Div(ell.a, std::pow(1.0 - eSin * eSin, 0.5));
     const double cosBeta = std::cos(beta);
     const double X = ((N + H) * cosBeta) * std::cos(lambda);
     const double Y = ((N + H) * cosBeta) * std::sin(lambda);
     // The stored e² here and the computed e in N are not interchangeable.
-    const double Z = (N * (1.0 - ell.storedE2) + H) * std::sin(beta);
+    const double Z = (N * (1.0 - ell.storedE2) + H) * sinBeta;
     return Coord3{Finite(X), Finite(Y), Finite(Z)};
 }
 
@@ -36,11 +37,10 @@ Coord3 CartesianToGeodetic(double X, double Y, double Z, std::string_view datumC
 Coord3 CartesianToGeodetic(double X, double Y, double Z, const Ellipsoid& ell) {
     const double a = ell.a;
     const double b = ell.b;
-    const double e = ell.e;
     const double ePrime = ell.ePrime;
 
     const double p = std::pow(Y * Y + X * X, 0.5);
-    const double theta = std::atan(Div(Div(Z, p), std::pow(1.0 - e * e, 0.5)));
+    const double theta = std::atan(Div(Div(Z, p), ell.parametricDivisor));
     const double sinTheta = std::sin(theta);
     const double cosTheta = std::cos(theta);
     const double sin3 = sinTheta * sinTheta * sinTheta;

@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTrip{45.3, 250, 100, "84", 45.3, 250.0, 100.0, 1e-9, 1e-4}));
 
 TEST(CartesianToGeodetic, UndefinedPointsThrow) {
-    EXPECT_THROW(CartesianToGeodetic(6378137, 0, 1000, "84"), ArithmeticError);  // Y = 0
-    EXPECT_THROW(CartesianToGeodetic(0, 0, 6356752, "84"), ArithmeticError);     // p = 0
+    EXPECT_THROW(CartesianToGeodetic(6378137, 0, 1000, "84"), ArithmeticError);     // Y = 0
+    EXPECT_THROW(CartesianToGeodetic(0, 0, 6356752, "84"), ArithmeticError);        // p = 0
     EXPECT_THROW(CartesianToGeodetic(3000000, 5000000, 0, "84"), ArithmeticError);  // latitude 0
     EXPECT_THROW(CartesianToGeodetic(3000000, 5000000, 1000, "xx"), ArithmeticError);
     EXPECT_THROW(GeodeticToCartesian(30, 114, 0, "xx"), ArithmeticError);

@@ -22,6 +22,8 @@ inline double Finite(double value) {
     return value;
 }
 
-inline double Sign(double x) { return x > 0.0 ? 1.0 : (x < 0.0 ? -1.0 : 0.0); }
+inline double Sign(double x) {
+    return x > 0.0 ? 1.0 : (x < 0.0 ? -1.0 : 0.0);
+}
 
 }  // namespace wayfrel::checked

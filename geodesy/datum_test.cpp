@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "arithmetic_error.h"
 
@@ -14,7 +19,7 @@ TEST(PlaneToWgs84, EllipsoidChangeAloneWithZeroShift) {
     PlaneToWgs84(3500532, 437330, B, L, 111, 2600, 0, 0, 0, "54");
     EXPECT_NEAR(B, 31.6251056056, 1e-10);
     EXPECT_NEAR(L, 110.3394686833, 1e-10);
-    EXPECT_EQ(B, 31 + 37.0 / 60 + 3038018.0 / 360000000);  // from the text 31.373038018813
+    EXPECT_EQ(B, 31 + 37.0 / 60 + 3038018.0 / 360000000);   // from the text 31.373038018813
     EXPECT_EQ(L, 110 + 20.0 / 60 + 2208726.0 / 360000000);  // from the text 110.202208726002
 
     PlaneToWgs84(3500532, 437330, B, L, 111, 2600, 0, 0, 0, "80");
@@ -60,9 +65,9 @@ TEST(DatumProcedures, FailuresThrowAndLeaveOutputsUntouched) {
     EXPECT_EQ(L, -2);
 
     double sx = -3, sy = -4, sz = -5;
-    EXPECT_THROW(SolveShiftParameters(3500532, 437330, 31.3, 110.2, 111, 2600, 2580, sx, sy, sz,
-                                      "xx"),
-                 ArithmeticError);
+    EXPECT_THROW(
+        SolveShiftParameters(3500532, 437330, 31.3, 110.2, 111, 2600, 2580, sx, sy, sz, "xx"),
+        ArithmeticError);
     EXPECT_THROW(SolveShiftParameters(3500532, 437330, 31.3, 110.2, 111, 2600,
                                       std::numeric_limits<double>::infinity(), sx, sy, sz, "54"),
                  ArithmeticError);
@@ -87,18 +92,63 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TextCase{31.373038018813, 31 + 37.0 / 60 + 3038018.0 / 360000000},
                     TextCase{110.202208726002, 110 + 20.0 / 60 + 2208726.0 / 360000000},
                     TextCase{9.5, 9 + 50.0 / 60}, TextCase{30.1, 30 + 10.0 / 60},
-                    TextCase{10.0, 10.0}, TextCase{31.12345, 31 + 12.0 / 60 + 3450000.0 / 360000000},
-                    TextCase{0.0, 0.0},
+                    TextCase{10.0, 10.0},
+                    TextCase{31.12345, 31 + 12.0 / 60 + 3450000.0 / 360000000}, TextCase{0.0, 0.0},
                     // 15 significant digits round 29.99999999999999964 up to "30"
                     TextCase{29.999999999999999, 30.0},
                     // outside the served region: the same digit rule, sign restored
-                    TextCase{0.5, 50.0 / 60}, TextCase{-31.373038018813, -(31 + 37.0 / 60 + 3038018.0 / 360000000)},
-                    TextCase{0.00001234, 12340.0 / 360000000},
-                    TextCase{1e-300, 0.0}));
+                    TextCase{0.5, 50.0 / 60},
+                    TextCase{-31.373038018813, -(31 + 37.0 / 60 + 3038018.0 / 360000000)},
+                    TextCase{0.00001234, 12340.0 / 360000000}, TextCase{1e-300, 0.0}));
+
+// The text rule read literally: format with 15 significant digits, no exponent,
+// and take the characters. Independent of the fast digit extraction.
+double ThroughFormattedText(double value) {
+    char buffer[512];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
+    std::string text(buffer, end);
+    if (const auto e = text.find('e'); e != std::string::npos) {
+        const int exponent = std::stoi(text.substr(e + 1));
+        std::string digits = text.substr(0, e);
+        digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+        text = exponent < 0 ? "0." + std::string(-exponent - 1, '0') + digits
+                            : digits + std::string(exponent + 1 - digits.size(), '0');
+    }
+    const auto point = text.find('.');
+    const std::string degrees = text.substr(0, point);
+    std::string decimals = point == std::string::npos ? "" : text.substr(point + 1);
+    decimals.resize(9, '0');
+    return (std::stod(degrees) + std::stod(decimals.substr(0, 2)) / 60.0) +
+           std::stod(decimals.substr(2, 7)) / 360000000.0;
+}
+
+TEST(PackedText, AgreesWithTheLiteralTextRule) {
+    std::mt19937_64 engine(7);
+    std::uniform_real_distribution<double> angle(0.0, 360.0);
+    std::vector<double> values = {1.0,
+                                  9.999999999999999,
+                                  99.99999999999999,
+                                  359.9999999999999,
+                                  100.0 + 1.0 / 8192,
+                                  10.0 + 1.0 / 1024,
+                                  999.9999999999999,
+                                  1.0000000000000002,
+                                  0.1,
+                                  1e-5,
+                                  1000.0,
+                                  123456.789};
+    for (int i = 0; i < 1000000; ++i) {
+        values.push_back(angle(engine));
+    }
+    for (double v : values) {
+        ASSERT_EQ(PackedTextToDecimalDegrees(v), ThroughFormattedText(v)) << v;
+    }
+}
 
 TEST(PackedText, EveryFiniteValueConverts) {
-    for (double v : {1e300, -1e300, std::numeric_limits<double>::denorm_min(),
-                     123456789012345678.0}) {
+    for (double v :
+         {1e300, -1e300, std::numeric_limits<double>::denorm_min(), 123456789012345678.0}) {
         EXPECT_NO_THROW(PackedTextToDecimalDegrees(v)) << v;
     }
     EXPECT_THROW(PackedTextToDecimalDegrees(std::numeric_limits<double>::quiet_NaN()),

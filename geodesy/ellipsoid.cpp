@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "checked_math.h"
 #include "arithmetic_error.h"
+#include "checked_math.h"
 
 namespace wayfrel {
 namespace {
@@ -21,6 +21,7 @@ Ellipsoid Derive(double a, double b, double storedE2) {
         .e = e,
         .ePrime = std::pow(inverse * inverse - 1.0, 0.5),
         .n = n,
+        .parametricDivisor = std::pow(1.0 - e * e, 0.5),
         .rectifyingDivisor =
             1.0 - e * e / 4.0 - 3.0 * std::pow(e, 4) / 64.0 - 5.0 * std::pow(e, 6) / 256.0,
         .sin2Coefficient = 3.0 * n / 2.0 - 27.0 * std::pow(n, 3) / 32.0,
@@ -46,7 +47,8 @@ const Ellipsoid& EllipsoidFor(std::string_view datumCode) {
         return kWgs84;
     }
     // An unknown code leaves no ellipsoid: its first use would divide by zero.
-    throw ArithmeticError("division by zero: unknown datum code \"" + std::string(datumCode) + "\"");
+    throw ArithmeticError("division by zero: unknown datum code \"" + std::string(datumCode) +
+                          "\"");
 }
 
 }  // namespace wayfrel

@@ -12,9 +12,10 @@ struct Ellipsoid {
     double b;         // semi-minor axis, m
     double storedE2;  // first eccentricity squared as tabulated (not e·e)
 
-    double e;       // (1 − (b/a)²)^0.5
-    double ePrime;  // ((a/b)² − 1)^0.5
-    double n;       // (1 − b/a) / (1 + b/a)
+    double e;                  // (1 − (b/a)²)^0.5
+    double ePrime;             // ((a/b)² − 1)^0.5
+    double n;                  // (1 − b/a) / (1 + b/a)
+    double parametricDivisor;  // (1 − e·e)^0.5
 
     // Constant parts of the inverse Gauss-Krüger series.
     double rectifyingDivisor;  // 1 − e·e/4 − 3·e⁴/64 − 5·e⁶/256

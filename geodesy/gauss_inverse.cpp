@@ -47,13 +47,14 @@ Coord3 GaussInverse(double x, double y, double L0, const Ellipsoid& ell) {
     const double D5 = D4 * D;
     const double D6 = D4 * D2;
 
-    const double B =
-        Bf - Div(Nf * tanBf, Mf) * (D2 / 2.0 - (5.0 + 3.0 * t2 + eta2 - 9.0 * t2 * eta2) * D4 / 24.0 +
-                                    (61.0 + 90.0 * t2 + 45.0 * t4) * D6 / 720.0);
+    const double B = Bf - Div(Nf * tanBf, Mf) *
+                              (D2 / 2.0 - (5.0 + 3.0 * t2 + eta2 - 9.0 * t2 * eta2) * D4 / 24.0 +
+                               (61.0 + 90.0 * t2 + 45.0 * t4) * D6 / 720.0);
     const double L =
-        DmsToRad(L0) + Div(D - (1.0 + 2.0 * t2 + eta2) * D3 / 6.0 +
-                               (5.0 + 28.0 * t2 + 6.0 * eta2 + 8.0 * t2 * eta2 + 24.0 * t4) * D5 / 120.0,
-                           cosBf);
+        DmsToRad(L0) +
+        Div(D - (1.0 + 2.0 * t2 + eta2) * D3 / 6.0 +
+                (5.0 + 28.0 * t2 + 6.0 * eta2 + 8.0 * t2 * eta2 + 24.0 * t4) * D5 / 120.0,
+            cosBf);
 
     return Coord3{RadToDms(Finite(B)), RadToDms(Finite(L)), 0.0};
 }

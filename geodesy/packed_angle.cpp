@@ -21,8 +21,8 @@ struct WholeMinutes {
 
 bool ReadWholeMinutes(double magnitude, WholeMinutes& out) {
     char text[400];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, magnitude,
-                                         std::chars_format::fixed);
+    const auto [end, ec] =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed);
     if (ec != std::errc()) {
         return false;
     }

@@ -21,13 +21,13 @@ TEST_P(DmsToRadTest, MatchesWrittenDegreesMinutesSeconds) {
     EXPECT_DOUBLE_EQ(DmsToRad(GetParam().packed), GetParam().expectedRadians);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, DmsToRadTest,
-    testing::Values(DmsCase{0.0, 0.0}, DmsCase{117.0, 2.0420352248335},
-                    DmsCase{30.2, (30.0 + 20.0 / 60.0) * kPi / 180.0},
-                    DmsCase{114.3, 114.5 * kPi / 180.0},
-                    DmsCase{30.0075, (30.0 + 75.0 / 3600.0) * kPi / 180.0},
-                    DmsCase{30.123456, (30.0 + 12.0 / 60.0 + 34.56 / 3600.0) * kPi / 180.0}));
+INSTANTIATE_TEST_SUITE_P(Examples, DmsToRadTest,
+                         testing::Values(DmsCase{0.0, 0.0}, DmsCase{117.0, 2.0420352248335},
+                                         DmsCase{30.2, (30.0 + 20.0 / 60.0) * kPi / 180.0},
+                                         DmsCase{114.3, 114.5 * kPi / 180.0},
+                                         DmsCase{30.0075, (30.0 + 75.0 / 3600.0) * kPi / 180.0},
+                                         DmsCase{30.123456, (30.0 + 12.0 / 60.0 + 34.56 / 3600.0) *
+                                                                kPi / 180.0}));
 
 // A whole-minute value never loses a minute, also where 1e-15 vanishes
 // against the value (|x| >= 16) and the stored double lies below the decimal.

@@ -22,21 +22,44 @@ struct GenerateGpxInput {
 };
 
 // A finished run: what goes into the point list box, the output box and the
-// large-document holder.
+// large-document holder. The document is in the output box for up to 381
+// points; beyond that the output box holds kLongDocumentWarning and the holder
+// the document.
 struct GenerateGpxOutput {
     std::string cleanedList;
     std::string outputBoxText;
     std::string holderText;
+
+    // The document whichever box holds it: what a save writes.
+    const std::string& document() const { return holderText.empty() ? outputBoxText : holderText; }
+};
+
+extern const char kLongDocumentWarning[];
+constexpr std::size_t kMaxPointsInOutputBox = 381;
+
+// Why a run stopped.
+enum class StopCause {
+    NoComma,             // the whole list holds no separator
+    NoSeparator,         // a non-empty line holds no separator
+    OneComma,            // a line holds only one separator
+    ParameterNotNumber,  // one of Lo, dx, dy, dz, H is not a number
+    OutOfRange,          // a WGS-84 line's latitude or longitude is impossible
+    NotConvertible,      // the conversion of a line failed (ArithmeticError)
 };
 
 // A run that stopped: no document. `message` names the cause and quotes the
-// line in the interface language. `listSoFar` is the list text as far as the
-// run got (normalised, or cleaned); `shownLine` is the 1-based line number in
-// that text, `inputLine` the 1-based line number in the text given (0 when the
-// stop concerns no line).
+// line (or the parameter text) in the interface language, counting lines as
+// `shownLine` does. `listSoFar` is the list text as far as the run got
+// (normalised, or cleaned); `shownLine` is the 1-based line number in that
+// text, `inputLine` the 1-based line number in the text given (0 for both when
+// the stop concerns no line). The window shows listSoFar and so names
+// shownLine; `wayfrel convert` reads a file and names inputLine through
+// StopMessage.
 struct GenerateGpxStop {
+    StopCause cause = StopCause::NoComma;
     std::string message;
-    std::string lineText;
+    std::string lineText;   // the offending line, or the parameter's text
+    std::string parameter;  // "Lo", "dx", "dy", "dz" or "H" for ParameterNotNumber
     std::size_t shownLine = 0;
     std::size_t inputLine = 0;
     std::string listSoFar;
@@ -44,6 +67,11 @@ struct GenerateGpxStop {
 
 using GenerateGpxResult = std::variant<GenerateGpxOutput, GenerateGpxStop>;
 
+// One run: normalise the list, clean it up, read the parameters, convert every
+// line and build the document. Time and memory grow linearly with the list.
 GenerateGpxResult GenerateGpx(const GenerateGpxInput& input);
+
+// The stop's message with its line named as line `lineNumber`.
+std::string StopMessage(const GenerateGpxStop& stop, std::size_t lineNumber);
 
 }  // namespace wayfrel

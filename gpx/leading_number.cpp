@@ -9,13 +9,17 @@
 namespace wayfrel {
 namespace {
 
-bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSkipped(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Walks the text, skipping blanks, tabs and line feeds, and hands out the
 // characters that may continue the number.
 class Cursor {
-public:
+  public:
     explicit Cursor(std::string_view text) : text_(text) { Skip(); }
     char Peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
     void Advance() {
@@ -23,7 +27,7 @@ public:
         Skip();
     }
 
-private:
+  private:
     void Skip() {
         while (pos_ < text_.size() && IsSkipped(text_[pos_])) {
             ++pos_;

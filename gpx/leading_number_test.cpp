@@ -24,8 +24,8 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, LeadingNumberTest,
     testing::Values(
         // plain numbers and what ends them
-        Case{"3500532", 3500532}, Case{"-12.5,abc", -12.5}, Case{"1.5,2.5,B", 1.5},
-        Case{"+7", 7}, Case{".5", 0.5}, Case{"5.", 5}, Case{"437330\r", 437330},
+        Case{"3500532", 3500532}, Case{"-12.5,abc", -12.5}, Case{"1.5,2.5,B", 1.5}, Case{"+7", 7},
+        Case{".5", 0.5}, Case{"5.", 5}, Case{"437330\r", 437330},
         // no leading number
         Case{"", 0}, Case{"abc", 0}, Case{",5", 0}, Case{"-", 0}, Case{".", 0}, Case{"-.x", 0},
         // blanks, tabs and line feeds are skipped anywhere

@@ -7,9 +7,8 @@ namespace wayfrel {
 namespace {
 
 class QtDialogs final : public Dialogs {
-public:
-    QString askSaveFileName(QWidget* parent, const QString& title,
-                            const QString& filter) override {
+  public:
+    QString askSaveFileName(QWidget* parent, const QString& title, const QString& filter) override {
         // No default suffix: the name is used exactly as typed.
         return QFileDialog::getSaveFileName(parent, title, QString(), filter);
     }
@@ -29,8 +28,12 @@ Dialogs* installed = nullptr;
 
 }  // namespace
 
-Dialogs& CurrentDialogs() { return installed ? *installed : RealDialogs(); }
+Dialogs& CurrentDialogs() {
+    return installed ? *installed : RealDialogs();
+}
 
-void SetDialogs(Dialogs* dialogs) { installed = dialogs; }
+void SetDialogs(Dialogs* dialogs) {
+    installed = dialogs;
+}
 
 }  // namespace wayfrel

@@ -10,7 +10,7 @@ namespace wayfrel {
 // dialogs and message boxes. Tests install their own implementation so that
 // nothing ever blocks on a modal dialog.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
 
     // A save dialog with the given title and one filter entry ("转换数据 (*.gpx)").

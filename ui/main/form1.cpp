@@ -16,8 +16,9 @@
 
 #include "gpx/generate_gpx.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/save_file.h"
+#include "ui/common/text_decoding.h"
 #include "ui/main/artwork.h"
-#include "ui/main/interim/shared_interim.h"
 #include "ui/main/start_texts.h"
 #include "ui_form1.h"
 
@@ -204,7 +205,7 @@ bool Form1::dropListFile(QEvent* event) {
                                          .arg(QDir::toNativeSeparators(path), file.errorString()));
         return true;
     }
-    ui->Text1->setPlainText(DecodeText(file.readAll()));
+    ui->Text1->setPlainText(DecodeListText(file.readAll()));
     return true;
 }
 

@@ -378,6 +378,9 @@ TEST_F(Form1Test, StoppedRunLeavesBothOutputControlsAndShowsTheMessage) {
         EXPECT_EQ(text("Text2"), "edited by hand");
         EXPECT_EQ(holder()->utf8(), holderBefore);
         EXPECT_EQ(text("Text1"), CrLf(expected.listSoFar));
+        if (expected.shownLine > 0) {  // the offending line is shown selected
+            EXPECT_EQ(box("Text1")->textCursor().selectedText().toStdString(), expected.lineText);
+        }
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_EQ(dialogs.messages.front().toStdString(), expected.message);
     }

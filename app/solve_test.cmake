@@ -1,0 +1,20 @@
+# Runs `wayfrel solve` with the given arguments and checks its exit status and
+# its exact output: cmake -DWAYFREL=… -DARGS=a|b|… -DEXIT=n [-DSTDOUT=…] [-DSTDERR=…] -P …
+string(REPLACE "|" ";" ARGS "${ARGS}")
+execute_process(COMMAND ${WAYFREL} solve ${ARGS}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status STREQUAL EXIT)
+  message(FATAL_ERROR "exit status ${status}, expected ${EXIT}\nstdout: ${out}\nstderr: ${err}")
+endif()
+if(DEFINED STDOUT AND NOT out STREQUAL "${STDOUT}\n")
+  message(FATAL_ERROR "stdout [${out}], expected [${STDOUT}\\n]")
+endif()
+if(DEFINED STDERR AND NOT err STREQUAL "${STDERR}\n")
+  message(FATAL_ERROR "stderr [${err}], expected [${STDERR}\\n]")
+endif()
+if(DEFINED STDERR_STARTS)
+  string(FIND "${err}" "${STDERR_STARTS}" at)
+  if(NOT at EQUAL 0)
+    message(FATAL_ERROR "stderr [${err}] does not start with [${STDERR_STARTS}]")
+  endif()
+endif()

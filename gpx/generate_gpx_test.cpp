@@ -1,0 +1,301 @@
+#include "generate_gpx.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "gpx_file.h"
+
+namespace wayfrel {
+namespace {
+
+using testing::HasSubstr;
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream file(std::string(WAYFREL_FIXTURES_DIR) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(file) << name;
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+GenerateGpxInput Input(std::string list, CoordinateSystem system = CoordinateSystem::Beijing54) {
+    GenerateGpxInput input;
+    input.listText = std::move(list);
+    input.system = system;
+    return input;
+}
+
+GenerateGpxOutput Convert(const GenerateGpxInput& input) {
+    GenerateGpxResult result = GenerateGpx(input);
+    if (auto* stop = std::get_if<GenerateGpxStop>(&result)) {
+        ADD_FAILURE() << "stopped: " << stop->message;
+        return {};
+    }
+    return std::get<GenerateGpxOutput>(std::move(result));
+}
+
+GenerateGpxStop RunToStop(const GenerateGpxInput& input) {
+    GenerateGpxResult result = GenerateGpx(input);
+    if (!std::holds_alternative<GenerateGpxStop>(result)) {
+        ADD_FAILURE() << "did not stop";
+        return {};
+    }
+    return std::get<GenerateGpxStop>(std::move(result));
+}
+
+// The list of n WGS-84 points "P1,30.5,114.25" ... joined by CR LF.
+std::string WgsList(int n) {
+    std::string list;
+    for (int i = 1; i <= n; ++i) {
+        list += 'P';
+        list += std::to_string(i);
+        list += ",30.5,114.25\r\n";
+    }
+    return list;
+}
+
+TEST(GenerateGpxTest, TwoWgs84PointsGiveTheEightLineDocument) {
+    const GenerateGpxOutput output =
+        Convert(Input("P1,30.5,114.25\r\nP2,30.6,114.35", CoordinateSystem::Wgs84));
+    const std::string expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?><gpx "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"MapSource 6.5\" version=\"1.1\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation "
+        "=\"http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">\r\n"
+        "<metadata><link href=\"http://www.garmin.com\"><text>Garmin "
+        "International</text></link><time>2009-03-31T08:56:16Z</time><bounds "
+        "maxlat=\"00.000000\" maxlon=\"000.000000\" minlat=\"00.000000\" "
+        "minlon=\"000.000000\"/></metadata>\r\n"
+        "<wpt lat=\"30.500000\" lon=\"114.250000\"><name>P1</name><sym>Waypiont</sym></wpt>\r\n"
+        "<wpt lat=\"30.600000\" lon=\"114.350000\"><name>P2</name><sym>Waypiont</sym></wpt>\r\n"
+        "<rte><name>P1 TO P2</name>\r\n"
+        "<rtept lat=\"30.500000\" lon=\"114.250000\"><name>P1</name><sym>Waypiont</sym>"
+        "</rtept>\r\n"
+        "<rtept lat=\"30.600000\" lon=\"114.350000\"><name>P2</name><sym>Waypiont</sym>"
+        "</rtept>\r\n"
+        "</rte></gpx>";
+    EXPECT_EQ(output.outputBoxText, expected);
+    EXPECT_EQ(output.holderText, "");
+    EXPECT_EQ(GpxFileBytes(output.document()), ReadFixture("two-points-wgs84.gpx"));
+}
+
+TEST(GenerateGpxTest, TheSampleListWithTheWindowDefaults) {
+    const GenerateGpxOutput output = Convert(Input(ReadFixture("sample-list.txt")));
+    EXPECT_THAT(output.cleanedList, testing::StartsWith("4+01,3500532,437330\r\n4+02,"));
+    EXPECT_THAT(output.cleanedList, testing::EndsWith("\r\n4+15,3498736,437780"));
+    EXPECT_EQ(output.cleanedList.find('\t'), std::string::npos);
+    EXPECT_EQ(output.holderText, "");
+    const std::string& document = output.outputBoxText;
+    EXPECT_THAT(document, HasSubstr("\r\n<wpt lat=\"31.625215\" lon=\"110.339931\"><name>4+01<"));
+    EXPECT_THAT(document, HasSubstr("<wpt lat=\"31.609043\" lon=\"110.344787\"><name>4+15<"));
+    EXPECT_THAT(document, HasSubstr("<rte><name>4+01 TO 4+15</name>\r\n<rtept lat=\"31.625215\""));
+    EXPECT_EQ(GpxFileBytes(document), ReadFixture("sample-bj54.gpx"));
+
+    // A second run on what the list box then shows gives the same.
+    const GenerateGpxOutput again = Convert(Input(output.cleanedList));
+    EXPECT_EQ(again.cleanedList, output.cleanedList);
+    EXPECT_EQ(again.outputBoxText, document);
+}
+
+TEST(GenerateGpxTest, TheSampleListOnXian80) {
+    const GenerateGpxOutput output =
+        Convert(Input(ReadFixture("sample-list.txt"), CoordinateSystem::Xian80));
+    EXPECT_THAT(output.outputBoxText,
+                HasSubstr("<wpt lat=\"31.625739\" lon=\"110.339916\"><name>4+01<"));
+    EXPECT_EQ(GpxFileBytes(output.outputBoxText), ReadFixture("sample-xa80.gpx"));
+}
+
+TEST(GenerateGpxTest, WithoutShiftOnlyTheEllipsoidChanges) {
+    GenerateGpxInput input = Input("4+01,3500532,437330");
+    input.dx = input.dy = input.dz = "0";
+    EXPECT_THAT(Convert(input).outputBoxText, HasSubstr("lat=\"31.625106\" lon=\"110.339469\""));
+}
+
+TEST(GenerateGpxTest, UpTo381PointsTheDocumentIsInTheOutputBoxBeyondInTheHolder) {
+    const GenerateGpxOutput shown = Convert(Input(WgsList(381), CoordinateSystem::Wgs84));
+    EXPECT_THAT(shown.outputBoxText, HasSubstr("<name>P381</name>"));
+    EXPECT_EQ(shown.holderText, "");
+
+    const GenerateGpxOutput held = Convert(Input(WgsList(382), CoordinateSystem::Wgs84));
+    EXPECT_EQ(held.outputBoxText,
+              "注意：数据量大于380个，text显示不出，请直接保存gpx文件，不影响结果！");
+    EXPECT_THAT(held.holderText, HasSubstr("<rte><name>P1 TO P382</name>"));
+    EXPECT_EQ(&held.document(), &held.holderText);
+}
+
+TEST(GenerateGpxTest, Wgs84InputIsWrittenAsTypedWithTheLongitudeFolded) {
+    const std::string document =
+        Convert(Input("P,30.5,190\r\nQ,-30.5,-180\r\nR,0.1,359.9", CoordinateSystem::Wgs84))
+            .outputBoxText;
+    EXPECT_THAT(document, HasSubstr("<wpt lat=\"30.500000\" lon=\"-170.000000\"><name>P<"));
+    EXPECT_THAT(document, HasSubstr("<wpt lat=\"-30.500000\" lon=\"-180.000000\"><name>Q<"));
+    EXPECT_THAT(document, HasSubstr("<wpt lat=\"0.100000\" lon=\"-0.100000\"><name>R<"));
+}
+
+TEST(GenerateGpxTest, ApostrophesInNamesBecomeQuotationMarksEverywhere) {
+    const std::string document =
+        Convert(Input("K1',30.5,114\r\nK2,30.6,114", CoordinateSystem::Wgs84)).outputBoxText;
+    EXPECT_THAT(document, HasSubstr("<wpt lat=\"30.500000\" lon=\"114.000000\"><name>K1\"<"));
+    EXPECT_THAT(document, HasSubstr("<rtept lat=\"30.500000\" lon=\"114.000000\"><name>K1\"<"));
+    EXPECT_THAT(document, HasSubstr("<rte><name>K1\" TO K2</name>"));
+    EXPECT_EQ(document.find('\''), std::string::npos);
+}
+
+TEST(GenerateGpxTest, OnePointRouteRepeatsItsName) {
+    EXPECT_THAT(Convert(Input("P,1,2", CoordinateSystem::Wgs84)).outputBoxText,
+                HasSubstr("<rte><name>P TO P</name>"));
+}
+
+// Deliberate: markup characters in names are escaped, so the document stays XML.
+TEST(GenerateGpxTest, NamesWithMarkupCharactersAreEscaped) {
+    const std::string document =
+        Convert(Input("A&B,1,2\r\n<c>,3,4", CoordinateSystem::Wgs84)).outputBoxText;
+    EXPECT_THAT(document, HasSubstr("<name>A&amp;B</name>"));
+    EXPECT_THAT(document, HasSubstr("<name>&lt;c&gt;</name>"));
+    EXPECT_THAT(document, HasSubstr("<rte><name>A&amp;B TO &lt;c&gt;</name>"));
+}
+
+// Deliberate: GPX longitudes stop short of 180, so 180 is written as -180.
+TEST(GenerateGpxTest, ALongitudeOf180IsWrittenAsMinus180) {
+    const std::string document =
+        Convert(Input("P,30.5,180\r\nQ,30.5,179.9999999\r\nR,30.5,540", CoordinateSystem::Wgs84))
+            .outputBoxText;
+    EXPECT_EQ(document.find("lon=\"180.000000\""), std::string::npos);
+    EXPECT_THAT(document, HasSubstr("lon=\"-180.000000\"><name>P<"));
+    EXPECT_THAT(document, HasSubstr("lon=\"-180.000000\"><name>Q<"));
+    EXPECT_THAT(document, HasSubstr("lon=\"-180.000000\"><name>R<"));
+}
+
+// Deliberate: LF and a lone CR end lines too; the list box gets CR LF.
+TEST(GenerateGpxTest, AnyLineBreakEndsALine) {
+    const GenerateGpxOutput output =
+        Convert(Input("A,1,2\nB,3,4\rC,5,6\r\n", CoordinateSystem::Wgs84));
+    EXPECT_EQ(output.cleanedList, "A,1,2\r\nB,3,4\r\nC,5,6");
+    EXPECT_THAT(output.outputBoxText, HasSubstr("<rte><name>A TO C</name>"));
+    EXPECT_THAT(output.outputBoxText, HasSubstr("<name>B</name>"));
+}
+
+// Deliberate: lines before the first point never leak into the route name.
+TEST(GenerateGpxTest, TheRouteStartsAtTheFirstPointsName) {
+    const GenerateGpxOutput output =
+        Convert(Input("\r\n\r\n\t\t\r\nP1,1,2\r\nP2,3,4", CoordinateSystem::Wgs84));
+    // A line of separators only is a point without name at 0, 0.
+    EXPECT_EQ(output.cleanedList, ",,\r\nP1,1,2\r\nP2,3,4");
+    EXPECT_THAT(output.outputBoxText, HasSubstr("<rte><name> TO P2</name>"));
+
+    EXPECT_THAT(Convert(Input("\r\n\r\nP1,1,2\r\nP2,3,4", CoordinateSystem::Wgs84)).outputBoxText,
+                HasSubstr("<rte><name>P1 TO P2</name>"));
+}
+
+// Deliberate: no limit of 32,767 lines.
+TEST(GenerateGpxTest, ListsLongerThan32767LinesAreConverted) {
+    const GenerateGpxOutput output = Convert(Input(WgsList(40000), CoordinateSystem::Wgs84));
+    EXPECT_THAT(output.holderText, HasSubstr("<rte><name>P1 TO P40000</name>"));
+    EXPECT_THAT(output.holderText, HasSubstr("<name>P40000</name><sym>Waypiont</sym></rtept>"
+                                             "\r\n</rte></gpx>"));
+}
+
+struct StopCase {
+    const char* what;
+    GenerateGpxInput input;
+    StopCause cause;
+    std::string message;
+    std::string lineText;
+    std::size_t shownLine;
+    std::size_t inputLine;
+    std::string listSoFar;
+};
+
+GenerateGpxInput WithParameter(std::string GenerateGpxInput::*field, std::string text,
+                               CoordinateSystem system = CoordinateSystem::Beijing54) {
+    GenerateGpxInput input = Input("\r\nA\t1\t2\r\n", system);
+    input.*field = std::move(text);
+    return input;
+}
+
+class GenerateGpxStopTest : public testing::TestWithParam<StopCase> {};
+
+TEST_P(GenerateGpxStopTest, StopsWithAMessageNamingTheLine) {
+    const StopCase& c = GetParam();
+    const GenerateGpxStop stop = RunToStop(c.input);
+    EXPECT_EQ(stop.cause, c.cause);
+    EXPECT_EQ(stop.message, c.message);
+    EXPECT_EQ(stop.lineText, c.lineText);
+    EXPECT_EQ(stop.shownLine, c.shownLine);
+    EXPECT_EQ(stop.inputLine, c.inputLine);
+    EXPECT_EQ(stop.listSoFar, c.listSoFar);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GenerateGpxStopTest,
+    testing::Values(
+        StopCase{"empty list", Input(""), StopCause::NoComma,
+                 "点列表中没有分隔符（逗号、空格、制表符等），无法读取任何点。每行应为：编号,X,Y",
+                 "", 0, 0, ""},
+        StopCase{"no separator anywhere", Input("abc\r\ndef\r\n"), StopCause::NoComma,
+                 "点列表中没有分隔符（逗号、空格、制表符等），无法读取任何点。每行应为：编号,X,Y",
+                 "", 0, 0, "abc\r\ndef\r\n"},
+        StopCase{"one comma", Input("\r\nA 1 2\r\n\r\nB,1\r\nC,1,2"), StopCause::OneComma,
+                 "第2行只有一个分隔符，缺少第二个坐标（每行应为：编号,X,Y）：“B,1”", "B,1", 2, 4,
+                 "A,1,2\r\nB,1\r\nC,1,2"},
+        StopCase{"line without separator", Input("A,1,2\n\nheader\nC,1,2"), StopCause::NoSeparator,
+                 "第2行没有分隔符，无法读取编号和坐标：“header”", "header", 2, 3,
+                 "A,1,2\r\nheader\r\nC,1,2"},
+        StopCase{"empty Lo", WithParameter(&GenerateGpxInput::lo, ""),
+                 StopCause::ParameterNotNumber, "参数Lo不是数字：“”", "", 0, 0, "A,1,2"},
+        StopCase{"dx with a decimal comma", WithParameter(&GenerateGpxInput::dx, "-6,5"),
+                 StopCause::ParameterNotNumber, "参数dx不是数字：“-6,5”", "-6,5", 0, 0, "A,1,2"},
+        StopCase{"dy", WithParameter(&GenerateGpxInput::dy, "abc"), StopCause::ParameterNotNumber,
+                 "参数dy不是数字：“abc”", "abc", 0, 0, "A,1,2"},
+        StopCase{"dz", WithParameter(&GenerateGpxInput::dz, "1e3"), StopCause::ParameterNotNumber,
+                 "参数dz不是数字：“1e3”", "1e3", 0, 0, "A,1,2"},
+        StopCase{"H, also for WGS-84 input",
+                 WithParameter(&GenerateGpxInput::h, "", CoordinateSystem::Wgs84),
+                 StopCause::ParameterNotNumber, "参数H不是数字：“”", "", 0, 0, "A,1,2"},
+        StopCase{"latitude beyond 90", Input("A,30,100\r\nP,95,10", CoordinateSystem::Wgs84),
+                 StopCause::OutOfRange,
+                 "第2行的坐标超出范围（纬度应在-90～90之间，经度应在-180～540之间）：“P,95,10”",
+                 "P,95,10", 2, 2, "A,30,100\r\nP,95,10"},
+        StopCase{"longitude below -180", Input("P,30,-181", CoordinateSystem::Wgs84),
+                 StopCause::OutOfRange,
+                 "第1行的坐标超出范围（纬度应在-90～90之间，经度应在-180～540之间）：“P,30,-181”",
+                 "P,30,-181", 1, 1, "P,30,-181"},
+        StopCase{"longitude beyond 540", Input("P,30,541", CoordinateSystem::Wgs84),
+                 StopCause::OutOfRange,
+                 "第1行的坐标超出范围（纬度应在-90～90之间，经度应在-180～540之间）：“P,30,541”",
+                 "P,30,541", 1, 1, "P,30,541"},
+        StopCase{"number too large", Input("\n\nP,1E999,2", CoordinateSystem::Wgs84),
+                 StopCause::NotConvertible, "第1行无法转换（数值溢出或计算失败）：“P,1E999,2”",
+                 "P,1E999,2", 1, 3, "P,1E999,2"},
+        StopCase{"geodetic failure", Input("P,1e300,1e300"), StopCause::NotConvertible,
+                 "第1行无法转换（数值溢出或计算失败）：“P,1e300,1e300”", "P,1e300,1e300", 1, 1,
+                 "P,1e300,1e300"}),
+    [](const testing::TestParamInfo<StopCase>& info) {
+        std::string name;
+        for (const char c : std::string(info.param.what)) {
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
+
+TEST(GenerateGpxStopTest, TheCommandNamesTheInputLine) {
+    const GenerateGpxStop stop = RunToStop(Input("\r\n\r\nA,1,2\r\n\r\nB;1\r\n"));
+    EXPECT_EQ(StopMessage(stop, stop.inputLine),
+              "第5行只有一个分隔符，缺少第二个坐标（每行应为：编号,X,Y）：“B,1”");
+}
+
+TEST(GenerateGpxStopTest, LongLinesAreQuotedShortenedAtACharacterBoundary) {
+    const std::string line = "P," + std::string(56, 'x') + "点点点点点点";  // 76 bytes
+    const GenerateGpxStop stop = RunToStop(Input(line));
+    EXPECT_EQ(stop.lineText, line);
+    EXPECT_THAT(stop.message, testing::EndsWith("：“" + line + "”"));
+
+    const GenerateGpxStop longStop = RunToStop(Input(std::string(77, 'z') + "点点,1"));
+    EXPECT_THAT(longStop.message, testing::EndsWith("zzz点…”"));
+}
+
+}  // namespace
+}  // namespace wayfrel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+
+#include "geodesy/ellipsoid.h"
+
+namespace wayfrel {
+
+// The run's five parameters.
+struct ConversionParameters {
+    double lo = 0.0;  // central meridian, packed angle
+    double dx = 0.0;  // datum shift, m
+    double dy = 0.0;
+    double dz = 0.0;
+    double h = 0.0;  // height of every point on the local datum, m
+};
+
+// A point to write: WGS-84 latitude and longitude in decimal degrees, the
+// longitude above -180 and at most 180.
+struct LatLon {
+    double latitude = 0.0;
+    double longitude = 0.0;
+};
+
+// Longitudes east of 180 are the western ones: L - 360.
+inline double FoldLongitude(double longitude) {
+    return longitude > 180.0 ? longitude - 360.0 : longitude;
+}
+
+// One plane point (x northing, y easting without zone number, m) on the local
+// datum `local` to WGS-84, the longitude folded. Throws ArithmeticError when the
+// geodetic computation fails.
+LatLon ConvertPlanePoint(double x, double y, const ConversionParameters& parameters,
+                         const Ellipsoid& local);
+
+// A WGS-84 point typed as latitude and longitude (degrees), the longitude
+// folded; none when the latitude lies outside -90..90 or the longitude outside
+// -180..540, where no fold makes it a longitude.
+std::optional<LatLon> CheckWgs84Point(double latitude, double longitude);
+
+}  // namespace wayfrel

@@ -1,0 +1,45 @@
+// Renders the calculator (after computing the example point) and the help
+// window into PNG files: screenshots <folder>.
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "ui/calculator/calculator_host.h"
+#include "ui/calculator/form3.h"
+#include "ui/help/form2.h"
+#include "ui/help/help_host.h"
+
+int main(int argc, char** argv) {
+    // A fresh configuration folder: the pictures show the design defaults,
+    // not whatever the user stored.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(folder);
+
+    wayfrel::CalculatorHost::Show();
+    wayfrel::Form3* calculator = wayfrel::CalculatorHost::Window();
+    const char* example[] = {"3500532", "437330", "2600",   "31",   "37", "30.774",
+                             "110",     "20",     "20.552", "2580", "111"};
+    for (int i = 0; i < 11; ++i) {
+        calculator->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(i + 1))
+            ->setText(QString::fromLatin1(example[i]));
+    }
+    calculator->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    wayfrel::HelpHost::Show();
+    QApplication::processEvents();
+
+    bool ok = calculator->grab().save(folder + QStringLiteral("/calculator.png"));
+    ok = wayfrel::HelpHost::Window()->grab().save(folder + QStringLiteral("/help.png")) && ok;
+    if (!ok) {
+        std::fprintf(stderr, "screenshots: cannot write into %s\n", argv[1]);
+        return 1;
+    }
+    delete wayfrel::HelpHost::Window();
+    delete calculator;
+    return 0;
+}
