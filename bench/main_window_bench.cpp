@@ -3,9 +3,11 @@
 // against the same run through the core alone.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPlainTextEdit>
+
 #include <charconv>
 #include <cstdlib>
 #include <string>
@@ -44,6 +46,7 @@ const std::string& ListText() {
 void BM_GenerateGpxCore(benchmark::State& state) {
     wayfrel::GenerateGpxInput input;
     input.listText = ListText();
+    benchmark::DoNotOptimize(wayfrel::GenerateGpx(input));  // warms the heap, untimed
     for (auto _ : state) {
         auto result = wayfrel::GenerateGpx(input);
         if (!std::holds_alternative<wayfrel::GenerateGpxOutput>(result)) {
@@ -55,7 +58,9 @@ void BM_GenerateGpxCore(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateGpxCore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_GenerateGpxWindow(benchmark::State& state) {
+// `pasted`: the list as pasted (tabs), so the run rewrites the whole list box;
+// otherwise the list is already clean, as on a second click.
+void RunThroughWindow(benchmark::State& state, bool pasted) {
     wayfrel::Form1 form;
     form.show();
     QApplication::processEvents();
@@ -63,12 +68,15 @@ void BM_GenerateGpxWindow(benchmark::State& state) {
     auto* command1 = form.findChild<QAbstractButton*>(QStringLiteral("Command1"));
     auto* holder = form.findChild<wayfrel::TextHolder*>(QStringLiteral("RichTextBox1"));
     const QString list = QString::fromStdString(ListText());
+    text1->setPlainText(list);
+    command1->click();  // warms the heap, untimed
     for (auto _ : state) {
-        state.PauseTiming();
-        text1->setPlainText(list);
-        QApplication::processEvents();
-        state.ResumeTiming();
-
+        if (pasted) {
+            state.PauseTiming();
+            text1->setPlainText(list);
+            QApplication::processEvents();
+            state.ResumeTiming();
+        }
         command1->click();
         QApplication::processEvents();  // repaint with the new contents
         if (holder->isEmpty()) {
@@ -77,7 +85,15 @@ void BM_GenerateGpxWindow(benchmark::State& state) {
         }
     }
 }
+void BM_GenerateGpxWindow(benchmark::State& state) {
+    RunThroughWindow(state, true);
+}
 BENCHMARK(BM_GenerateGpxWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GenerateGpxWindowCleanList(benchmark::State& state) {
+    RunThroughWindow(state, false);
+}
+BENCHMARK(BM_GenerateGpxWindowCleanList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -85,6 +101,10 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
+    // Large blocks from the reused heap, as gpx_bench does: fresh pages would
+    // charge page faults to whichever run comes first.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
