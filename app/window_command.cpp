@@ -1,10 +1,10 @@
 #include <QApplication>
-#include <QObject>
 #include <cstdio>
 #include <cstdlib>
 
 #include "commands.h"
 #include "ui/main/form1.h"
+#include "window_wiring.h"
 
 namespace wayfrel {
 namespace {
@@ -31,9 +31,7 @@ int RunWindow(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(WAYFREL_VERSION));
 
     Form1 form;
-    // "结    束" ends the program at once: exit() leaves the event loop without
-    // closing (and so without running the closing steps of) any window.
-    QObject::connect(&form, &Form1::endRequested, [] { QCoreApplication::exit(0); });
+    WireWindows(form);
     form.show();
     return app.exec();
 }
