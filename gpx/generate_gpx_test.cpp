@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -271,6 +273,10 @@ GenerateGpxInput WithParameter(std::string GenerateGpxInput::*field, std::string
     GenerateGpxInput input = Input("\r\nA\t1\t2\r\n", system);
     input.*field = std::move(text);
     return input;
+}
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.what;
 }
 
 class GenerateGpxStopTest : public testing::TestWithParam<StopCase> {};

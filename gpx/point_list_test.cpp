@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,10 @@ struct ThCase {
     std::string text;
     std::string normalised;
 };
+
+void PrintTo(const ThCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.text);
+}
 
 class ThTest : public testing::TestWithParam<ThCase> {};
 
@@ -101,6 +107,10 @@ struct FieldCase {
     double x;
     double y;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.line);
+}
 
 class ReadFieldsTest : public testing::TestWithParam<FieldCase> {};
 
