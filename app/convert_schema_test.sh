@@ -9,6 +9,7 @@ trap 'rm -rf "$work"' EXIT
 
 printf 'A&B,30.5,114.25\r\n<c>,30.6,190\r\n点一,-30.1,180\r\nK1'"'"',0,-180\r\n&amp;>,90,540\r\n' \
   > "$work/names.txt"
+printf 'bell\x07\x01,1,2\r\n\xef\xbf\xbf,3,4\r\n' >> "$work/names.txt"
 "$wayfrel" convert --system wgs84 -o "$work/names.gpx" "$work/names.txt"
 "$wayfrel" convert -o "$work/bj54.gpx" "$sample"
 "$wayfrel" convert --system xa80 -o "$work/xa80.gpx" "$sample"

@@ -41,6 +41,7 @@ BENCHMARK(BM_GenerateGpx)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
+    ->UseRealTime()  // the run converts on every core: wall time is what the user waits
     ->Unit(benchmark::kMillisecond);
 
 // The same run on WGS-84 input: everything but the geodetic conversion.
@@ -50,7 +51,11 @@ void BM_GenerateGpxWgs84(benchmark::State& state) {
     input.system = wayfrel::CoordinateSystem::Wgs84;
     RunGenerateGpx(state, input);
 }
-BENCHMARK(BM_GenerateGpxWgs84)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateGpxWgs84)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "arithmetic_error.h"
 
 namespace wayfrel {
@@ -30,6 +32,10 @@ struct RoundTrip {
     double expectedB, expectedL, expectedH;
     double angleTolerance, heightTolerance;
 };
+
+void PrintTo(const RoundTrip& c, std::ostream* os) {
+    *os << c.B << " " << c.L << " " << c.H << " on " << c.code;
+}
 
 class CartesianRoundTrip : public testing::TestWithParam<RoundTrip> {};
 

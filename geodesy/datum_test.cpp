@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -80,6 +82,10 @@ struct TextCase {
     double packed;
     double expected;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.packed;
+}
 
 class PackedTextTest : public testing::TestWithParam<TextCase> {};
 

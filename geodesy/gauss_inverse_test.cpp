@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "arithmetic_error.h"
 #include "packed_angle.h"
 
@@ -13,6 +15,10 @@ struct GaussCase {
     const char* code;
     double B, L;
 };
+
+void PrintTo(const GaussCase& c, std::ostream* os) {
+    *os << c.x << " " << c.y << " L0=" << c.L0 << " on " << c.code;
+}
 
 class GaussInverseTest : public testing::TestWithParam<GaussCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -14,6 +16,10 @@ struct DmsCase {
     double packed;
     double expectedRadians;
 };
+
+void PrintTo(const DmsCase& c, std::ostream* os) {
+    *os << c.packed;
+}
 
 class DmsToRadTest : public testing::TestWithParam<DmsCase> {};
 

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <utility>
 
-#include "geodesy/arithmetic_error.h"
 #include "geodesy/ellipsoid.h"
 #include "gpx_document.h"
 #include "number_field.h"
 #include "plane_point.h"
+#include "point_conversion.h"
 #include "point_list.h"
 
 namespace wayfrel {
@@ -80,54 +80,23 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
         local = &EllipsoidFor(input.system == CoordinateSystem::Beijing54 ? "54" : "80");
     }
 
-    const std::size_t count = cleaned.inputLines.size();
-    GpxDocumentBuilder builder(count, cleaned.text.size());
-    std::string_view firstName;
-    std::string_view lastName;
+    const std::size_t count = cleaned.lineCount;
     const std::string_view list = cleaned.text;
-    std::size_t lineStart = 0;
-    for (std::size_t index = 0; index < count; ++index) {
-        // Cleaned lines hold no CR; each but the last is followed by CR LF.
-        std::size_t lineEnd = list.find('\r', lineStart);
-        if (lineEnd == std::string_view::npos) {
-            lineEnd = list.size();
-        }
-        const std::string_view line = list.substr(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 2;
-
-        const auto stopAtLine = [&](StopCause cause) {
-            std::string lineText(line);  // before the list it points into moves away
-            return Stop(cause, std::move(cleaned.text), std::move(lineText), index + 1,
-                        cleaned.inputLines[index]);
-        };
-        PointFields fields;
-        LatLon point;
-        try {
-            switch (ReadFields(line, fields)) {
-                case FieldReading::Read:
-                    break;
-                case FieldReading::NoComma:
-                    return stopAtLine(StopCause::NoSeparator);
-                case FieldReading::OneComma:
-                    return stopAtLine(StopCause::OneComma);
-            }
-            if (local != nullptr) {
-                point = ConvertPlanePoint(fields.x, fields.y, parameters, *local);
-            } else if (const auto checked = CheckWgs84Point(fields.x, fields.y)) {
-                point = *checked;
-            } else {
-                return stopAtLine(StopCause::OutOfRange);
-            }
-        } catch (const ArithmeticError&) {
-            return stopAtLine(StopCause::NotConvertible);
-        }
-        if (index == 0) {
-            firstName = fields.name;
-        }
-        lastName = fields.name;
-        builder.AddPoint(point.latitude, point.longitude, fields.name);
+    ConvertedLines converted = ConvertLines(list, count, parameters, local);
+    if (const auto& failure = converted.failure) {
+        std::string lineText(failure->line);  // before the list it points into moves away
+        return Stop(failure->cause, std::move(cleaned.text), std::move(lineText),
+                    failure->index + 1, InputLineNumber(input.listText, failure->index));
     }
 
+    GpxDocumentBuilder builder(count, cleaned.text.size());
+    for (const ConvertedPoint& point : converted.points) {
+        builder.AddPoint(point.position.latitude, point.position.longitude, point.name);
+    }
+    const std::string_view lastName = count > 0 ? converted.points.back().name : std::string_view();
+
+    // The route is named after the first point, never after lines before it.
+    const std::string_view firstName = FirstName(list).value_or(std::string_view());
     GenerateGpxOutput output;
     std::string document = std::move(builder).Finish(firstName, lastName);
     if (count > kMaxPointsInOutputBox) {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -149,7 +151,7 @@ TEST(GenerateGpxTest, OnePointRouteRepeatsItsName) {
                 HasSubstr("<rte><name>P TO P</name>"));
 }
 
-// Deliberate: markup characters in names are escaped, so the document stays XML.
+// Markup characters in names are escaped, so the document stays XML.
 TEST(GenerateGpxTest, NamesWithMarkupCharactersAreEscaped) {
     const std::string document =
         Convert(Input("A&B,1,2\r\n<c>,3,4", CoordinateSystem::Wgs84)).outputBoxText;
@@ -158,7 +160,7 @@ TEST(GenerateGpxTest, NamesWithMarkupCharactersAreEscaped) {
     EXPECT_THAT(document, HasSubstr("<rte><name>A&amp;B TO &lt;c&gt;</name>"));
 }
 
-// Deliberate: GPX longitudes stop short of 180, so 180 is written as -180.
+// GPX longitudes stop short of 180, so 180 is written as -180.
 TEST(GenerateGpxTest, ALongitudeOf180IsWrittenAsMinus180) {
     const std::string document =
         Convert(Input("P,30.5,180\r\nQ,30.5,179.9999999\r\nR,30.5,540", CoordinateSystem::Wgs84))
@@ -169,7 +171,7 @@ TEST(GenerateGpxTest, ALongitudeOf180IsWrittenAsMinus180) {
     EXPECT_THAT(document, HasSubstr("lon=\"-180.000000\"><name>R<"));
 }
 
-// Deliberate: LF and a lone CR end lines too; the list box gets CR LF.
+// LF and a lone CR end lines too; the list box gets CR LF.
 TEST(GenerateGpxTest, AnyLineBreakEndsALine) {
     const GenerateGpxOutput output =
         Convert(Input("A,1,2\nB,3,4\rC,5,6\r\n", CoordinateSystem::Wgs84));
@@ -178,7 +180,7 @@ TEST(GenerateGpxTest, AnyLineBreakEndsALine) {
     EXPECT_THAT(output.outputBoxText, HasSubstr("<name>B</name>"));
 }
 
-// Deliberate: lines before the first point never leak into the route name.
+// Lines before the first point never leak into the route name.
 TEST(GenerateGpxTest, TheRouteStartsAtTheFirstPointsName) {
     const GenerateGpxOutput output =
         Convert(Input("\r\n\r\n\t\t\r\nP1,1,2\r\nP2,3,4", CoordinateSystem::Wgs84));
@@ -190,12 +192,69 @@ TEST(GenerateGpxTest, TheRouteStartsAtTheFirstPointsName) {
                 HasSubstr("<rte><name>P1 TO P2</name>"));
 }
 
-// Deliberate: no limit of 32,767 lines.
+// Long lists have no line limit.
 TEST(GenerateGpxTest, ListsLongerThan32767LinesAreConverted) {
     const GenerateGpxOutput output = Convert(Input(WgsList(40000), CoordinateSystem::Wgs84));
     EXPECT_THAT(output.holderText, HasSubstr("<rte><name>P1 TO P40000</name>"));
     EXPECT_THAT(output.holderText, HasSubstr("<name>P40000</name><sym>Waypiont</sym></rtept>"
                                              "\r\n</rte></gpx>"));
+}
+
+// A plane point line "K<i><sep><x><sep><y>" spread over a zone.
+std::string PlaneLine(int i, const std::string& separator) {
+    std::string line = "K";
+    line += std::to_string(i);
+    line += separator;
+    line += std::to_string(3000000 + 97 * i);
+    line += separator;
+    line += std::to_string(300000 + 13 * i);
+    return line;
+}
+
+// Long lists are converted on several cores; every point must come out as it
+// does on its own, in list order.
+TEST(GenerateGpxTest, LongPlaneListsMatchPointByPointConversion) {
+    constexpr int kPoints = 20000;
+    std::string list;
+    for (int i = 0; i < kPoints; ++i) {
+        list += PlaneLine(i, "\t");
+        list += "\r\n";
+    }
+    const std::string document = Convert(Input(list)).holderText;
+    std::size_t position = 0;
+    for (int i = 0; i < kPoints; ++i) {
+        std::string name = "<name>K";
+        name += std::to_string(i);
+        name += "</name>";
+        const std::size_t at = document.find(name, position);
+        ASSERT_NE(at, std::string::npos) << i;
+        position = at;
+        if (i % 997 == 0) {
+            const std::string alone = Convert(Input(PlaneLine(i, ","))).outputBoxText;
+            const std::size_t lineStart = document.rfind("<wpt", at);
+            const std::size_t lineEnd = document.find("\r\n", at);
+            EXPECT_THAT(alone, HasSubstr(document.substr(lineStart, lineEnd - lineStart))) << i;
+        }
+    }
+}
+
+TEST(GenerateGpxTest, TheFirstFailingLineOfALongListIsReported) {
+    std::string list;
+    for (int i = 1; i <= 30000; ++i) {
+        if (i == 29000) {
+            list += "late,1\r\n";
+        } else if (i == 12345) {
+            list += "early\r\n";
+        } else {
+            list += "P,30.5,114.25\r\n";
+        }
+    }
+    const GenerateGpxResult result = GenerateGpx(Input(list, CoordinateSystem::Wgs84));
+    const auto* stop = std::get_if<GenerateGpxStop>(&result);
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->cause, StopCause::NoSeparator);
+    EXPECT_EQ(stop->shownLine, 12345u);
+    EXPECT_EQ(stop->lineText, "early");
 }
 
 struct StopCase {
@@ -214,6 +273,10 @@ GenerateGpxInput WithParameter(std::string GenerateGpxInput::*field, std::string
     GenerateGpxInput input = Input("\r\nA\t1\t2\r\n", system);
     input.*field = std::move(text);
     return input;
+}
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.what;
 }
 
 class GenerateGpxStopTest : public testing::TestWithParam<StopCase> {};

@@ -1,8 +1,9 @@
 #include "gpx_document.h"
 
-#include <charconv>
 #include <cstring>
 #include <utility>
+
+#include "fixed6.h"
 
 namespace wayfrel {
 
@@ -48,8 +49,7 @@ constexpr std::size_t kCoordinateRoom = 22;
 
 namespace {
 
-// Room for any double in fixed notation with six decimals.
-constexpr std::size_t kAnyCoordinate = 320;
+constexpr std::size_t kAnyCoordinate = kFixed6Room;
 
 char* Put(char* out, std::string_view text) {
     std::memcpy(out, text.data(), text.size());
@@ -57,7 +57,7 @@ char* Put(char* out, std::string_view text) {
 }
 
 char* PutCoordinate(char* out, double degrees) {
-    return std::to_chars(out, out + kAnyCoordinate, degrees, std::chars_format::fixed, 6).ptr;
+    return WriteFixed6(out, degrees);
 }
 
 char* PutLongitude(char* out, double degrees) {
@@ -82,18 +82,36 @@ void AppendLongitude(std::string& out, double degrees) {
     out.append(buffer, PutLongitude(buffer, degrees));
 }
 
+namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
+
+// U+FFFE and U+FFFF, which XML does not allow either.
+bool IsNonCharacterAt(std::string_view text, std::size_t i) {
+    return text.substr(i, 2) == "\xEF\xBF" && i + 2 < text.size() &&
+           (text[i + 2] == '\xBE' || text[i + 2] == '\xBF');
+}
+
+bool NeedsRewriting(std::string_view text, std::size_t i) {
+    const char c = text[i];
+    return c == '&' || c == '<' || c == '>' || c == '\'' || static_cast<unsigned char>(c) < 0x20 ||
+           (c == '\xEF' && IsNonCharacterAt(text, i));
+}
+
+}  // namespace
+
 void AppendName(std::string& out, std::string_view name) {
     std::size_t i = 0;
     while (i < name.size()) {
         std::size_t plain = i;
-        while (plain < name.size() && name[plain] != '&' && name[plain] != '<' &&
-               name[plain] != '>' && name[plain] != '\'') {
+        while (plain < name.size() && !NeedsRewriting(name, plain)) {
             ++plain;
         }
         out.append(name, i, plain - i);
         if (plain == name.size()) {
             break;
         }
+        i = plain + 1;
         switch (name[plain]) {
             case '&':
                 out += "&amp;";
@@ -104,10 +122,17 @@ void AppendName(std::string& out, std::string_view name) {
             case '>':
                 out += "&gt;";
                 break;
-            default:
+            case '\'':
                 out += '"';
+                break;
+            default:
+                // Control characters and non-characters have no place in XML
+                // text, not even as character references.
+                out += kReplacementCharacter;
+                if (name[plain] == '\xEF') {
+                    i = plain + 3;
+                }
         }
-        i = plain + 1;
     }
 }
 

@@ -20,9 +20,10 @@ void AppendCoordinate(std::string& out, double degrees);
 // longitudes up to but not including 180.
 void AppendLongitude(std::string& out, double degrees);
 
-// Appends a point name as element text: "&", "<" and ">" become entities so the
-// document stays well-formed, then every apostrophe becomes a double quotation
-// mark, as the document has always shown it.
+// Appends a point name as element text: "&", "<" and ">" become entities and
+// characters XML cannot hold (controls, U+FFFE, U+FFFF) become U+FFFD, so the
+// document stays well-formed; every apostrophe becomes a double quotation mark,
+// as the document has always shown it. `name` is UTF-8.
 void AppendName(std::string& out, std::string_view name);
 
 // Builds one document: the header and metadata lines, one waypoint line per

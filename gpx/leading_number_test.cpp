@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "geodesy/arithmetic_error.h"
@@ -13,6 +15,10 @@ struct Case {
     const char* text;
     double value;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << testing::PrintToString(c.text);
+}
 
 class LeadingNumberTest : public testing::TestWithParam<Case> {};
 

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace wayfrel {
 
@@ -17,14 +16,19 @@ void TH(std::string& text);
 // Appends `text` normalised as TH does.
 void AppendNormalised(std::string& out, std::string_view text);
 
-// The list after the clean-up pass: its non-empty lines joined by CR LF, with
-// the 1-based number each line had in the text it came from. CR LF, LF and a
-// lone CR all end a line there; text pasted from other systems keeps its lines.
+// The list after the clean-up pass: its non-empty lines joined by CR LF, and
+// their count. CR LF, LF and a lone CR all end a line there; text pasted from
+// other systems keeps its lines.
 struct CleanedList {
     std::string text;
-    std::vector<std::size_t> inputLines;
+    std::size_t lineCount = 0;
 };
 CleanedList CleanUp(std::string_view normalised);
+
+// The 1-based number, in `text`, of the line that the clean-up pass gives as
+// its line `cleanedIndex` (0-based). Only a stop needs it, so it is found again
+// by a scan rather than kept for every line.
+std::size_t InputLineNumber(std::string_view text, std::size_t cleanedIndex);
 
 // TH and the clean-up pass in one: the same as CleanUp of the normalised text,
 // without a normalised copy of the whole list.

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
 #include "geodesy/arithmetic_error.h"
+#include "leading_number.h"
 
 namespace wayfrel {
 namespace {
@@ -14,6 +17,10 @@ struct ThCase {
     std::string text;
     std::string normalised;
 };
+
+void PrintTo(const ThCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.text);
+}
 
 class ThTest : public testing::TestWithParam<ThCase> {};
 
@@ -45,21 +52,34 @@ INSTANTIATE_TEST_SUITE_P(Examples, ThTest,
                              ThCase{"点1\r\n\n\r", "点1\r\n\n\r"}, ThCase{"（）。", "（）。"},
                              ThCase{"", ""}));
 
-TEST(CleanUpTest, KeepsNonEmptyLinesJoinedByCrLfWithTheirInputLineNumbers) {
-    const CleanedList cleaned = CleanUp("\r\na,1,2\r\n\r\n,,\r\nb,3,4\r\n");
+std::vector<std::size_t> InputLineNumbers(std::string_view text, std::size_t count) {
+    std::vector<std::size_t> numbers;
+    for (std::size_t i = 0; i <= count; ++i) {
+        numbers.push_back(InputLineNumber(text, i));
+    }
+    return numbers;
+}
+
+TEST(CleanUpTest, KeepsNonEmptyLinesJoinedByCrLfAndKnowsTheirInputLineNumbers) {
+    const std::string text = "\r\na,1,2\r\n\r\n,,\r\nb,3,4\r\n";
+    const CleanedList cleaned = CleanUp(text);
     EXPECT_EQ(cleaned.text, "a,1,2\r\n,,\r\nb,3,4");
-    EXPECT_EQ(cleaned.inputLines, (std::vector<std::size_t>{2, 4, 5}));
+    EXPECT_EQ(cleaned.lineCount, 3u);
+    EXPECT_EQ(InputLineNumbers(text, 3), (std::vector<std::size_t>{2, 4, 5, 0}));
 }
 
 TEST(CleanUpTest, TakesLfAndLoneCrAsLineBreaks) {
-    const CleanedList cleaned = CleanUp("a,1,2\nb,3,4\rc,5,6\r\n\n\rd,7,8");
+    const std::string text = "a,1,2\nb,3,4\rc,5,6\r\n\n\rd,7,8";
+    const CleanedList cleaned = CleanUp(text);
     EXPECT_EQ(cleaned.text, "a,1,2\r\nb,3,4\r\nc,5,6\r\nd,7,8");
-    EXPECT_EQ(cleaned.inputLines, (std::vector<std::size_t>{1, 2, 3, 6}));
+    EXPECT_EQ(cleaned.lineCount, 4u);
+    EXPECT_EQ(InputLineNumbers(text, 4), (std::vector<std::size_t>{1, 2, 3, 6, 0}));
 }
 
 TEST(CleanUpTest, EmptyTextGivesNoLines) {
-    EXPECT_TRUE(CleanUp("").inputLines.empty());
-    EXPECT_TRUE(CleanUp("\r\n\n\r").text.empty());
+    EXPECT_EQ(CleanUp("").lineCount, 0u);
+    EXPECT_EQ(CleanUp("\r\n\n\r").text, "");
+    EXPECT_EQ(CleanUp("\r\n\n\r").lineCount, 0u);
 }
 
 TEST(NormaliseAndCleanUpTest, GivesWhatThFollowedByCleanUpGives) {
@@ -70,7 +90,7 @@ TEST(NormaliseAndCleanUpTest, GivesWhatThFollowedByCleanUpGives) {
         const CleanedList expected = CleanUp(normalised);
         const CleanedList cleaned = NormaliseAndCleanUp(text);
         EXPECT_EQ(cleaned.text, expected.text) << text;
-        EXPECT_EQ(cleaned.inputLines, expected.inputLines) << text;
+        EXPECT_EQ(cleaned.lineCount, expected.lineCount) << text;
     }
 }
 
@@ -87,6 +107,10 @@ struct FieldCase {
     double x;
     double y;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.line);
+}
 
 class ReadFieldsTest : public testing::TestWithParam<FieldCase> {};
 
@@ -111,6 +135,43 @@ INSTANTIATE_TEST_SUITE_P(
                     // unreadable lines leave the fields alone
                     FieldCase{"A,1", FieldReading::OneComma, "untouched", -1, -1},
                     FieldCase{"A 1", FieldReading::NoComma, "untouched", -1, -1}));
+
+TEST(ReadFieldsTest, ReadsEachNumberAsLeadingNumberDoes) {
+    const std::vector<std::string> texts{"3500532",
+                                         "3500532.125",
+                                         "-0.5",
+                                         "0.1",
+                                         "00012.50",
+                                         "1.5E2",
+                                         "+5",
+                                         ".5",
+                                         "5.",
+                                         "-",
+                                         "",
+                                         "1 5",
+                                         "&H10",
+                                         "abc",
+                                         "-.5",
+                                         "12x",
+                                         "1" + std::string(400, '0'),
+                                         "0." + std::string(400, '0') + "1",
+                                         "30.1234565",
+                                         "9007199254740993",
+                                         "1.00000000000000011102230246251565404236316680908203125"};
+    for (const std::string& field : texts) {
+        PointFields fields;
+        double expected = 0.0;
+        try {
+            expected = LeadingNumber(field);
+        } catch (const ArithmeticError&) {
+            EXPECT_THROW(ReadFields("P," + field + "," + field, fields), ArithmeticError);
+            continue;
+        }
+        ASSERT_EQ(ReadFields("P," + field + "," + field + ",9", fields), FieldReading::Read);
+        EXPECT_EQ(fields.x, expected) << field;
+        EXPECT_EQ(fields.y, expected) << field;
+    }
+}
 
 TEST(ReadFieldsTest, ANumberTooLargeForADoubleIsAnArithmeticError) {
     PointFields fields;

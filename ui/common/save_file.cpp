@@ -16,8 +16,12 @@ bool WriteAll(QSaveFile& file, std::string_view bytes) {
 
 bool SaveGpxFile(const QString& path, const std::string& utf8Text, QString* error) {
     QSaveFile file(path);
+    // The explicit flush matters: QSaveFile buffers, and commit() does not
+    // notice a write that fails while it flushes (disk full, file size limit),
+    // so it would replace the old file with a cut-off one.
     const bool saved = file.open(QIODevice::WriteOnly) && WriteAll(file, kGpxFileStart) &&
-                       WriteAll(file, utf8Text) && WriteAll(file, kGpxFileEnd) && file.commit();
+                       WriteAll(file, utf8Text) && WriteAll(file, kGpxFileEnd) && file.flush() &&
+                       file.commit();
     if (!saved) {
         if (error != nullptr) {
             *error = file.errorString();

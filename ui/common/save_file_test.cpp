@@ -1,6 +1,8 @@
 #include "save_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +56,33 @@ TEST(SaveGpxFileTest, SavingOntoADirectoryFailsAndKeepsIt) {
     EXPECT_EQ(Contents(path + "/keep.txt"), QByteArray("kept"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"taken"});  // no temporary file left behind
+}
+
+TEST(SaveGpxFileTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.gpx");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+    }
+    // A file size limit makes the writes fail part-way, as a full disk would.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool result = SaveGpxFile(path, std::string(4096, 'x'), &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Contents(path), QByteArray("old content"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"old.gpx"});
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// Renders the main window as it opens and writes it to a PNG file:
+//   wayfrel_screenshot OUTPUT.png
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPixmap>
+#include <cstdio>
+
+#include "ui/main/form1.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Wayfrel"));
+    wayfrel::Form1 form;
+    form.show();
+    QApplication::processEvents();
+    const QPixmap shot = form.grab();
+    if (!shot.save(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
