@@ -87,22 +87,29 @@ void BM_c_GenerateGpx(benchmark::State& state) {
     }
     PerPoint(state);
 }
-BENCHMARK(BM_c_GenerateGpx)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The run converts long lists on every core: its CPU time is that of all its
+// threads.
+BENCHMARK(BM_c_GenerateGpx)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime();
 
-// Collects CPU ns per point of each benchmark (the machine may be shared, so
-// CPU time is steadier than wall time) while the console shows the usual table.
+struct PerPointNs {
+    double cpu = 0;   // CPU time: the work done (steadier on a shared machine)
+    double wall = 0;  // wall time: what one waits
+};
+
+// Collects ns per point of each benchmark while the console shows the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-                nsPerPoint[run.benchmark_name()] =
-                    run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations) / kPoints;
+                const double scale = 1e9 / static_cast<double>(run.iterations) / kPoints;
+                nsPerPoint[run.benchmark_name()] = {run.cpu_accumulated_time * scale,
+                                                    run.real_accumulated_time * scale};
             }
         }
     }
-    std::map<std::string, double> nsPerPoint;
+    std::map<std::string, PerPointNs> nsPerPoint;
 };
 
 }  // namespace
@@ -119,26 +126,22 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto find = [&](const std::string& prefix) -> double {
+    const auto find = [&](const std::string& prefix) -> PerPointNs {
         for (const auto& [name, ns] : reporter.nsPerPoint) {
             if (name.rfind(prefix, 0) == 0) {
                 return ns;
             }
         }
-        return 0;
+        return {};
     };
-    const double a = find("BM_a_"), b = find("BM_b_"), c = find("BM_c_");
-    std::printf("\nCPU ns per point over %zu in-zone BJ-54 points:\n", kPoints);
-    std::printf("  (a) PROJ proj_trans_generic  %8.1f\n", a);
-    std::printf("  (b) PlaneToWgs84             %8.1f\n", b);
-    if (c > 0) {
-        std::printf("  (c) Generate-GPX run         %8.1f\n", c);
-    }
-    if (a > 0) {
-        std::printf("ratio b/a = %.3f\n", b / a);
-        if (c > 0) {
-            std::printf("ratio c/a = %.3f\n", c / a);
-        }
+    const PerPointNs a = find("BM_a_"), b = find("BM_b_"), c = find("BM_c_");
+    std::printf("\nns per point over %zu in-zone BJ-54 points      CPU     wall\n", kPoints);
+    std::printf("  (a) PROJ proj_trans_generic             %8.1f %8.1f\n", a.cpu, a.wall);
+    std::printf("  (b) PlaneToWgs84                        %8.1f %8.1f\n", b.cpu, b.wall);
+    std::printf("  (c) Generate-GPX run, text to document  %8.1f %8.1f\n", c.cpu, c.wall);
+    if (a.cpu > 0 && a.wall > 0) {
+        std::printf("ratio b/a = %.3f (CPU), %.3f (wall)\n", b.cpu / a.cpu, b.wall / a.wall);
+        std::printf("ratio c/a = %.3f (CPU), %.3f (wall)\n", c.cpu / a.cpu, c.wall / a.wall);
     }
     return 0;
 }
