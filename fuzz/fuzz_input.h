@@ -115,22 +115,6 @@ inline bool IsUtf8(std::string_view text) {
     return true;
 }
 
-// True when the UTF-8 text holds a character XML 1.0 allows nowhere, not even
-// as a character reference: C0 controls other than tab, CR and LF, U+FFFE, U+FFFF.
-inline bool HasXmlForbiddenCharacter(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') {
-            return true;
-        }
-        if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
-            (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
-            return true;
-        }
-    }
-    return false;
-}
-
 inline std::string Show(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.17g", value);

@@ -90,14 +90,10 @@ int Check(const uint8_t* data, std::size_t size) {
     const auto& output = std::get<GenerateGpxOutput>(result);
     const std::string& document =
         output.holderText.empty() ? output.outputBoxText : output.holderText;
-    // The run is given UTF-8; other bytes are outside its contract. A list
-    // holding a character XML forbids (a NUL, a control character) is not:
-    // such a name still yields a malformed document today, a known fault of
-    // the document's name escaping, tolerated here until it is fixed so that
-    // the fuzzer keeps looking for others.
-    const bool notUtf8 = !IsUtf8(input.listText);
-    const bool knownFault = HasXmlForbiddenCharacter(input.listText);
-    CheckDocument(document, notUtf8 || knownFault, context);
+    // The run is given UTF-8; other bytes are outside its contract. Characters
+    // XML forbids (a NUL, a control character) are within it: names replace
+    // them, so the document must still be well-formed.
+    CheckDocument(document, !IsUtf8(input.listText), context);
 
     // The list it leaves behind converts again, unchanged.
     GenerateGpxInput again = input;
