@@ -3,12 +3,11 @@
 #include <charconv>
 #include <system_error>
 
+#include "blanks.h"
+
 namespace wayfrel {
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -16,12 +15,7 @@ bool IsDigit(char c) {
 }  // namespace
 
 std::optional<double> ReadNumberField(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
+    text = TrimBlanks(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';

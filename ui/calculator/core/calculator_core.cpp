@@ -6,26 +6,14 @@
 
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/datum.h"
+#include "gpx/blanks.h"
 #include "gpx/leading_number.h"
 
 namespace wayfrel::calculator {
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // Rounds half away from zero and writes the whole number with at least

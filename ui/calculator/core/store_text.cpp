@@ -3,24 +3,12 @@
 #include <optional>
 #include <vector>
 
+#include "gpx/blanks.h"
+
 namespace wayfrel::calculator {
 namespace {
 
 constexpr std::string_view kSection = "TEXT";
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -66,7 +54,7 @@ std::vector<Line> SplitLines(std::string_view text) {
 
 // The section name when the line is a section header.
 std::optional<std::string_view> SectionName(std::string_view content) {
-    content = Trim(content);
+    content = TrimBlanks(content);
     if (content.size() < 2 || content.front() != '[') {
         return std::nullopt;
     }
@@ -74,12 +62,12 @@ std::optional<std::string_view> SectionName(std::string_view content) {
     if (close == std::string_view::npos) {
         return std::nullopt;
     }
-    return Trim(content.substr(1, close - 1));
+    return TrimBlanks(content.substr(1, close - 1));
 }
 
 // The index of the key Text1 … Text11 the line sets, with its value.
 std::optional<std::size_t> KeyIndex(std::string_view content, std::string_view* value) {
-    const std::string_view trimmed = Trim(content);
+    const std::string_view trimmed = TrimBlanks(content);
     if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') {
         return std::nullopt;
     }
@@ -87,11 +75,11 @@ std::optional<std::size_t> KeyIndex(std::string_view content, std::string_view* 
     if (eq == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string_view key = Trim(content.substr(0, eq));
+    const std::string_view key = TrimBlanks(content.substr(0, eq));
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         if (EqualsIgnoringCase(key, KeyName(i))) {
             if (value) {
-                *value = Trim(content.substr(eq + 1));
+                *value = TrimBlanks(content.substr(eq + 1));
             }
             return i;
         }
