@@ -1,12 +1,12 @@
 #include "save_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include "ui/common/file_size_limit.h"
 
 namespace wayfrel {
 namespace {
@@ -67,16 +67,13 @@ TEST(SaveGpxFileTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
         old.write("old content");
     }
     // A file size limit makes the writes fail part-way, as a full disk would.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
-    const bool result = SaveGpxFile(path, std::string(4096, 'x'), &error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previousHandler);
+    bool result = true;
+    {
+        testing_support::FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.active());
+        result = SaveGpxFile(path, std::string(4096, 'x'), &error);
+    }
 
     EXPECT_FALSE(result);
     EXPECT_FALSE(error.isEmpty());

@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +24,7 @@
 
 #include "gpx/generate_gpx.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/file_size_limit.h"
 #include "ui/main/start_texts.h"
 #include "ui/main/text_holder.h"
 
@@ -472,16 +471,12 @@ TEST_F(Form1Test, FailedSaveKeepsTheOldFileAndSaysWhy) {
     ASSERT_TRUE(oldFile.open(QIODevice::WriteOnly));
     oldFile.write("old content");
     oldFile.close();
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     dialogs.nextPath = old;
-    click("Command2");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previousHandler);
+    {
+        testing_support::FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.active());
+        click("Command2");
+    }
 
     EXPECT_EQ(ReadBytes(old), "old content");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // blocker, old.gpx
