@@ -10,7 +10,7 @@ namespace wayfrel {
 namespace {
 
 // Below this many points a thread costs more than it saves.
-constexpr std::size_t kPointsPerThread = 4096;
+constexpr std::size_t kPointsPerThread = 256;
 constexpr unsigned kMaxThreads = 16;
 
 std::vector<std::string_view> SplitLines(std::string_view list, std::size_t lineCount) {
