@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "ui/calculator/calculator_host.h"
 #include "ui/calculator/field_store.h"
@@ -59,6 +60,31 @@ TEST_F(WindowWiring, CalculatorButtonShowsOneCalculatorAndEndStoresItsFields) {
     QFile store(FieldStorePath());
     ASSERT_TRUE(store.open(QIODevice::ReadOnly));
     EXPECT_TRUE(store.readAll().contains("Text1=3400000\r\n"));
+}
+
+// The main window closed while the calculator is open, then the calculator
+// hidden by its "关  闭": nothing is left visible, so the program ends (storing
+// the calculator's fields) instead of running on invisibly.
+TEST_F(WindowWiring, ProgramEndsWhenNoWindowIsLeftVisible) {
+    QFile::remove(FieldStorePath());
+    Form1 form;
+    WireWindows(form);
+    form.show();
+    Click(&form, "Command4");
+    Form3* calculator = CalculatorHost::Window();
+    ASSERT_NE(calculator, nullptr);
+    calculator->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("437000"));
+
+    QTimer::singleShot(0, [&] {
+        form.close();
+        Click(calculator, "Command3");  // 关  闭: hidden, still there
+    });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(2); });  // safety net
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+
+    QFile store(FieldStorePath());
+    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(store.readAll().contains("Text2=437000\r\n"));
 }
 
 }  // namespace
