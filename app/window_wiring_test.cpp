@@ -13,6 +13,7 @@
 #include "ui/calculator/calculator_host.h"
 #include "ui/calculator/field_store.h"
 #include "ui/calculator/form3.h"
+#include "ui/common/test_application.h"
 #include "ui/main/form1.h"
 
 namespace wayfrel {
@@ -23,12 +24,12 @@ class WindowWiring : public ::testing::Test {
     static void SetUpTestSuite() {
         static QTemporaryDir config;
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        static int argc = 1;
-        static char name[] = "window_wiring_test";
-        static char* argv[] = {name, nullptr};
-        if (!qApp) {
-            new QApplication(argc, argv);
-        }
+        testing_support::EnsureApplication();
+    }
+    void SetUp() override {
+        QFile::remove(FieldStorePath());
+        WireWindows(form);
+        form.show();
     }
     void TearDown() override { delete CalculatorHost::Window(); }
 
@@ -37,43 +38,44 @@ class WindowWiring : public ::testing::Test {
         ASSERT_NE(b, nullptr) << button;
         QTest::mouseClick(b, Qt::LeftButton);
     }
+    // "计算程序" in the main window; the calculator it shows.
+    Form3* OpenCalculator() {
+        Click(&form, "Command4");
+        return CalculatorHost::Window();
+    }
+    static void Type(Form3* calculator, const char* field, const char* text) {
+        calculator->findChild<QLineEdit*>(QString::fromLatin1(field))
+            ->setText(QString::fromUtf8(text));
+    }
+    static QByteArray StoredText() {
+        QFile store(FieldStorePath());
+        return store.open(QIODevice::ReadOnly) ? store.readAll() : QByteArray();
+    }
+
+    Form1 form;
 };
 
 TEST_F(WindowWiring, CalculatorButtonShowsOneCalculatorAndEndStoresItsFields) {
-    QFile::remove(FieldStorePath());
-    Form1 form;
-    WireWindows(form);
-    form.show();
-
-    Click(&form, "Command4");
-    Form3* calculator = CalculatorHost::Window();
+    Form3* calculator = OpenCalculator();
     ASSERT_NE(calculator, nullptr);
     EXPECT_TRUE(calculator->isVisible());
     EXPECT_EQ(calculator->parentWidget(), nullptr);  // never owned by the main window
 
-    calculator->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("3400000"));
-    Click(&form, "Command4");
-    EXPECT_EQ(CalculatorHost::Window(), calculator);
+    Type(calculator, "Text1", "3400000");
+    EXPECT_EQ(OpenCalculator(), calculator);
 
     // "结    束" while the calculator is open: what was typed is remembered.
     Click(&form, "Command3");
-    QFile store(FieldStorePath());
-    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(store.readAll().contains("Text1=3400000\r\n"));
+    EXPECT_TRUE(StoredText().contains("Text1=3400000\r\n"));
 }
 
 // The main window closed while the calculator is open, then the calculator
 // hidden by its "关  闭": nothing is left visible, so the program ends (storing
 // the calculator's fields) instead of running on invisibly.
 TEST_F(WindowWiring, ProgramEndsWhenNoWindowIsLeftVisible) {
-    QFile::remove(FieldStorePath());
-    Form1 form;
-    WireWindows(form);
-    form.show();
-    Click(&form, "Command4");
-    Form3* calculator = CalculatorHost::Window();
+    Form3* calculator = OpenCalculator();
     ASSERT_NE(calculator, nullptr);
-    calculator->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("437000"));
+    Type(calculator, "Text2", "437000");
 
     QTimer::singleShot(0, [&] {
         form.close();
@@ -81,10 +83,7 @@ TEST_F(WindowWiring, ProgramEndsWhenNoWindowIsLeftVisible) {
     });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(2); });  // safety net
     EXPECT_EQ(QCoreApplication::exec(), 0);
-
-    QFile store(FieldStorePath());
-    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(store.readAll().contains("Text2=437000\r\n"));
+    EXPECT_TRUE(StoredText().contains("Text2=437000\r\n"));
 }
 
 }  // namespace

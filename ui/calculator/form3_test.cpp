@@ -16,6 +16,7 @@
 #include "ui/calculator/calculator_host.h"
 #include "ui/calculator/core/store_text.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/test_application.h"
 #include "ui/help/form2.h"
 #include "ui/help/help_host.h"
 #include "ui/help/help_text.h"
@@ -41,12 +42,7 @@ class CalculatorWindow : public ::testing::Test {
         // Each test process gets its own configuration folder.
         static QTemporaryDir config;
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        static int argc = 1;
-        static char name[] = "calculator_window_test";
-        static char* argv[] = {name, nullptr};
-        if (!qApp) {
-            new QApplication(argc, argv);
-        }
+        testing_support::EnsureApplication();
     }
     void SetUp() override {
         QFile::remove(FieldStorePath());

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "ui/common/test_application.h"
 #include "ui/help/help_host.h"
 #include "ui/help/help_text.h"
 
@@ -14,14 +15,7 @@ namespace {
 
 class HelpWindow : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "help_window_test";
-        static char* argv[] = {name, nullptr};
-        if (!qApp) {
-            new QApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { testing_support::EnsureApplication(); }
     void TearDown() override { delete HelpHost::Window(); }
 };
 
