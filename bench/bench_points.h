@@ -14,5 +14,4 @@ struct PlanePoint {
 // 18° to 54° N, eastings within 250 km of the central meridian).
 std::vector<PlanePoint> InZonePoints(std::size_t count);
 
-
 }  // namespace wayfrel::bench

@@ -14,9 +14,9 @@ constexpr std::size_t kPoints = 100000;
 
 void SetPerPoint(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPoints));
-    state.counters["ns_per_point"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * kPoints),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_point"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kPoints),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_GaussInverse(benchmark::State& state) {
