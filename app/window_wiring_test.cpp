@@ -12,6 +12,7 @@
 
 #include "ui/calculator/calculator_host.h"
 #include "ui/calculator/field_store.h"
+#include "ui/calculator/field_store_for_test.h"
 #include "ui/calculator/form3.h"
 #include "ui/common/test_application.h"
 #include "ui/main/form1.h"
@@ -47,10 +48,6 @@ class WindowWiring : public ::testing::Test {
         calculator->findChild<QLineEdit*>(QString::fromLatin1(field))
             ->setText(QString::fromUtf8(text));
     }
-    static QByteArray StoredText() {
-        QFile store(FieldStorePath());
-        return store.open(QIODevice::ReadOnly) ? store.readAll() : QByteArray();
-    }
 
     Form1 form;
 };
@@ -66,7 +63,7 @@ TEST_F(WindowWiring, CalculatorButtonShowsOneCalculatorAndEndStoresItsFields) {
 
     // "结    束" while the calculator is open: what was typed is remembered.
     Click(&form, "Command3");
-    EXPECT_TRUE(StoredText().contains("Text1=3400000\r\n"));
+    EXPECT_TRUE(testing_support::ReadFieldStore().contains("Text1=3400000\r\n"));
 }
 
 // The main window closed while the calculator is open, then the calculator
@@ -83,7 +80,7 @@ TEST_F(WindowWiring, ProgramEndsWhenNoWindowIsLeftVisible) {
     });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(2); });  // safety net
     EXPECT_EQ(QCoreApplication::exec(), 0);
-    EXPECT_TRUE(StoredText().contains("Text2=437000\r\n"));
+    EXPECT_TRUE(testing_support::ReadFieldStore().contains("Text2=437000\r\n"));
 }
 
 }  // namespace

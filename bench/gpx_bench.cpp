@@ -7,12 +7,12 @@
 // costs several microseconds per 4 KiB page on virtual machines. The cost of
 // one cold run, page faults included, is what gpx_peak_memory reports.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <variant>
 
 #include "gpx/generate_gpx.h"
 #include "gpx_list_text.h"
+#include "warm_heap.h"
 
 namespace {
 
@@ -60,8 +60,7 @@ BENCHMARK(BM_GenerateGpxWgs84)
 }  // namespace
 
 int main(int argc, char** argv) {
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    wayfrel::bench::KeepLargeBlocksInHeap();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -3,7 +3,6 @@
 // against the same run through the core alone.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -16,6 +15,7 @@
 #include "gpx/generate_gpx.h"
 #include "ui/main/form1.h"
 #include "ui/main/text_holder.h"
+#include "warm_heap.h"
 
 namespace {
 
@@ -101,10 +101,7 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
-    // Large blocks from the reused heap, as gpx_bench does: fresh pages would
-    // charge page faults to whichever run comes first.
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    wayfrel::bench::KeepLargeBlocksInHeap();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,7 +3,6 @@
 // PlaneToWgs84 and (c) our whole Generate-GPX run from list text to document
 // text. Prints ns per point of each and the ratios b/a and c/a of this run.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdio>
 #include <map>
@@ -17,6 +16,7 @@
 #include "gpx/generate_gpx.h"
 #include "gpx_list_text.h"
 #include "tests/accuracy/proj_reference.h"
+#include "warm_heap.h"
 
 namespace {
 
@@ -115,9 +115,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As in gpx_bench: freed large blocks stay in the heap for the next run.
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    wayfrel::bench::KeepLargeBlocksInHeap();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -15,6 +15,7 @@
 
 #include "ui/calculator/calculator_host.h"
 #include "ui/calculator/core/store_text.h"
+#include "ui/calculator/field_store_for_test.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/test_application.h"
 #include "ui/help/form2.h"
@@ -81,10 +82,6 @@ class CalculatorWindow : public ::testing::Test {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    static QByteArray ReadStore() {
-        QFile file(FieldStorePath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
     FakeDialogs dialogs;
 };
@@ -145,7 +142,7 @@ TEST_F(CalculatorWindow, ExampleComputesTheShift) {
     Click(form, "Command1");
     EXPECT_EQ(Results(form), (QStringList{"78.268", "-94.685", "-57.174"}));
     EXPECT_TRUE(dialogs.messages.isEmpty());
-    EXPECT_TRUE(ReadStore().isEmpty());  // computing does not store
+    EXPECT_TRUE(testing_support::ReadFieldStore().isEmpty());  // computing does not store
 }
 
 TEST_F(CalculatorWindow, FirstBadFieldGetsMessageAndFocusOnly) {
@@ -199,7 +196,8 @@ TEST_F(CalculatorWindow, CloseButtonHidesStoresAndShowKeepsEverything) {
     EXPECT_EQ(CalculatorHost::Window(), form);
     EXPECT_FALSE(CalculatorHost::IsVisible());
 
-    const calculator::Fields stored = calculator::ParseStoreText(ReadStore().toStdString());
+    const calculator::Fields stored =
+        calculator::ParseStoreText(testing_support::ReadFieldStore().toStdString());
     for (int i = 0; i < 11; ++i) {
         EXPECT_EQ(QString::fromStdString(stored[i]), typed[i]) << i;
     }
@@ -247,7 +245,7 @@ TEST_F(CalculatorWindow, LoadFromStore) {
     // The next save keeps the file's layout and adds the missing keys.
     Field(form, 2)->setText("437330");
     Click(form, "Command3");
-    const QByteArray bytes = ReadStore();
+    const QByteArray bytes = testing_support::ReadFieldStore();
     EXPECT_TRUE(bytes.startsWith("[TEXT]\r\nText1=5\r\nText2=437330\r\nText3=\r\n"))
         << bytes.data();
 }
@@ -262,7 +260,8 @@ TEST_F(CalculatorWindow, StoreIfOpenWritesTheFields) {
     Field(form, 2)->setText("654321");  // typed after the last "关  闭"
     Field(form, 3)->setText("");
     CalculatorHost::StoreIfOpen();
-    const calculator::Fields stored = calculator::ParseStoreText(ReadStore().toStdString());
+    const calculator::Fields stored =
+        calculator::ParseStoreText(testing_support::ReadFieldStore().toStdString());
     EXPECT_EQ(stored[0], "3500532");
     EXPECT_EQ(stored[1], "654321");
     EXPECT_EQ(stored[2], "");
