@@ -6,10 +6,10 @@
 
 #include "geodesy/ellipsoid.h"
 #include "gpx_document.h"
-#include "number_field.h"
 #include "plane_point.h"
 #include "point_conversion.h"
-#include "point_list.h"
+#include "text/number_field.h"
+#include "text/point_list.h"
 
 namespace wayfrel {
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "geodesy/arithmetic_error.h"
-#include "point_list.h"
+#include "text/point_list.h"
 
 namespace wayfrel {
 namespace {

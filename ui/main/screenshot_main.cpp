@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <cstdio>
 
-#include "ui/main/form1.h"
+#include "ui/main/main_window.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wayfrel"));
-    wayfrel::Form1 form;
+    wayfrel::MainWindow form;
     form.show();
     QApplication::processEvents();
     const QPixmap shot = form.grab();

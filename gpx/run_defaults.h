@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+namespace wayfrel {
+
+// The one source of the parameter texts a run starts from: the main window's
+// first texts, `wayfrel convert`'s defaults and GenerateGpxInput's members.
+inline constexpr std::string_view kDefaultLo = "111";  // central meridian, packed angle
+inline constexpr std::string_view kDefaultH = "2600";  // mean height, m
+
+// The three-parameter shift a datum starts from (metres, as typed).
+struct ShiftTexts {
+    std::string_view dx;
+    std::string_view dy;
+    std::string_view dz;
+};
+inline constexpr ShiftTexts kDefaultShift = {"-6", "-110", "-48"};
+
+}  // namespace wayfrel
