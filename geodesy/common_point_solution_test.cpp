@@ -189,23 +189,20 @@ TEST(SolveCommonPoints, ThreeParametersAreTheCalculatorsShifts) {
 // σ·√2 and the vertical one about σ, for either model.
 TEST(SolveCommonPoints, RmsMatchesTheNoise) {
     const double sigma = 0.03;
-    const auto points = Synthetic(Grid(3500000, 500000, 80, 15), kTruth, "54", 111, sigma, 42);
-    for (ShiftModelKind model :
-         {ShiftModelKind::kSevenParameters, ShiftModelKind::kThreeParameters}) {
-        auto solvable = points;
-        if (model == ShiftModelKind::kThreeParameters) {
-            // Three parameters fit a pure shift only: remove rotation and scale.
-            solvable = Synthetic(Grid(3500000, 500000, 80, 15), {-15.4, 120.7, 80.2, 0, 0, 0, 0},
-                                 "54", 111, sigma, 42);
-        }
-        const auto solution = SolveCommonPoints(solvable, model);
+    struct Case {
+        ShiftModelKind model;
+        SevenParameters truth;  // three parameters fit a pure shift only
+    };
+    const Case cases[] = {{ShiftModelKind::kSevenParameters, kTruth},
+                          {ShiftModelKind::kThreeParameters, {-15.4, 120.7, 80.2}}};
+    for (const Case& c : cases) {
+        const auto points = Synthetic(Grid(3500000, 500000, 80, 15), c.truth, "54", 111, sigma, 42);
+        const auto solution = SolveCommonPoints(points, c.model);
         EXPECT_NEAR(solution.rmsHorizontal, sigma * std::sqrt(2.0), 0.1 * sigma * std::sqrt(2.0));
         EXPECT_NEAR(solution.rmsVertical, sigma, 0.1 * sigma);
-        int flagged = 0;
         for (const auto& p : solution.points) {
-            flagged += p.probableBlunder;
+            EXPECT_FALSE(p.probableBlunder) << p.blunderNote;
         }
-        EXPECT_EQ(flagged, 0);
     }
 }
 
