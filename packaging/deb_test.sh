@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the Debian package from the build folder, unpacks it and finds every
 # installed file: the program (and that it runs), the menu entry, the icons,
-# the man page and the AppStream metadata; the dependencies come from
-# dpkg-shlibdeps.
+# the man page and the AppStream metadata (which names the menu entry); the
+# dependencies come from dpkg-shlibdeps.
 # usage: deb_test.sh CPACK_CONFIG VERSION ICON_SIZE...
 set -eu
 config="$1" version="$2"
@@ -36,6 +36,10 @@ for size in "$@"; do
     fi
 done
 [ "$failed" -eq 0 ] || exit 1
+
+# The metadata as installed: its launchable names the packed menu entry.
+appstreamcli validate-tree --no-net "$work/root" >"$work/tree.log" 2>&1 \
+    || { cat "$work/tree.log" >&2; exit 1; }
 
 # The packed program is the stripped copy: it must still run.
 out="$("$work/root/usr/bin/wayfrel" --version)"
