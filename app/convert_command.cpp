@@ -75,11 +75,21 @@ int RunConvert(int argc, char** argv) {
     const QCommandLineOption hOption(
         "h", QString("Mean height H of the points, metres (default %1).").arg(Text(kDefaultH)),
         "text", Text(kDefaultH));
+    // The seven-parameter shift's rest, as `wayfrel solve --points --model 7` prints it.
+    const QCommandLineOption rxOption(
+        "rx", "Rotation about X, arc-seconds, coordinate-frame convention (default 0).", "text",
+        Text(kDefaultRotationOrScale));
+    const QCommandLineOption ryOption("ry", "Rotation about Y, arc-seconds (default 0).", "text",
+                                      Text(kDefaultRotationOrScale));
+    const QCommandLineOption rzOption("rz", "Rotation about Z, arc-seconds (default 0).", "text",
+                                      Text(kDefaultRotationOrScale));
+    const QCommandLineOption ppmOption("ppm", "Scale change, parts per million (default 0).",
+                                       "text", Text(kDefaultRotationOrScale));
     const QCommandLineOption outputOption(
         "o", "Write the GPX file to <file> (replaced only when complete) instead of stdout.",
         "file");
-    parser.addOptions(
-        {systemOption, loOption, dxOption, dyOption, dzOption, hOption, outputOption});
+    parser.addOptions({systemOption, loOption, dxOption, dyOption, dzOption, hOption, rxOption,
+                       ryOption, rzOption, ppmOption, outputOption});
     parser.addPositionalArgument("FILE", "The point list; stdin when absent or \"-\".", "[FILE]");
 
     if (const int status = command.parse(); status >= 0) {
@@ -109,6 +119,10 @@ int RunConvert(int argc, char** argv) {
     input.dy = parser.value(dyOption).toStdString();
     input.dz = parser.value(dzOption).toStdString();
     input.h = parser.value(hOption).toStdString();
+    input.rx = parser.value(rxOption).toStdString();
+    input.ry = parser.value(ryOption).toStdString();
+    input.rz = parser.value(rzOption).toStdString();
+    input.ppm = parser.value(ppmOption).toStdString();
     input.system = *system;
 
     const GenerateGpxResult result = GenerateGpx(input);

@@ -9,6 +9,7 @@
 #include "calculator/calculator_core.h"
 #include "command_line.h"
 #include "commands.h"
+#include "solve_points.h"
 
 namespace wayfrel {
 namespace {
@@ -42,12 +43,21 @@ int RunSolve(int argc, char** argv) {
         "Computes the datum shift DX, DY, DZ (metres) from one point known on the local\n"
         "datum and on WGS-84, as the calculator window does, and prints\n"
         "DX=… DY=… DZ=… on one line.\n"
+        "With --points FILE: the parameters from all common points of FILE, one per\n"
+        "line \"name,X,Y,H,B,L,H84\" (B, L decimal degrees or d°m′s″; a zone number\n"
+        "in Y sets that point's meridian), printed as `wayfrel convert` options,\n"
+        "then the residuals (m), their RMS, probable blunders and warnings.\n"
         "Exit status: 0 computed, 1 a field is not a number or cannot be computed\n"
         "(message on stderr), 2 wrong usage.");
     // Only long forms: "h" is the height field.
     const QCommandLineOption datum(
         "datum", "Local datum: 54 (Beijing-1954, default) or 80 (Xi'an-1980).", "54|80", "54");
     parser.addOption(datum);
+    const QCommandLineOption points("points", "Solve from the common points of FILE.", "FILE");
+    const QCommandLineOption model(
+        "model", "With --points: 3 (translations, default) or 7 (Bursa-Wolf) parameters.", "3|7",
+        "3");
+    parser.addOptions({points, model});
     const calculator::Fields& defaults = calculator::DesignDefaults();
     std::vector<QCommandLineOption> fieldOptions;
     for (std::size_t i = 0; i < calculator::kFieldCount; ++i) {
@@ -66,8 +76,26 @@ int RunSolve(int argc, char** argv) {
         return command.usageError("unexpected argument " + parser.positionalArguments().first());
     }
     const QString datumCode = parser.value(datum);
-    if (datumCode != "54" && datumCode != "80") {
+    if (!IsKnownLocalDatum(datumCode)) {
         return command.usageError("--datum must be 54 or 80, not " + datumCode);
+    }
+    if (parser.isSet(points)) {
+        const QString modelText = parser.value(model);
+        if (modelText != "3" && modelText != "7") {
+            return command.usageError("--model must be 3 or 7, not " + modelText);
+        }
+        // Only Lo of the calculator's fields applies to a list of points.
+        for (std::size_t i = 0; i + 1 < calculator::kFieldCount; ++i) {
+            if (parser.isSet(fieldOptions[i])) {
+                return command.usageError("--" + fieldOptions[i].names().front() +
+                                          " does not go with --points");
+            }
+        }
+        return SolvePoints(command, parser.value(points), modelText.toInt(), datumCode,
+                           parser.value(fieldOptions.back()));
+    }
+    if (parser.isSet(model) || datumCode == "2000") {
+        return command.usageError("--model and --datum 2000 need --points");
     }
 
     calculator::Fields fields;

@@ -32,8 +32,8 @@ GenerateGpxStop Stop(StopCause cause, std::string listSoFar, std::string lineTex
     return stop;
 }
 
-// Reads Lo, dx, dy, dz and H in this order; the first that is no number stops
-// the run, also for WGS-84 input, which uses none of them.
+// Reads Lo, dx, dy, dz, H, rx, ry, rz and ppm in this order; the first that is
+// no number stops the run, also for WGS-84 input, which uses none of them.
 std::variant<ConversionParameters, GenerateGpxStop> ReadParameters(const GenerateGpxInput& input,
                                                                    std::string& cleanedList) {
     ConversionParameters parameters;
@@ -42,9 +42,11 @@ std::variant<ConversionParameters, GenerateGpxStop> ReadParameters(const Generat
         const std::string& text;
         double& value;
     } fields[] = {
-        {"Lo", input.lo, parameters.lo}, {"dx", input.dx, parameters.dx},
-        {"dy", input.dy, parameters.dy}, {"dz", input.dz, parameters.dz},
-        {"H", input.h, parameters.h},
+        {"Lo", input.lo, parameters.lo},    {"dx", input.dx, parameters.dx},
+        {"dy", input.dy, parameters.dy},    {"dz", input.dz, parameters.dz},
+        {"H", input.h, parameters.h},       {"rx", input.rx, parameters.rx},
+        {"ry", input.ry, parameters.ry},    {"rz", input.rz, parameters.rz},
+        {"ppm", input.ppm, parameters.ppm},
     };
     for (const auto& field : fields) {
         const std::optional<double> value = ReadNumberField(field.text);

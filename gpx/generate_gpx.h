@@ -12,7 +12,9 @@ namespace wayfrel {
 enum class CoordinateSystem { Beijing54, Xian80, Wgs84 };
 
 // Everything one Generate-GPX run reads: the point-list text and the five
-// parameter texts exactly as typed (UTF-8), and the coordinate system.
+// parameter texts exactly as typed (UTF-8), the seven-parameter shift's
+// rotations and scale (texts, "0" for the three-parameter shift), and the
+// coordinate system.
 struct GenerateGpxInput {
     std::string listText;
     std::string lo = std::string(kDefaultLo);
@@ -20,6 +22,10 @@ struct GenerateGpxInput {
     std::string dy = std::string(kDefaultShift.dy);
     std::string dz = std::string(kDefaultShift.dz);
     std::string h = std::string(kDefaultH);
+    std::string rx = std::string(kDefaultRotationOrScale);  // arc-seconds
+    std::string ry = std::string(kDefaultRotationOrScale);
+    std::string rz = std::string(kDefaultRotationOrScale);
+    std::string ppm = std::string(kDefaultRotationOrScale);  // parts per million
     CoordinateSystem system = CoordinateSystem::Beijing54;
 };
 
@@ -44,7 +50,7 @@ enum class StopCause {
     NoComma,             // the whole list holds no separator
     NoSeparator,         // a non-empty line holds no separator
     OneComma,            // a line holds only one separator
-    ParameterNotNumber,  // one of Lo, dx, dy, dz, H is not a number
+    ParameterNotNumber,  // one of Lo, dx, dy, dz, H, rx, ry, rz, ppm is not a number
     OutOfRange,          // a WGS-84 line's latitude or longitude is impossible
     NotConvertible,      // the conversion of a line failed (ArithmeticError)
 };
@@ -61,7 +67,7 @@ struct GenerateGpxStop {
     StopCause cause = StopCause::NoComma;
     std::string message;
     std::string lineText;   // the offending line, or the parameter's text
-    std::string parameter;  // "Lo", "dx", "dy", "dz" or "H" for ParameterNotNumber
+    std::string parameter;  // "Lo", "dx", "dy", "dz", "H", "rx", … for ParameterNotNumber
     std::size_t shownLine = 0;
     std::size_t inputLine = 0;
     std::string listSoFar;

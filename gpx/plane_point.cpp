@@ -1,6 +1,6 @@
 #include "plane_point.h"
 
-#include "geodesy/datum.h"
+#include "geodesy/shift_model.h"
 
 namespace wayfrel {
 
@@ -8,8 +8,9 @@ LatLon ConvertPlanePoint(double x, double y, const ConversionParameters& paramet
                          const Ellipsoid& local) {
     double B = 0.0;
     double L = 0.0;
-    PlaneToWgs84(x, y, B, L, parameters.lo, parameters.h, parameters.dx, parameters.dy,
-                 parameters.dz, local);
+    const SevenParameters shift{parameters.dx, parameters.dy, parameters.dz, parameters.rx,
+                                parameters.ry, parameters.rz, parameters.ppm};
+    PlaneToWgs84(x, y, B, L, parameters.lo, parameters.h, shift, local);
     return {B, FoldLongitude(L)};
 }
 

@@ -13,6 +13,11 @@ struct ConversionParameters {
     double dy = 0.0;
     double dz = 0.0;
     double h = 0.0;  // height of every point on the local datum, m
+    // The seven-parameter shift's rest; all 0 for the three-parameter shift.
+    double rx = 0.0;  // arc-seconds
+    double ry = 0.0;
+    double rz = 0.0;
+    double ppm = 0.0;  // parts per million
 };
 
 // A point to write: WGS-84 latitude and longitude in decimal degrees, the
@@ -28,8 +33,9 @@ inline double FoldLongitude(double longitude) {
 }
 
 // One plane point (x northing, y easting without zone number, m) on the local
-// datum `local` to WGS-84, the longitude folded. Throws ArithmeticError when the
-// geodetic computation fails.
+// datum `local` to WGS-84, the longitude folded, through the seven-parameter
+// PlaneToWgs84 (the three-parameter one, bit for bit, when rx, ry, rz and ppm
+// are 0). Throws ArithmeticError when the geodetic computation fails.
 LatLon ConvertPlanePoint(double x, double y, const ConversionParameters& parameters,
                          const Ellipsoid& local);
 

@@ -17,4 +17,8 @@ struct ShiftTexts {
 };
 inline constexpr ShiftTexts kDefaultShift = {"-6", "-110", "-48"};
 
+// Rotations (arc-seconds) and scale (ppm) of the seven-parameter shift: none
+// unless a seven-parameter solution is put in force.
+inline constexpr std::string_view kDefaultRotationOrScale = "0";
+
 }  // namespace wayfrel

@@ -17,11 +17,17 @@ class FakeDialogs final : public Dialogs {
         askedFilters.push_back(filter);
         return nextPath;
     }
+    QString askOpenFileName(QWidget*, const QString& title, const QString&) override {
+        ++asks;
+        askedTitles.push_back(title);
+        return nextOpenPath;
+    }
     void showMessage(QWidget*, const QString&, const QString& text) override {
         messages.push_back(text);
     }
 
     QString nextPath;
+    QString nextOpenPath;  // what an open dialog answers (empty: cancelled)
     int asks = 0;
     QStringList askedTitles, askedFilters, messages;
 };

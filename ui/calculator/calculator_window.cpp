@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <optional>
 
+#include "text/number_field.h"
 #include "ui/calculator/artwork.h"
 #include "ui/common/dialogs.h"
 #include "ui/help/help_host.h"
@@ -36,6 +38,7 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
     connect(ui_->Command1, &QPushButton::clicked, this, &CalculatorWindow::Command1_Click);
     connect(ui_->Command2, &QPushButton::clicked, this, &CalculatorWindow::Command2_Click);
     connect(ui_->Command3, &QPushButton::clicked, this, &CalculatorWindow::Command3_Click);
+    connect(ui_->ApplyButton, &QPushButton::clicked, this, &CalculatorWindow::applyResults);
 
     Form_Load();
     ui_->Command1->setFocus();
@@ -96,6 +99,26 @@ void CalculatorWindow::Command1_Click() {
             }
             break;
     }
+}
+
+void CalculatorWindow::applyResults() {
+    // The results as shown: what the user would have typed into the boxes.
+    std::array<double, 3> shift{};
+    for (std::size_t i = 0; i < results_.size(); ++i) {
+        const std::optional<double> value = ReadNumberField(results_[i]->text().toStdString());
+        if (!value) {
+            CurrentDialogs().showMessage(this, windowTitle(),
+                                         QStringLiteral("请先按“计  算”求出 dx、dy、dz"));
+            return;
+        }
+        shift[i] = *value;
+    }
+    SevenParameters parameters;
+    parameters.dx = shift[0];
+    parameters.dy = shift[1];
+    parameters.dz = shift[2];
+    emit applyRequested(ui_->Option1->isChecked() ? QStringLiteral("54") : QStringLiteral("80"),
+                        parameters);
 }
 
 void CalculatorWindow::Command2_Click() {

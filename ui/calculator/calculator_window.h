@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "calculator/calculator_core.h"
+#include "geodesy/shift_model.h"
 #include "io/field_store.h"
 
 class QLineEdit;
@@ -39,7 +40,13 @@ class CalculatorWindow : public QWidget {
     // Replaces the solver "计  算" calls, so that a test can watch the call.
     void setSolverForTest(calculator::ShiftSolver solver) { solver_ = std::move(solver); }
 
+  signals:
+    // "应  用": the result fields' DX, DY, DZ for the chosen datum ("54" or
+    // "80"), rotations and scale 0, for the main window's boxes.
+    void applyRequested(const QString& datumCode, const wayfrel::SevenParameters& parameters);
+
   public slots:
+    void applyResults();    // 应  用
     void Command1_Click();  // 计  算
     void Command2_Click();  // 帮  助
     void Command3_Click();  // 关  闭

@@ -28,6 +28,10 @@ Dialogs* installed = nullptr;
 
 }  // namespace
 
+QString Dialogs::askOpenFileName(QWidget* parent, const QString& title, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
+
 Dialogs& CurrentDialogs() {
     return installed ? *installed : RealDialogs();
 }

@@ -18,6 +18,10 @@ class Dialogs {
     virtual QString askSaveFileName(QWidget* parent, const QString& title,
                                     const QString& filter) = 0;
 
+    // An open dialog with the given title and filter ("公共点 (*.csv *.txt)");
+    // returns the chosen path, empty when cancelled.
+    virtual QString askOpenFileName(QWidget* parent, const QString& title, const QString& filter);
+
     // A modal message box with one OK button.
     virtual void showMessage(QWidget* parent, const QString& title, const QString& text) = 0;
 };

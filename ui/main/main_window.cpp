@@ -20,6 +20,7 @@
 #include "io/text_decoding.h"
 #include "ui/common/dialogs.h"
 #include "ui/main/artwork.h"
+#include "ui/main/seven_parameter_indicator.h"
 #include "ui/main/start_texts.h"
 #include "ui_main_window.h"
 
@@ -139,11 +140,22 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     connect(ui->Command2, &QPushButton::clicked, this, &MainWindow::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &MainWindow::endRequested);
     connect(ui->Command4, &QPushButton::clicked, this, &MainWindow::calculatorRequested);
+    sevenParameters_ = new SevenParameterIndicator(ui->Text2, {ui->Text4, ui->Text5, ui->Text6});
 
     ui->Command1->setFocus();
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::applyShift(const QString& datumCode, const SevenParameters& parameters) {
+    if (datumCode == u"80") {
+        ui->Option2->setChecked(true);
+    } else if (datumCode == u"54") {
+        ui->Option1->setChecked(true);
+    }
+    ui->Label1->setText(ui->Option3->isChecked() ? kHeaderBL : kHeaderXY);
+    sevenParameters_->apply(parameters);
+}
 
 void MainWindow::centreOnScreen() {
     const QScreen* target = screen();
@@ -223,6 +235,7 @@ void MainWindow::Command1_Click() {
     input.dy = ui->Text5->text().toStdString();
     input.dz = ui->Text6->text().toStdString();
     input.h = ui->Text7->text().toStdString();
+    sevenParameters_->addTo(input);
     input.system = ui->Option1->isChecked()   ? CoordinateSystem::Beijing54
                    : ui->Option2->isChecked() ? CoordinateSystem::Xian80
                                               : CoordinateSystem::Wgs84;

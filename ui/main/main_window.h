@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "geodesy/shift_model.h"
+
 class QPlainTextEdit;
 
 namespace Ui {
@@ -11,6 +13,8 @@ class MainWindow;
 }
 
 namespace wayfrel {
+
+class SevenParameterIndicator;
 
 // The main window: the point list, the five conversion parameters, the choice
 // of coordinate system, the output box and the four buttons. It computes
@@ -23,11 +27,18 @@ class MainWindow final : public QWidget {
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // A solved shift for datum `datumCode` ("54", "80") put in force: its
+    // option selected, DX, DY, DZ in the boxes and, for seven parameters,
+    // rotations and scale in force until "改回三参数" (seven_parameter_indicator.h).
+    void applyShift(const QString& datumCode, const SevenParameters& parameters);
+
   signals:
     // "计算程序": the calculator window is to be shown.
     void calculatorRequested();
     // "结    束": the program is to end at once.
     void endRequested();
+    // The common-point window "多点求转换参数" is to be shown.
+    void commonPointsRequested();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -42,6 +53,7 @@ class MainWindow final : public QWidget {
 
     std::unique_ptr<Ui::MainWindow> ui;
     bool placed_ = false;
+    SevenParameterIndicator* sevenParameters_ = nullptr;
 };
 
 // The text of a plain-text box with its line breaks as CR LF, exactly as the

@@ -7,6 +7,9 @@
 #include <QWidget>
 
 #include "ui/calculator/calculator_host.h"
+#include "ui/calculator/calculator_window.h"
+#include "ui/common_points/common_points_host.h"
+#include "ui/common_points/common_points_window.h"
 #include "ui/main/main_window.h"
 
 namespace wayfrel {
@@ -39,7 +42,16 @@ class QuitWhenNothingVisible final : public QObject {
 }  // namespace
 
 void WireWindows(MainWindow& form) {
-    QObject::connect(&form, &MainWindow::calculatorRequested, [] { CalculatorHost::Show(); });
+    // Both windows that solve a shift send it to the main window's boxes.
+    QObject::connect(&form, &MainWindow::calculatorRequested, &form, [&form] {
+        CalculatorHost::Show();
+        QObject::connect(CalculatorHost::Window(), &CalculatorWindow::applyRequested, &form,
+                         &MainWindow::applyShift, Qt::UniqueConnection);
+    });
+    QObject::connect(&form, &MainWindow::commonPointsRequested, &form, [&form] {
+        QObject::connect(CommonPointsHost::Show(), &CommonPointsWindow::applyRequested, &form,
+                         &MainWindow::applyShift, Qt::UniqueConnection);
+    });
     // "结    束" ends the program at once: exit() leaves the event loop without
     // closing any window. What the user typed into the calculator is stored
     // first, so it is never lost.

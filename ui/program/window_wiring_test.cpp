@@ -15,6 +15,8 @@
 #include "tests/support/test_application.h"
 #include "ui/calculator/calculator_host.h"
 #include "ui/calculator/calculator_window.h"
+#include "ui/common_points/common_points_host.h"
+#include "ui/common_points/common_points_window.h"
 #include "ui/main/main_window.h"
 
 namespace wayfrel {
@@ -81,6 +83,41 @@ TEST_F(WindowWiring, ProgramEndsWhenNoWindowIsLeftVisible) {
     QTimer::singleShot(5000, [] { QCoreApplication::exit(2); });  // safety net
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(testing_support::ReadFieldStore().contains("Text2=437000\r\n"));
+}
+
+// The calculator's "应  用" fills the main window's dx, dy, dz with its results
+// and selects its datum; asked twice, the boxes are set once per press.
+TEST_F(WindowWiring, CalculatorApplySendsItsResultsToTheMainWindow) {
+    CalculatorWindow* calculator = OpenCalculator();
+    const char* example[] = {"3500532", "437330", "2600",   "31",   "37", "30.774",
+                             "110",     "20",     "20.552", "2580", "111"};
+    for (int i = 0; i < 11; ++i) {
+        Type(calculator, QStringLiteral("Text%1").arg(i + 1).toLatin1().constData(), example[i]);
+    }
+    Click(calculator, "Command1");
+    EXPECT_EQ(OpenCalculator(), calculator);  // shown again: still one connection
+    Click(calculator, "ApplyButton");
+    EXPECT_EQ(form.findChild<QLineEdit*>("Text4")->text(), "78.268");
+    EXPECT_EQ(form.findChild<QLineEdit*>("Text5")->text(), "-94.685");
+    EXPECT_EQ(form.findChild<QLineEdit*>("Text6")->text(), "-57.174");
+}
+
+// commonPointsRequested (the lead's menu item) shows one window whose
+// "应用到主窗口" reaches the main window.
+TEST_F(WindowWiring, CommonPointsWindowIsShownOnceAndAppliesToTheMainWindow) {
+    emit form.commonPointsRequested();
+    CommonPointsWindow* window = CommonPointsHost::Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    emit form.commonPointsRequested();
+    EXPECT_EQ(CommonPointsHost::Window(), window);
+    window->pasteText(QStringLiteral("P1,3500532,437330,2600,31°37′30.774″,110°20′20.552″,2580"), 0,
+                      0);
+    window->compute();
+    window->applyToMain();
+    EXPECT_EQ(form.findChild<QLineEdit*>("Text4")->text(), "78.268");
+    EXPECT_EQ(form.findChild<QLineEdit*>("Text6")->text(), "-57.174");
+    delete window;
 }
 
 }  // namespace

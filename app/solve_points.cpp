@@ -1,0 +1,73 @@
+// wayfrel solve --points: the common-point solution without a window.
+#include "solve_points.h"
+
+#include <QFile>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "calculator/calculator_core.h"
+#include "calculator/common_point_report.h"
+#include "command_line.h"
+#include "geodesy/arithmetic_error.h"
+#include "geodesy/common_point_solution.h"
+#include "geodesy/ellipsoid.h"
+#include "io/text_decoding.h"
+#include "text/common_point_list.h"
+#include "text/number_field.h"
+
+namespace wayfrel {
+
+bool IsKnownLocalDatum(const QString& datumCode) {
+    if (datumCode != "54" && datumCode != "80" && datumCode != "2000") {
+        return false;
+    }
+    try {
+        EllipsoidFor(datumCode.toStdString());
+        return true;
+    } catch (const ArithmeticError&) {
+        return false;
+    }
+}
+
+int SolvePoints(const CommandLine& command, const QString& path, int model,
+                const QString& datumCode, const QString& lo) {
+    const std::optional<double> meridian = ReadNumberField(lo.toStdString());
+    if (!meridian) {
+        command.error(QStringLiteral("参数Lo不是数字：“%1”").arg(lo));
+        return kExitFailed;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        command.error(QString("cannot read %1: %2").arg(path, file.errorString()));
+        return kExitFailed;
+    }
+    const std::string text = DecodeListText(file.readAll()).toStdString();
+    const auto reading = ReadCommonPointList(text);
+    if (const auto* error = std::get_if<CommonPointListError>(&reading)) {
+        command.error(QString::fromStdString(error->message));
+        return kExitFailed;
+    }
+    std::vector<CommonPoint> points;
+    for (const CommonPointRow& row : std::get<std::vector<CommonPointRow>>(reading)) {
+        points.push_back(ToCommonPoint(row, datumCode.toStdString(), *meridian));
+    }
+    std::string report;
+    try {
+        const CommonPointSolution solution =
+            SolveCommonPoints(points, model == 7 ? ShiftModelKind::kSevenParameters
+                                                 : ShiftModelKind::kThreeParameters);
+        report = calculator::CommonPointReport(points, solution);
+    } catch (const CommonPointError& error) {
+        command.error(QString::fromUtf8(error.what()));
+        return kExitFailed;
+    } catch (const ArithmeticError&) {
+        command.error(QString::fromUtf8(calculator::kComputationFailedMessage.data(),
+                                        qsizetype(calculator::kComputationFailedMessage.size())));
+        return kExitFailed;
+    }
+    return WriteStdout(command, report) ? kExitDone : kExitFailed;
+}
+
+}  // namespace wayfrel

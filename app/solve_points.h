@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace wayfrel {
+
+class CommandLine;
+
+// `wayfrel solve --points FILE`: the shift parameters from the common points
+// of FILE (3 or 7 parameters) on `datumCode` with central meridian `lo`
+// (text), printed as `convert` options, residuals, RMS and warnings. Returns
+// the exit status.
+int SolvePoints(const CommandLine& command, const QString& path, int model,
+                const QString& datumCode, const QString& lo);
+
+// True for the local datum codes the geodesy knows ("54", "80", and "2000"
+// once its ellipsoid exists).
+bool IsKnownLocalDatum(const QString& datumCode);
+
+}  // namespace wayfrel

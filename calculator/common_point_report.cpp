@@ -1,0 +1,68 @@
+#include "common_point_report.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "geodesy/arithmetic_error.h"
+
+namespace wayfrel::calculator {
+
+std::string FormatFixed(double value, int decimals) {
+    if (!std::isfinite(value)) {
+        throw ArithmeticError("invalid result");
+    }
+    char buffer[400];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc()) {
+        throw ArithmeticError("overflow");
+    }
+    std::string text(buffer, end);
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
+        text.erase(0, 1);
+    }
+    return text;
+}
+
+std::string ConvertOptions(const SevenParameters& p, ShiftModelKind model) {
+    std::string line = "--dx " + FormatFixed(p.dx, 3) + " --dy " + FormatFixed(p.dy, 3) + " --dz " +
+                       FormatFixed(p.dz, 3);
+    if (model == ShiftModelKind::kSevenParameters) {
+        line += " --rx " + FormatFixed(p.rx, 6) + " --ry " + FormatFixed(p.ry, 6) + " --rz " +
+                FormatFixed(p.rz, 6) + " --ppm " + FormatFixed(p.ppm, 6);
+    }
+    return line;
+}
+
+std::string CommonPointReport(std::span<const CommonPoint> points,
+                              const CommonPointSolution& solution) {
+    std::string text = ConvertOptions(solution.parameters, solution.model) + "\n";
+    text += "点名\t北(m)\t东(m)\t高(m)\t平面(m)\t剔除后平面(m)\n";
+    for (std::size_t i = 0; i < solution.points.size() && i < points.size(); ++i) {
+        const CommonPointResult& result = solution.points[i];
+        const Residual& r = result.residual;
+        text += points[i].name;
+        if (!points[i].use) {
+            text += "（未用）";
+        }
+        text += "\t" + FormatFixed(r.north, 3) + "\t" + FormatFixed(r.east, 3) + "\t" +
+                FormatFixed(r.up, 3) + "\t" + FormatFixed(r.horizontal, 3) + "\t" +
+                (result.leaveOneOut ? FormatFixed(result.leaveOneOut->horizontal, 3)
+                                    : std::string("-")) +
+                "\n";
+    }
+    text += "平面RMS " + FormatFixed(solution.rmsHorizontal, 3) + " m，高程RMS " +
+            FormatFixed(solution.rmsVertical, 3) + " m，参与计算 " +
+            std::to_string(solution.usedCount) + " 点\n";
+    for (std::size_t i = 0; i < solution.points.size() && i < points.size(); ++i) {
+        if (solution.points[i].probableBlunder) {
+            text += "粗差点：" + points[i].name + "：" + solution.points[i].blunderNote + "\n";
+        }
+    }
+    if (solution.conditioning.illConditioned) {
+        text += "警告：" + solution.conditioning.warning + "\n";
+    }
+    return text;
+}
+
+}  // namespace wayfrel::calculator

@@ -1,0 +1,380 @@
+#include "common_points_window.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <exception>
+#include <span>
+#include <variant>
+
+#include "calculator/calculator_core.h"
+#include "calculator/common_point_report.h"
+#include "geodesy/arithmetic_error.h"
+#include "geodesy/ellipsoid.h"
+#include "gpx/run_defaults.h"
+#include "io/atomic_writer.h"
+#include "io/text_decoding.h"
+#include "text/common_point_list.h"
+#include "text/number_field.h"
+#include "ui/common/dialogs.h"
+#include "ui_common_points_window.h"
+
+namespace wayfrel {
+namespace {
+
+const QColor kBlunderColour(255, 176, 176);
+constexpr int kStartRows = 8;
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool KnowsDatum(const char* code) {
+    try {
+        EllipsoidFor(code);
+        return true;
+    } catch (const ArithmeticError&) {
+        return false;
+    }
+}
+
+// A "使用" text from a file or a paste: unchecked for 否, 0, no, false, n.
+bool UseFromText(const QString& text) {
+    static const QStringList kNo = {QStringLiteral("否"), QStringLiteral("0"), QStringLiteral("no"),
+                                    QStringLiteral("false"), QStringLiteral("n")};
+    return !kNo.contains(text.trimmed().toLower());
+}
+
+}  // namespace
+
+CommonPointsWindow::CommonPointsWindow(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::CommonPointsWindow>()) {
+    ui_->setupUi(this);
+    setWindowFlag(Qt::Window);
+    ui_->datum2000->setVisible(KnowsDatum("2000"));
+    ui_->loEdit->setText(FromUtf8(kDefaultLo));
+
+    QTableWidget* table = ui_->table;
+    table->setColumnCount(kColumnCount);
+    table->setHorizontalHeaderLabels(
+        {QStringLiteral("点名"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("H"),
+         QStringLiteral("B"), QStringLiteral("L"), QStringLiteral("H84"), QStringLiteral("使用"),
+         QStringLiteral("北"), QStringLiteral("东"), QStringLiteral("高"), QStringLiteral("平面"),
+         QStringLiteral("剔除后平面")});
+    const QString residualTip =
+        QStringLiteral("残差（米）：实测 WGS-84 位置减模型推算的位置，按北、东、高分解");
+    for (int column = kNorth; column <= kHorizontal; ++column) {
+        table->horizontalHeaderItem(column)->setToolTip(residualTip);
+    }
+    table->horizontalHeaderItem(kLeftOut)->setToolTip(
+        QStringLiteral("该点不参与解算时的平面残差（米）：粗差点在此列最明显"));
+    table->horizontalHeaderItem(kUse)->setToolTip(
+        QStringLiteral("取消勾选后再按“计  算”，该点不参与解算，仍显示其残差"));
+    const int widths[kColumnCount] = {70, 90, 90, 60, 120, 120, 60, 40, 58, 58, 58, 58, 82};
+    for (int column = 0; column < kColumnCount; ++column) {
+        table->setColumnWidth(column, widths[column]);
+    }
+    table->verticalHeader()->setDefaultSectionSize(22);
+    ensureRows(kStartRows);
+    table->installEventFilter(this);
+
+    connect(ui_->computeButton, &QPushButton::clicked, this, &CommonPointsWindow::compute);
+    connect(ui_->copyButton, &QPushButton::clicked, this, &CommonPointsWindow::copyResult);
+    connect(ui_->loadButton, &QPushButton::clicked, this, &CommonPointsWindow::loadFile);
+    connect(ui_->saveButton, &QPushButton::clicked, this, &CommonPointsWindow::saveCsv);
+    connect(ui_->applyButton, &QPushButton::clicked, this, &CommonPointsWindow::applyToMain);
+    connect(ui_->addRowButton, &QPushButton::clicked, this,
+            [this] { ensureRows(ui_->table->rowCount() + 1); });
+    connect(ui_->removeRowButton, &QPushButton::clicked, this, [this] {
+        const int row = ui_->table->currentRow();
+        ui_->table->removeRow(row >= 0 ? row : ui_->table->rowCount() - 1);
+    });
+}
+
+CommonPointsWindow::~CommonPointsWindow() = default;
+
+QString CommonPointsWindow::datumCode() const {
+    if (ui_->datum80->isChecked()) {
+        return QStringLiteral("80");
+    }
+    if (ui_->datum2000->isChecked()) {
+        return QStringLiteral("2000");
+    }
+    return QStringLiteral("54");
+}
+
+QString CommonPointsWindow::resultText() const {
+    return report_;
+}
+
+void CommonPointsWindow::ensureRows(int count) {
+    QTableWidget* table = ui_->table;
+    while (table->rowCount() < count) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        for (int column = 0; column < kColumnCount; ++column) {
+            auto* item = new QTableWidgetItem();
+            if (column == kUse) {
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+                item->setCheckState(Qt::Checked);
+            } else if (column > kUse) {
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            table->setItem(row, column, item);
+        }
+    }
+}
+
+QString CommonPointsWindow::cellText(int row, int column) const {
+    const QTableWidgetItem* item = ui_->table->item(row, column);
+    return item ? item->text().trimmed() : QString();
+}
+
+bool CommonPointsWindow::rowIsEmpty(int row) const {
+    for (int column = kName; column <= kH84; ++column) {
+        if (!cellText(row, column).isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CommonPointsWindow::clearResults() {
+    QTableWidget* table = ui_->table;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < kColumnCount; ++column) {
+            QTableWidgetItem* item = table->item(row, column);
+            if (item == nullptr) {
+                continue;
+            }
+            if (column > kUse) {
+                item->setText(QString());
+            }
+            item->setBackground(QBrush());
+            item->setToolTip(QString());
+        }
+    }
+    solution_.reset();
+    report_.clear();
+    ui_->resultText->clear();
+    ui_->applyButton->setEnabled(false);
+}
+
+void CommonPointsWindow::markRow(int row, const QString& why) {
+    for (int column = 0; column < kColumnCount; ++column) {
+        if (QTableWidgetItem* item = ui_->table->item(row, column)) {
+            item->setBackground(kBlunderColour);
+            item->setToolTip(why);
+        }
+    }
+}
+
+void CommonPointsWindow::compute() {
+    const QString title = windowTitle();
+    clearResults();
+    const std::optional<double> lo = ReadNumberField(ui_->loEdit->text().toStdString());
+    if (!lo) {
+        CurrentDialogs().showMessage(this, title,
+                                     QStringLiteral("Lo不是数字：“%1”").arg(ui_->loEdit->text()));
+        ui_->loEdit->setFocus();
+        return;
+    }
+    const std::string datum = datumCode().toStdString();
+    std::vector<CommonPoint> points;
+    std::vector<int> rows;
+    for (int row = 0; row < ui_->table->rowCount(); ++row) {
+        if (rowIsEmpty(row)) {
+            continue;
+        }
+        std::vector<std::string> fields;
+        for (int column = kName; column <= kH84; ++column) {
+            fields.push_back(cellText(row, column).toStdString());
+        }
+        auto reading = ReadCommonPointFields(fields);
+        if (const auto* reason = std::get_if<std::string>(&reading)) {
+            CurrentDialogs().showMessage(this, title,
+                                         QStringLiteral("第%1行").arg(row + 1) + FromUtf8(*reason));
+            ui_->table->setCurrentCell(row, kName);
+            ui_->table->setFocus();
+            return;
+        }
+        CommonPoint point = ToCommonPoint(std::get<CommonPointRow>(reading), datum, *lo);
+        point.use = ui_->table->item(row, kUse)->checkState() == Qt::Checked;
+        points.push_back(std::move(point));
+        rows.push_back(row);
+    }
+    if (points.empty()) {
+        CurrentDialogs().showMessage(
+            this, title, QStringLiteral("表中没有公共点：每行填写点名、X、Y、H、B、L、H84"));
+        return;
+    }
+    CommonPointSolution solution;
+    try {
+        solution =
+            SolveCommonPoints(points, ui_->model7->isChecked() ? ShiftModelKind::kSevenParameters
+                                                               : ShiftModelKind::kThreeParameters);
+        report_ = FromUtf8(calculator::CommonPointReport(points, solution));
+    } catch (const CommonPointError& error) {
+        CurrentDialogs().showMessage(this, title, QString::fromUtf8(error.what()));
+        return;
+    } catch (const ArithmeticError&) {
+        CurrentDialogs().showMessage(this, title, FromUtf8(calculator::kComputationFailedMessage));
+        return;
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const CommonPointResult& result = solution.points[i];
+        const int row = rows[i];
+        const double values[] = {result.residual.north, result.residual.east, result.residual.up,
+                                 result.residual.horizontal};
+        for (int k = 0; k < 4; ++k) {
+            ui_->table->item(row, kNorth + k)
+                ->setText(FromUtf8(calculator::FormatFixed(values[k], 3)));
+        }
+        ui_->table->item(row, kLeftOut)
+            ->setText(result.leaveOneOut
+                          ? FromUtf8(calculator::FormatFixed(result.leaveOneOut->horizontal, 3))
+                          : QStringLiteral("-"));
+        if (result.probableBlunder) {
+            markRow(row, FromUtf8(result.blunderNote));
+        }
+    }
+    ui_->resultText->setPlainText(report_);
+    solution_ = std::move(solution);
+    solvedDatum_ = datumCode();
+    ui_->applyButton->setEnabled(true);
+}
+
+void CommonPointsWindow::copyResult() {
+    if (!report_.isEmpty()) {
+        QGuiApplication::clipboard()->setText(report_);
+    }
+}
+
+void CommonPointsWindow::applyToMain() {
+    if (solution_) {
+        emit applyRequested(solvedDatum_, solution_->parameters);
+    }
+}
+
+void CommonPointsWindow::pasteText(const QString& text, int row, int column) {
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    bool first = true;
+    for (const QString& line : lines) {
+        if (line.trimmed().isEmpty()) {
+            continue;
+        }
+        const std::vector<std::string> fields = SplitCommonPointLine(line.toStdString());
+        const bool heading = first && column == kName && fields.size() >= kCommonPointFieldCount &&
+                             IsCommonPointHeading(fields);
+        first = false;
+        if (heading) {
+            continue;
+        }
+        ensureRows(row + 1);
+        for (std::size_t j = 0; j < fields.size(); ++j) {
+            const int target = column + static_cast<int>(j);
+            if (target > kUse) {
+                break;
+            }
+            QTableWidgetItem* item = ui_->table->item(row, target);
+            if (target == kUse) {
+                item->setCheckState(UseFromText(FromUtf8(fields[j])) ? Qt::Checked : Qt::Unchecked);
+            } else {
+                item->setText(FromUtf8(fields[j]));
+            }
+        }
+        ++row;
+    }
+}
+
+void CommonPointsWindow::loadFile() {
+    const QString title = windowTitle();
+    const QString path =
+        CurrentDialogs().askOpenFileName(this, QStringLiteral("载入公共点文件"),
+                                         QStringLiteral("公共点 (*.csv *.txt);;所有文件 (*)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        CurrentDialogs().showMessage(this, title,
+                                     QStringLiteral("无法读取文件“%1”：%2")
+                                         .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
+    const QString text = DecodeListText(file.readAll());
+    // Checked first, so that a bad line leaves the table as it was. Columns
+    // after H84 ("使用" and the residuals of a saved table) are not points' data.
+    const std::string utf8 = text.toStdString();
+    for (const CommonPointLine& line : CommonPointLines(utf8)) {
+        const std::span<const std::string> fields(
+            line.fields.data(), std::min(line.fields.size(), kCommonPointFieldCount));
+        auto reading = ReadCommonPointFields(fields);
+        if (const auto* reason = std::get_if<std::string>(&reading)) {
+            CurrentDialogs().showMessage(
+                this, title, QStringLiteral("第%1行").arg(line.line) + FromUtf8(*reason));
+            return;
+        }
+    }
+    clearResults();
+    ui_->table->setRowCount(0);
+    pasteText(text, 0, 0);
+    ensureRows(kStartRows);
+}
+
+void CommonPointsWindow::saveCsv() {
+    const QString title = windowTitle();
+    const QString path = CurrentDialogs().askSaveFileName(this, QStringLiteral("保存公共点表"),
+                                                          QStringLiteral("CSV 文件 (*.csv)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    // UTF-8 with a byte-order mark, so that spreadsheets read the Chinese.
+    QString csv = QStringLiteral("\uFEFF");
+    QStringList heading;
+    for (int column = 0; column < kColumnCount; ++column) {
+        heading << ui_->table->horizontalHeaderItem(column)->text();
+    }
+    csv += heading.join(u',') + QStringLiteral("\r\n");
+    for (int row = 0; row < ui_->table->rowCount(); ++row) {
+        if (rowIsEmpty(row)) {
+            continue;
+        }
+        QStringList fields;
+        for (int column = 0; column < kColumnCount; ++column) {
+            if (column == kUse) {
+                fields << (ui_->table->item(row, kUse)->checkState() == Qt::Checked
+                               ? QStringLiteral("是")
+                               : QStringLiteral("否"));
+            } else {
+                fields << cellText(row, column);
+            }
+        }
+        csv += fields.join(u',') + QStringLiteral("\r\n");
+    }
+    QString error;
+    if (!WriteFileAtomically(path, csv.toStdString(), &error)) {
+        CurrentDialogs().showMessage(
+            this, title,
+            QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(path), error));
+    }
+}
+
+bool CommonPointsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->table && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        const int row = std::max(ui_->table->currentRow(), 0);
+        const int column = std::max(ui_->table->currentColumn(), 0);
+        pasteText(QGuiApplication::clipboard()->text(), row, column);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace wayfrel

@@ -1,0 +1,208 @@
+#include "ui/common_points/common_points_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "calculator/common_point_report.h"
+#include "tests/support/common_point_samples.h"
+#include "tests/support/fake_dialogs.h"
+#include "tests/support/test_application.h"
+#include "ui/common/dialogs.h"
+#include "ui/main/main_window.h"
+#include "ui/main/seven_parameter_indicator.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace wayfrel {
+namespace {
+
+using testing_support::kSampleSeven;
+using testing_support::SampleCommonPointLines;
+using Window = CommonPointsWindow;
+
+class CommonPointsWindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        testing_support::EnsureApplication();
+        SetDialogs(&dialogs_);
+        window_.show();
+    }
+    void TearDown() override { SetDialogs(nullptr); }
+
+    QTableWidget& table() { return *window_.findChild<QTableWidget*>("table"); }
+    QString cell(int row, int column) { return table().item(row, column)->text(); }
+    void click(const char* name) {
+        QTest::mouseClick(window_.findChild<QPushButton*>(name), Qt::LeftButton);
+    }
+    // Puts `lines` on the clipboard and pastes them with Ctrl+V at the first cell.
+    void paste(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) {
+            text += line + "\r\n";
+        }
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+        table().setCurrentCell(0, Window::kName);
+        table().setFocus();
+        QTest::keyClick(&table(), Qt::Key_V, Qt::ControlModifier);
+    }
+
+    testing_support::FakeDialogs dialogs_;
+    Window window_;
+};
+
+TEST_F(CommonPointsWindowTest, ThreePastedRowsAreComputedIntoTheResidualColumns) {
+    SevenParameters three = kSampleSeven;
+    three.rx = three.ry = three.rz = three.ppm = 0.0;
+    paste(SampleCommonPointLines(3, three));
+    ASSERT_EQ(cell(2, Window::kName), "G3");
+    EXPECT_EQ(cell(3, Window::kName), "");
+    click("computeButton");
+    ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join("\n").toStdString();
+    for (int row = 0; row < 3; ++row) {
+        for (int column = Window::kNorth; column <= Window::kLeftOut; ++column) {
+            // Exact data: every residual rounds to 0 mm (to the truncation of the angles).
+            EXPECT_EQ(cell(row, column), "0.000") << row << "," << column;
+        }
+    }
+    EXPECT_EQ(cell(3, Window::kNorth), "");
+    // The translations come back to the millimetre, and the report leads with them.
+    EXPECT_TRUE(window_.resultText().startsWith("--dx -15.200 --dy -120.400 --dz -40.600\n"))
+        << window_.resultText();
+    EXPECT_TRUE(window_.findChild<QPushButton*>("applyButton")->isEnabled());
+}
+
+TEST_F(CommonPointsWindowTest, TheMovedPointIsMarkedAndUncheckingItLeavesItOut) {
+    paste(SampleCommonPointLines(6, kSampleSeven, /*moved=*/3));
+    window_.findChild<QRadioButton*>("model7")->setChecked(true);
+    click("computeButton");
+    ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join("\n").toStdString();
+    const QColor normal = table().item(0, Window::kName)->background().color();
+    for (int row = 0; row < 6; ++row) {
+        const QString tip = table().item(row, Window::kX)->toolTip();
+        if (row == 3) {
+            EXPECT_NE(table().item(row, Window::kName)->background().color(), normal);
+            EXPECT_TRUE(tip.contains("可能是粗差")) << tip;
+            EXPECT_GT(cell(row, Window::kLeftOut).toDouble(), 19.0);
+        } else {
+            EXPECT_TRUE(tip.isEmpty()) << row << tip;
+        }
+    }
+    EXPECT_TRUE(window_.resultText().contains("粗差点：G4：")) << window_.resultText();
+
+    table().item(3, Window::kUse)->setCheckState(Qt::Unchecked);
+    click("computeButton");
+    EXPECT_TRUE(table().item(3, Window::kX)->toolTip().isEmpty());
+    // Without it the others fit to the truncation of their angles, and the
+    // shift comes back.
+    for (int row : {0, 1, 2, 4, 5}) {
+        EXPECT_EQ(cell(row, Window::kHorizontal), "0.000") << row;
+    }
+    EXPECT_GT(cell(3, Window::kHorizontal).toDouble(), 19.0);
+    EXPECT_TRUE(window_.resultText().startsWith(QString::fromStdString(
+        calculator::ConvertOptions(kSampleSeven, ShiftModelKind::kSevenParameters))))
+        << window_.resultText();
+    EXPECT_TRUE(window_.resultText().contains("G4（未用）"));
+}
+
+TEST_F(CommonPointsWindowTest, ABadCellNamesItsRowAndComputesNothing) {
+    paste({"A\t3500532\t437330\t2600\t31.6\t110.3\t2580",
+           "B\t35o0000\t437330\t2600\t31.6\t110.3\t0"});
+    click("computeButton");
+    ASSERT_EQ(dialogs_.messages.size(), 1);
+    EXPECT_EQ(dialogs_.messages[0], "第2行X不是数字：“35o0000”");
+    EXPECT_EQ(cell(0, Window::kNorth), "");
+    EXPECT_FALSE(window_.findChild<QPushButton*>("applyButton")->isEnabled());
+}
+
+TEST_F(CommonPointsWindowTest, ApplyingSetsTheMainWindowsBoxesAndTheSevenParameterStrip) {
+    MainWindow main;
+    main.show();
+    QObject::connect(&window_, &Window::applyRequested, &main, &MainWindow::applyShift);
+    auto* indicator = main.findChild<SevenParameterIndicator*>("SevenParameterIndicator");
+    ASSERT_NE(indicator, nullptr);
+    QLineEdit* dx = main.findChild<QLineEdit*>("Text4");
+    QLineEdit* dz = main.findChild<QLineEdit*>("Text6");
+    const QString dxBefore = dx->text();
+
+    paste(SampleCommonPointLines(5, kSampleSeven));
+    window_.findChild<QRadioButton*>("datum80")->setChecked(true);
+    window_.findChild<QRadioButton*>("model7")->setChecked(true);
+    click("computeButton");
+    click("applyButton");
+    EXPECT_TRUE(main.findChild<QRadioButton*>("Option2")->isChecked());
+    EXPECT_EQ(dx->text().toStdString(), calculator::FormatFixed(indicator->inForce()->dx, 3));
+    ASSERT_TRUE(indicator->inForce());
+    EXPECT_TRUE(indicator->isVisible());
+    EXPECT_TRUE(
+        indicator->findChild<QLabel*>("SevenParameterText")->text().startsWith("七参数生效：rx "));
+
+    // The run uses them: the same list converts to another place than with three.
+    QTest::mouseClick(main.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    const QString sevenDocument = main.findChild<QPlainTextEdit*>("Text2")->toPlainText();
+
+    QTest::mouseClick(indicator->findChild<QPushButton*>("RevertToThree"), Qt::LeftButton);
+    EXPECT_FALSE(indicator->inForce());
+    EXPECT_FALSE(indicator->isVisible());
+    EXPECT_EQ(dx->text(), dxBefore);
+    QTest::mouseClick(main.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_NE(main.findChild<QPlainTextEdit*>("Text2")->toPlainText(), sevenDocument);
+    EXPECT_TRUE(sevenDocument.contains("<wpt")) << sevenDocument.left(200).toStdString();
+
+    // Three parameters: only the boxes.
+    window_.findChild<QRadioButton*>("model3")->setChecked(true);
+    click("computeButton");
+    click("applyButton");
+    EXPECT_FALSE(indicator->inForce());
+    EXPECT_FALSE(indicator->isVisible());
+    EXPECT_NE(dz->text(), "-48");
+}
+
+TEST_F(CommonPointsWindowTest, TheTableSavedAsCsvLoadsBackWithItsChoices) {
+    QTemporaryDir folder;
+    paste(SampleCommonPointLines(4, kSampleSeven));
+    table().item(1, Window::kUse)->setCheckState(Qt::Unchecked);
+    dialogs_.nextPath = folder.filePath("points.csv");
+    click("saveButton");
+    ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join("\n").toStdString();
+
+    Window other;
+    dialogs_.nextOpenPath = dialogs_.nextPath;
+    QMetaObject::invokeMethod(&other, "loadFile");
+    ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join("\n").toStdString();
+    auto* loaded = other.findChild<QTableWidget*>("table");
+    for (int column = Window::kName; column <= Window::kH84; ++column) {
+        EXPECT_EQ(loaded->item(3, column)->text(), cell(3, column));
+    }
+    EXPECT_EQ(loaded->item(1, Window::kUse)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(loaded->item(2, Window::kUse)->checkState(), Qt::Checked);
+    EXPECT_EQ(loaded->item(4, Window::kName)->text(), "");
+
+    // A bad line stops the loading with its number and keeps the table.
+    QFile bad(folder.filePath("bad.txt"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("name,X,Y,H,B,L,H84\nA,1,2,3,31,110,4\nB,1,2,3,31°61′,110,4\n");
+    bad.close();
+    dialogs_.nextOpenPath = bad.fileName();
+    QMetaObject::invokeMethod(&other, "loadFile");
+    ASSERT_EQ(dialogs_.messages.size(), 1);
+    EXPECT_EQ(dialogs_.messages[0], "第3行B不是有效的纬度（十进制度或度°分′秒″）：“31°61′”");
+    EXPECT_EQ(loaded->item(3, Window::kName)->text(), "G4");
+}
+
+}  // namespace
+}  // namespace wayfrel

@@ -1,0 +1,33 @@
+// Renders the window "多点求转换参数" after a seven-parameter computation in
+// which one point (G4, its X typed 20 m too large) is flagged:
+// wayfrel_common_points_screenshot <file.png>.
+#include <QApplication>
+#include <QRadioButton>
+#include <QString>
+#include <cstdio>
+#include <string>
+
+#include "tests/support/common_point_samples.h"
+#include "ui/common_points/common_points_window.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString path =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("common_points.png");
+    wayfrel::CommonPointsWindow window;
+    std::string text = "点名\tX\tY\tH\tB\tL\tH84\n";
+    for (const std::string& line : wayfrel::testing_support::SampleCommonPointLines(
+             7, wayfrel::testing_support::kSampleSeven, /*moved=*/3)) {
+        text += line + "\n";
+    }
+    window.pasteText(QString::fromStdString(text), 0, 0);
+    window.findChild<QRadioButton*>(QStringLiteral("model7"))->setChecked(true);
+    window.compute();
+    window.show();
+    QApplication::processEvents();
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "screenshot: cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    return 0;
+}
