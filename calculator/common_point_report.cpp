@@ -25,11 +25,11 @@ std::string FormatFixed(double value, int decimals) {
 }
 
 std::string ConvertOptions(const SevenParameters& p, ShiftModelKind model) {
-    std::string line = "--dx " + FormatFixed(p.dx, 3) + " --dy " + FormatFixed(p.dy, 3) + " --dz " +
-                       FormatFixed(p.dz, 3);
+    std::string line = std::string("--dx ") + FormatFixed(p.dx, 3) + " --dy " +
+                       FormatFixed(p.dy, 3) + " --dz " + FormatFixed(p.dz, 3);
     if (model == ShiftModelKind::kSevenParameters) {
-        line += " --rx " + FormatFixed(p.rx, 6) + " --ry " + FormatFixed(p.ry, 6) + " --rz " +
-                FormatFixed(p.rz, 6) + " --ppm " + FormatFixed(p.ppm, 6);
+        line += std::string(" --rx ") + FormatFixed(p.rx, 6) + " --ry " + FormatFixed(p.ry, 6) +
+                " --rz " + FormatFixed(p.rz, 6) + " --ppm " + FormatFixed(p.ppm, 6);
     }
     return line;
 }
@@ -45,22 +45,23 @@ std::string CommonPointReport(std::span<const CommonPoint> points,
         if (!points[i].use) {
             text += "（未用）";
         }
-        text += "\t" + FormatFixed(r.north, 3) + "\t" + FormatFixed(r.east, 3) + "\t" +
+        text += std::string("\t") + FormatFixed(r.north, 3) + "\t" + FormatFixed(r.east, 3) + "\t" +
                 FormatFixed(r.up, 3) + "\t" + FormatFixed(r.horizontal, 3) + "\t" +
                 (result.leaveOneOut ? FormatFixed(result.leaveOneOut->horizontal, 3)
                                     : std::string("-")) +
                 "\n";
     }
-    text += "平面RMS " + FormatFixed(solution.rmsHorizontal, 3) + " m，高程RMS " +
+    text += std::string("平面RMS ") + FormatFixed(solution.rmsHorizontal, 3) + " m，高程RMS " +
             FormatFixed(solution.rmsVertical, 3) + " m，参与计算 " +
             std::to_string(solution.usedCount) + " 点\n";
     for (std::size_t i = 0; i < solution.points.size() && i < points.size(); ++i) {
         if (solution.points[i].probableBlunder) {
-            text += "粗差点：" + points[i].name + "：" + solution.points[i].blunderNote + "\n";
+            text += std::string("粗差点：") + points[i].name + "：" +
+                    solution.points[i].blunderNote + "\n";
         }
     }
     if (solution.conditioning.illConditioned) {
-        text += "警告：" + solution.conditioning.warning + "\n";
+        text += std::string("警告：") + solution.conditioning.warning + "\n";
     }
     return text;
 }

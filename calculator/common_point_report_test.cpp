@@ -36,7 +36,7 @@ TEST(CommonPointReport, OnePointPrintsTheCalculatorsDigits) {
     const ComputeOutcome calculator = Compute(
         {"3500532", "437330", "2600", "31", "37", "30.774", "110", "20", "20.552", "2580", "111"},
         true);
-    const std::string expected = "--dx " + calculator.results[0] + " --dy " +
+    const std::string expected = std::string("--dx ") + calculator.results[0] + " --dy " +
                                  calculator.results[1] + " --dz " + calculator.results[2];
     EXPECT_EQ(expected, "--dx 78.268 --dy -94.685 --dz -57.174");
     EXPECT_EQ(CommonPointReport(points, solution),
@@ -64,10 +64,8 @@ TEST(CommonPointReport, SevenParametersAddRotationsScaleAndTheBlunderLines) {
     solution.points[0].blunderNote = "可能是粗差";
     solution.conditioning.illConditioned = true;
     solution.conditioning.warning = "范围过小";
-    std::vector<CommonPoint> points(2);
-    points[0].name = "A";
-    points[1].name = "B";
-    points[1].use = false;
+    const std::vector<CommonPoint> points = {{.name = std::string("A")},
+                                             {.name = std::string("B"), .use = false}};
     const std::string report = CommonPointReport(points, solution);
     EXPECT_NE(report.find("\nA\t0.001\t-0.002\t0.004\t0.002\t20.500\n"), std::string::npos)
         << report;

@@ -44,7 +44,14 @@ TEST(SevenParameterRun, ZeroRotationsAndScaleChangeNoBitOfTenThousandRandomPoint
         const LatLon point = ConvertPlanePoint(x, y, three, local);
         ASSERT_EQ(point.latitude, B) << i;
         ASSERT_EQ(point.longitude, FoldLongitude(L)) << i;
-        list += "P" + std::to_string(i) + "," + std::to_string(x) + "," + std::to_string(y) + "\n";
+        // Appended piece by piece: GCC 12 warns falsely on "P" + std::string.
+        list += 'P';
+        list += std::to_string(i);
+        list += ',';
+        list += std::to_string(x);
+        list += ',';
+        list += std::to_string(y);
+        list += '\n';
     }
 
     GenerateGpxInput plain;

@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, 8> kSeparators = {"，", "、", "；", "�
 constexpr std::string_view kIdeographicSpace = "\u3000";
 
 std::string Quote(std::string_view text) {
-    return "“" + std::string(text) + "”";
+    return std::string("“") + std::string(text) + "”";
 }
 
 std::size_t SeparatorAt(std::string_view line, std::size_t at) {
@@ -178,14 +178,14 @@ std::variant<Easting, std::string> ReadEasting(std::string_view text) {
         const long zone = zoneText.size() > 3 ? 0 : std::stol(std::string(zoneText));
         meridian = ZoneMeridian(zone);
         if (!meridian) {
-            return "Y的带号" + std::string(zoneText) + "无效（6°带为13～23，3°带为24～45）：" +
-                   Quote(text);
+            return std::string("Y的带号") + std::string(zoneText) +
+                   "无效（6°带为13～23，3°带为24～45）：" + Quote(text);
         }
         rest = trimmed.substr(zoneText.size());
     }
     const std::optional<double> y = ReadNumberField(rest);
     if (!y) {
-        return "Y不是数字：" + Quote(text);
+        return std::string("Y不是数字：") + Quote(text);
     }
     return Easting{*y, meridian};
 }
@@ -241,10 +241,12 @@ std::optional<double> ZoneMeridian(long zone) {
 std::variant<CommonPointRow, std::string> ReadCommonPointFields(
     std::span<const std::string> fields) {
     if (fields.size() < kCommonPointFieldCount) {
-        return "只有" + std::to_string(fields.size()) + "项，应为7项：点名,X,Y,H,B,L,H84";
+        return std::string("只有") + std::to_string(fields.size()) +
+               "项，应为7项：点名,X,Y,H,B,L,H84";
     }
     if (fields.size() > kCommonPointFieldCount) {
-        return "有" + std::to_string(fields.size()) + "项，应为7项：点名,X,Y,H,B,L,H84";
+        return std::string("有") + std::to_string(fields.size()) +
+               "项，应为7项：点名,X,Y,H,B,L,H84";
     }
     CommonPointRow row;
     row.name = fields[0];
@@ -273,11 +275,11 @@ std::variant<CommonPointRow, std::string> ReadCommonPointFields(
     }
     const std::optional<Angle> latitude = ReadAngle(fields[4], -90.0, 90.0);
     if (!latitude) {
-        return "B不是有效的纬度（十进制度或度°分′秒″）：" + Quote(fields[4]);
+        return std::string("B不是有效的纬度（十进制度或度°分′秒″）：") + Quote(fields[4]);
     }
     const std::optional<Angle> longitude = ReadAngle(fields[5], -180.0, 360.0);
     if (!longitude) {
-        return "L不是有效的经度（十进制度或度°分′秒″）：" + Quote(fields[5]);
+        return std::string("L不是有效的经度（十进制度或度°分′秒″）：") + Quote(fields[5]);
     }
     if (latitude->dms && longitude->dms) {
         row.form = AngleForm::kPacked;
@@ -336,8 +338,8 @@ std::variant<std::vector<CommonPointRow>, CommonPointListError> ReadCommonPointL
     for (const CommonPointLine& line : CommonPointLines(text)) {
         auto reading = ReadCommonPointFields(line.fields);
         if (auto* reason = std::get_if<std::string>(&reading)) {
-            return CommonPointListError{line.line,
-                                        "第" + std::to_string(line.line) + "行" + *reason};
+            return CommonPointListError{
+                line.line, std::string("第") + std::to_string(line.line) + "行" + *reason};
         }
         rows.push_back(std::move(std::get<CommonPointRow>(reading)));
     }

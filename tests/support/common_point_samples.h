@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geodesy/cartesian.h"
@@ -36,10 +37,17 @@ inline std::vector<std::string> SampleCommonPointLines(int count, const SevenPar
         const Coord3 wgs = BursaWolfForward(local, shift);
         const Coord3 geodetic = CartesianToGeodetic(wgs.C1, wgs.C2, wgs.C3, "84");
         const double typedX = i == moved ? x + metres : x;
-        lines.push_back(
-            "G" + std::to_string(i + 1) + "\t" + Fixed(typedX, 3) + "\t" + Fixed(y, 3) + "\t" +
-            Fixed(H, 3) + "\t" + Fixed(PackedTextToDecimalDegrees(geodetic.C1), 10) + "\t" +
-            Fixed(PackedTextToDecimalDegrees(geodetic.C2), 10) + "\t" + Fixed(geodetic.C3, 4));
+        // Appended piece by piece: GCC 12 warns falsely on "G" + std::string.
+        std::string line = "G";
+        line += std::to_string(i + 1);
+        for (const std::string& field :
+             {Fixed(typedX, 3), Fixed(y, 3), Fixed(H, 3),
+              Fixed(PackedTextToDecimalDegrees(geodetic.C1), 10),
+              Fixed(PackedTextToDecimalDegrees(geodetic.C2), 10), Fixed(geodetic.C3, 4)}) {
+            line += '\t';
+            line += field;
+        }
+        lines.push_back(std::move(line));
     }
     return lines;
 }
