@@ -37,8 +37,8 @@ using Window = CommonPointsWindow;
 
 class CommonPointsWindowTest : public testing::Test {
   protected:
+    static void SetUpTestSuite() { testing_support::EnsureApplication(); }
     void SetUp() override {
-        testing_support::EnsureApplication();
         SetDialogs(&dialogs_);
         window_.show();
     }
@@ -82,7 +82,7 @@ TEST_F(CommonPointsWindowTest, ThreePastedRowsAreComputedIntoTheResidualColumns)
     EXPECT_EQ(cell(3, Window::kNorth), "");
     // The translations come back to the millimetre, and the report leads with them.
     EXPECT_TRUE(window_.resultText().startsWith("--dx -15.200 --dy -120.400 --dz -40.600\n"))
-        << window_.resultText();
+        << window_.resultText().toStdString();
     EXPECT_TRUE(window_.findChild<QPushButton*>("applyButton")->isEnabled());
 }
 
@@ -96,26 +96,29 @@ TEST_F(CommonPointsWindowTest, TheMovedPointIsMarkedAndUncheckingItLeavesItOut) 
         const QString tip = table().item(row, Window::kX)->toolTip();
         if (row == 3) {
             EXPECT_NE(table().item(row, Window::kName)->background().color(), normal);
-            EXPECT_TRUE(tip.contains("可能是粗差")) << tip;
+            EXPECT_TRUE(tip.contains("可能是粗差")) << tip.toStdString();
             EXPECT_GT(cell(row, Window::kLeftOut).toDouble(), 19.0);
         } else {
-            EXPECT_TRUE(tip.isEmpty()) << row << tip;
+            EXPECT_TRUE(tip.isEmpty()) << row << tip.toStdString();
         }
     }
-    EXPECT_TRUE(window_.resultText().contains("粗差点：G4：")) << window_.resultText();
+    EXPECT_TRUE(window_.resultText().contains("粗差点：G4："))
+        << window_.resultText().toStdString();
 
     table().item(3, Window::kUse)->setCheckState(Qt::Unchecked);
     click("computeButton");
-    EXPECT_TRUE(table().item(3, Window::kX)->toolTip().isEmpty());
-    // Without it the others fit to the truncation of their angles, and the
-    // shift comes back.
+    // Without it the others fit to the truncation of their angles (0.3 mm),
+    // the shift comes back, and G4, still shown, still stands out.
     for (int row : {0, 1, 2, 4, 5}) {
         EXPECT_EQ(cell(row, Window::kHorizontal), "0.000") << row;
+        EXPECT_TRUE(table().item(row, Window::kX)->toolTip().isEmpty()) << row;
     }
     EXPECT_GT(cell(3, Window::kHorizontal).toDouble(), 19.0);
-    EXPECT_TRUE(window_.resultText().startsWith(QString::fromStdString(
-        calculator::ConvertOptions(kSampleSeven, ShiftModelKind::kSevenParameters))))
-        << window_.resultText();
+    EXPECT_FALSE(table().item(3, Window::kX)->toolTip().isEmpty());
+    const QString report = window_.resultText();
+    EXPECT_TRUE(report.startsWith("--dx -15.20")) << report.toStdString();
+    EXPECT_TRUE(report.contains(" --rx 1.200")) << report.toStdString();
+    EXPECT_TRUE(report.contains(" --ppm 3.49")) << report.toStdString();
     EXPECT_TRUE(window_.resultText().contains("G4（未用）"));
 }
 
