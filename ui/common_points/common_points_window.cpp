@@ -75,7 +75,7 @@ CommonPointsWindow::CommonPointsWindow(QWidget* parent)
         QStringLiteral("该点不参与解算时的平面残差（米）：粗差点在此列最明显"));
     table->horizontalHeaderItem(kUse)->setToolTip(
         QStringLiteral("取消勾选后再按“计  算”，该点不参与解算，仍显示其残差"));
-    const int widths[kColumnCount] = {70, 90, 90, 60, 120, 120, 60, 40, 58, 58, 58, 58, 82};
+    const int widths[kColumnCount] = {60, 92, 88, 70, 110, 118, 80, 36, 62, 62, 62, 62, 86};
     for (int column = 0; column < kColumnCount; ++column) {
         table->setColumnWidth(column, widths[column]);
     }
@@ -244,7 +244,15 @@ void CommonPointsWindow::compute() {
             markRow(row, FromUtf8(result.blunderNote));
         }
     }
-    ui_->resultText->setPlainText(report_);
+    // The box shows the parameters, the RMS, blunders and warnings; the
+    // residuals stand in the table (the copied text holds both).
+    QStringList summary;
+    for (const QString& line : report_.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.contains(u'\t')) {
+            summary << line;
+        }
+    }
+    ui_->resultText->setPlainText(summary.join(u'\n'));
     solution_ = std::move(solution);
     solvedDatum_ = datumCode();
     ui_->applyButton->setEnabled(true);
