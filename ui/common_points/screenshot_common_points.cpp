@@ -1,6 +1,7 @@
 // Renders the window "多点求转换参数" after a seven-parameter computation in
 // which one point (G4, its X typed 20 m too large) is flagged:
-// wayfrel_common_points_screenshot <file.png>.
+// wayfrel_common_points_screenshot <file.png> [<main.png>]; with a second
+// file, also the main window after "应用到主窗口" of that solution.
 #include <QApplication>
 #include <QRadioButton>
 #include <QString>
@@ -9,6 +10,7 @@
 
 #include "tests/support/common_point_samples.h"
 #include "ui/common_points/common_points_window.h"
+#include "ui/main/main_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -28,6 +30,18 @@ int main(int argc, char** argv) {
     if (!window.grab().save(path)) {
         std::fprintf(stderr, "screenshot: cannot write %s\n", qPrintable(path));
         return 1;
+    }
+    if (argc > 2) {
+        wayfrel::MainWindow main;
+        QObject::connect(&window, &wayfrel::CommonPointsWindow::applyRequested, &main,
+                         &wayfrel::MainWindow::applyShift);
+        window.applyToMain();
+        main.show();
+        QApplication::processEvents();
+        if (!main.grab().save(QString::fromLocal8Bit(argv[2]))) {
+            std::fprintf(stderr, "screenshot: cannot write %s\n", argv[2]);
+            return 1;
+        }
     }
     return 0;
 }

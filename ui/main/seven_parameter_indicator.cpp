@@ -64,6 +64,8 @@ void SevenParameterIndicator::apply(const SevenParameters& parameters) {
     const double shift[] = {parameters.dx, parameters.dy, parameters.dz};
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         boxes_[i]->setText(Shown(shift[i], 3));
+        // The narrow box shows the start, sign and all, of a long value.
+        boxes_[i]->setCursorPosition(0);
     }
     if (parameters.IsThreeParameter()) {
         seven_.reset();
