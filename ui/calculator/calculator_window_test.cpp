@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -275,6 +276,28 @@ TEST_F(CalculatorWindowTest, HelpTwiceGivesOneHelpWindow) {
     EXPECT_EQ(HelpHost::Window()->parentWidget(), nullptr);
     EXPECT_EQ(HelpHost::Window()->findChild<QLabel*>("Label1")->text().toStdString(),
               help::kHelpText);
+}
+
+// "应  用" sends the results as shown, with the chosen datum; before any
+// result it asks for a computation and sends nothing.
+TEST_F(CalculatorWindowTest, ApplySendsTheShownResultsOnlyOnceComputed) {
+    CalculatorWindow* form = Open();
+    QSignalSpy applied(form, &CalculatorWindow::applyRequested);
+    Click(form, "ApplyButton");
+    EXPECT_EQ(applied.count(), 0);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0], "请先按“计  算”求出 dx、dy、dz");
+
+    Type(form, kExample);
+    form->findChild<QRadioButton*>("Option2")->setChecked(true);
+    Click(form, "Command1");
+    Click(form, "ApplyButton");
+    ASSERT_EQ(applied.count(), 1);
+    EXPECT_EQ(applied[0][0].toString(), "80");
+    const auto shift = applied[0][1].value<SevenParameters>();
+    EXPECT_EQ(QString::number(shift.dx, 'f', 3), Results(form)[0]);
+    EXPECT_EQ(QString::number(shift.dz, 'f', 3), Results(form)[2]);
+    EXPECT_TRUE(shift.IsThreeParameter());
 }
 
 }  // namespace

@@ -84,6 +84,10 @@ TEST_F(CommonPointsWindowTest, ThreePastedRowsAreComputedIntoTheResidualColumns)
     EXPECT_TRUE(window_.resultText().startsWith("--dx -15.200 --dy -120.400 --dz -40.600\n"))
         << window_.resultText().toStdString();
     EXPECT_TRUE(window_.findChild<QPushButton*>("applyButton")->isEnabled());
+    // "复制结果" copies the whole text, residual table included.
+    click("copyButton");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), window_.resultText());
+    EXPECT_TRUE(window_.resultText().contains("\nG2\t0.000\t0.000\t0.000\t0.000\t0.000\n"));
 }
 
 TEST_F(CommonPointsWindowTest, TheMovedPointIsMarkedAndUncheckingItLeavesItOut) {
