@@ -278,26 +278,29 @@ void CommonPointsWindow::pasteText(const QString& text, int row, int column) {
             continue;
         }
         const std::vector<std::string> fields = SplitCommonPointLine(line.toStdString());
-        const bool heading = first && column == kName && fields.size() >= kCommonPointFieldCount &&
-                             IsCommonPointHeading(fields);
+        // A single column of names is no heading.
+        const bool heading =
+            first && column == kName && fields.size() >= 2 && IsCommonPointHeading(fields);
         first = false;
-        if (heading) {
-            continue;
+        if (!heading) {
+            fillRow(row++, column, fields);
         }
-        ensureRows(row + 1);
-        for (std::size_t j = 0; j < fields.size(); ++j) {
-            const int target = column + static_cast<int>(j);
-            if (target > kUse) {
-                break;
-            }
-            QTableWidgetItem* item = ui_->table->item(row, target);
-            if (target == kUse) {
-                item->setCheckState(UseFromText(FromUtf8(fields[j])) ? Qt::Checked : Qt::Unchecked);
-            } else {
-                item->setText(FromUtf8(fields[j]));
-            }
+    }
+}
+
+void CommonPointsWindow::fillRow(int row, int column, const std::vector<std::string>& fields) {
+    ensureRows(row + 1);
+    for (std::size_t j = 0; j < fields.size(); ++j) {
+        const int target = column + static_cast<int>(j);
+        if (target > kUse) {
+            break;  // the residuals of a saved table are computed anew
         }
-        ++row;
+        QTableWidgetItem* item = ui_->table->item(row, target);
+        if (target == kUse) {
+            item->setCheckState(UseFromText(FromUtf8(fields[j])) ? Qt::Checked : Qt::Unchecked);
+        } else {
+            item->setText(FromUtf8(fields[j]));
+        }
     }
 }
 
@@ -319,8 +322,13 @@ void CommonPointsWindow::loadFile() {
     const QString text = DecodeListText(file.readAll());
     // Checked first, so that a bad line leaves the table as it was. Columns
     // after H84 ("使用" and the residuals of a saved table) are not points' data.
-    const std::string utf8 = text.toStdString();
-    for (const CommonPointLine& line : CommonPointLines(utf8)) {
+    const std::vector<CommonPointLine> lines = CommonPointLines(text.toStdString());
+    if (lines.empty()) {
+        CurrentDialogs().showMessage(
+            this, title, QStringLiteral("文件中没有公共点（每行应为：点名,X,Y,H,B,L,H84）"));
+        return;
+    }
+    for (const CommonPointLine& line : lines) {
         const std::span<const std::string> fields(
             line.fields.data(), std::min(line.fields.size(), kCommonPointFieldCount));
         auto reading = ReadCommonPointFields(fields);
@@ -332,7 +340,10 @@ void CommonPointsWindow::loadFile() {
     }
     clearResults();
     ui_->table->setRowCount(0);
-    pasteText(text, 0, 0);
+    int row = 0;
+    for (const CommonPointLine& line : lines) {
+        fillRow(row++, kName, line.fields);
+    }
     ensureRows(kStartRows);
 }
 

@@ -76,6 +76,8 @@ class CommonPointsWindow final : public QWidget {
 
   private:
     void ensureRows(int count);
+    // Puts `fields` into row `row` from `column` on ("使用" from a 是/否 text).
+    void fillRow(int row, int column, const std::vector<std::string>& fields);
     QString cellText(int row, int column) const;
     bool rowIsEmpty(int row) const;
     void clearResults();
