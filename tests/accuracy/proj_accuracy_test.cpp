@@ -44,7 +44,7 @@ struct Sample {
 
 std::vector<Sample> RunGrid() {
     std::vector<Sample> samples;
-    for (const char* datum : {"54", "80"}) {
+    for (const char* datum : {"54", "80", "2000"}) {
         const Ellipsoid& local = EllipsoidFor(datum);
         for (double l0 : {75.0, 111.0, 117.0, 123.0, 135.0}) {
             const reference::ProjPlaneToWgs84 proj(l0, local.a, local.b, kDX, kDY, kDZ);
