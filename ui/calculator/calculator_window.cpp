@@ -76,8 +76,10 @@ void CalculatorWindow::Command1_Click() {
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
         fields[i] = inputs_[i]->text().toStdString();
     }
-    const calculator::ComputeOutcome outcome =
-        calculator::Compute(fields, ui_->Option1->isChecked(), solver_);
+    const char* datumCode = ui_->Option1->isChecked()   ? "54"
+                            : ui_->Option2->isChecked() ? "80"
+                                                        : "2000";
+    const calculator::ComputeOutcome outcome = calculator::Compute(fields, datumCode, solver_);
     const QString message =
         QString::fromUtf8(outcome.message.data(), qsizetype(outcome.message.size()));
     using Kind = calculator::ComputeOutcome::Kind;

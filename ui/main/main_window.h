@@ -12,6 +12,8 @@ class MainWindow;
 
 namespace wayfrel {
 
+class MainMenu;
+
 // The main window: the point list, the five conversion parameters, the choice
 // of coordinate system, the output box and the four buttons. It computes
 // nothing itself; the buttons hand over to the Generate-GPX run, to saving, to
@@ -41,6 +43,7 @@ class MainWindow final : public QWidget {
     bool dropListFile(QEvent* event);
 
     std::unique_ptr<Ui::MainWindow> ui;
+    MainMenu* menu_ = nullptr;
     bool placed_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <cstdio>
 
 #include "ui/main/main_window.h"
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
         return 2;
     }
+    // The window as on a first start, whatever this user's settings remember.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wayfrel"));
     wayfrel::MainWindow form;
