@@ -109,6 +109,13 @@ int RunToPlane(int argc, char** argv) {
         "dy", "Datum shift dy, metres (default -110; 0 for cgcs2000).", "text");
     const QCommandLineOption dzOption("dz", "Datum shift dz, metres (default -48; 0 for cgcs2000).",
                                       "text");
+    const QCommandLineOption rxOption(
+        "rx", "Seven-parameter rotation about X, arc-seconds (default 0).", "text", "0");
+    const QCommandLineOption ryOption("ry", "Rotation about Y, arc-seconds (default 0).", "text",
+                                      "0");
+    const QCommandLineOption rzOption("rz", "Rotation about Z, arc-seconds (default 0).", "text",
+                                      "0");
+    const QCommandLineOption ppmOption("ppm", "Scale change, ppm (default 0).", "text", "0");
     const QCommandLineOption hOption(
         "h",
         QString("WGS-84 height of points without one, metres (default %1).").arg(Text(kDefaultH)),
@@ -121,7 +128,8 @@ int RunToPlane(int argc, char** argv) {
     const QCommandLineOption outputOption(
         "o", "Write to <file> (replaced only when complete) instead of stdout.", "file");
     parser.addOptions({systemOption, loOption, zoneWidthOption, zonePrefixOption, dxOption,
-                       dyOption, dzOption, hOption, formatOption, outputOption});
+                       dyOption, dzOption, rxOption, ryOption, rzOption, ppmOption, hOption,
+                       formatOption, outputOption});
     parser.addPositionalArgument("FILE", "GPX file or WGS-84 list; stdin when absent or \"-\".",
                                  "[FILE]");
 
@@ -177,6 +185,17 @@ int RunToPlane(int argc, char** argv) {
             return kExitFailed;
         }
         *shift[i] = *value;
+    }
+    for (const auto& [option, target] :
+         {std::pair{&rxOption, &parameters.rx}, std::pair{&ryOption, &parameters.ry},
+          std::pair{&rzOption, &parameters.rz}, std::pair{&ppmOption, &parameters.ppm}}) {
+        const std::optional<double> value = ReadNumberField(parser.value(*option).toStdString());
+        if (!value) {
+            command.error(QString("参数%1不是数字：“%2”")
+                              .arg(option->names().front(), parser.value(*option)));
+            return kExitFailed;
+        }
+        *target = *value;
     }
     const std::optional<double> defaultHeight =
         ReadNumberField(parser.value(hOption).toStdString());

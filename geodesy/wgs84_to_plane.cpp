@@ -10,6 +10,7 @@
 #include "arithmetic_error.h"
 #include "checked_math.h"
 #include "packed_angle.h"
+#include "shift_model.h"
 
 namespace wayfrel {
 namespace {
@@ -93,9 +94,19 @@ PlaneCoordinates Wgs84ToPlane::Convert(double latitude, double longitude, double
 
     double X = 0, Y = 0, Z = 0;
     m.wgs84.Forward(latitude, longitude, height, X, Y, Z);
+    const SevenParameters shift{p.dx, p.dy, p.dz, p.rx, p.ry, p.rz, p.ppm};
+    if (shift.IsThreeParameter()) {
+        X -= p.dx;
+        Y -= p.dy;
+        Z -= p.dz;
+    } else {
+        const Coord3 local = BursaWolfInverse(Coord3{X, Y, Z}, shift);
+        X = local.C1;
+        Y = local.C2;
+        Z = local.C3;
+    }
     double lat = 0, lon = 0, h = 0;
-    m.local.Reverse(checked::Finite(X - p.dx), checked::Finite(Y - p.dy), checked::Finite(Z - p.dz),
-                    lat, lon, h);
+    m.local.Reverse(checked::Finite(X), checked::Finite(Y), checked::Finite(Z), lat, lon, h);
 
     PlaneCoordinates out;
     out.meridian = m.fixedMeridian ? *m.fixedMeridian : ZoneMeridian(lon, p.zoneWidth);

@@ -24,6 +24,14 @@ struct ReverseParameters {
     double dx = 0.0;
     double dy = 0.0;
     double dz = 0.0;
+    // The rest of a seven-parameter (Bursa-Wolf, coordinate-frame) shift:
+    // rotations in arc-seconds and the scale change in ppm. All zero: the
+    // three-parameter shift above; otherwise the exact inverse of
+    // BursaWolfForward (geodesy/shift_model.h) undoes the whole shift.
+    double rx = 0.0;
+    double ry = 0.0;
+    double rz = 0.0;
+    double ppm = 0.0;
 };
 
 // One point on the local datum's Gauss-Krüger plane.

@@ -9,6 +9,7 @@
 #include "arithmetic_error.h"
 #include "datum.h"
 #include "ellipsoid.h"
+#include "shift_model.h"
 
 namespace wayfrel {
 namespace {
@@ -69,6 +70,33 @@ TEST(Wgs84ToPlane, UndoesTheSolvedShift) {
         EXPECT_NEAR(c.x, 3500532, 0.001) << datum;
         EXPECT_NEAR(c.y, 437330, 0.001) << datum;
         EXPECT_NEAR(c.h, 2600, 0.001) << datum;
+    }
+}
+
+// Seven parameters forward (the conversion's own path) and back (this run)
+// return the typed point; the forward path's 10⁻⁵″ truncation bounds it.
+TEST(Wgs84ToPlane, UndoesASevenParameterShift) {
+    const SevenParameters shift{-15.4, 120.3, 48.2, 1.8, -2.4, 3.1, 4.5};
+    for (const char* datum : {"54", "80", "2000"}) {
+        for (const auto& [x, y] :
+             {std::pair{3500532.0, 437330.0}, std::pair{4200000.0, 580000.0}}) {
+            double B = 0, L = 0;
+            PlaneToWgs84(x, y, B, L, 111, 120, shift, datum);
+            const Wgs84ToPlane run(EllipsoidFor(datum), ReverseParameters{.lo = 111,
+                                                                          .dx = shift.dx,
+                                                                          .dy = shift.dy,
+                                                                          .dz = shift.dz,
+                                                                          .rx = shift.rx,
+                                                                          .ry = shift.ry,
+                                                                          .rz = shift.rz,
+                                                                          .ppm = shift.ppm});
+            // The height the forward path reached on WGS-84 is not returned by
+            // it; 120 m on the local datum is within a few metres of it, which
+            // moves the plane point by far less than a millimetre.
+            const PlaneCoordinates c = run.Convert(B, L, 120);
+            EXPECT_NEAR(c.x, x, 0.002) << datum;
+            EXPECT_NEAR(c.y, y, 0.002) << datum;
+        }
     }
 }
 
