@@ -25,7 +25,7 @@ struct Ellipsoid {
 };
 
 // The ellipsoid of DatumCode "54" (Krasovsky 1940), "80" (IUGG 1975), "84"
-// (WGS-84) or "2000" (CGCS2000, GRS 1980's axes). Any other code throws ArithmeticError.
+// (WGS-84) or "2000" (CGCS2000). Any other code throws ArithmeticError.
 const Ellipsoid& EllipsoidFor(std::string_view datumCode);
 
 }  // namespace wayfrel
