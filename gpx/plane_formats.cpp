@@ -70,6 +70,12 @@ void AppendCsvName(std::string& out, std::string_view name) {
 
 }  // namespace
 
+std::string ListSafeName(std::string_view name) {
+    std::string out;
+    AppendListName(out, name);
+    return out;
+}
+
 std::string FormatPlaneRows(std::span<const PlaneRow> rows, PlaneFormat format) {
     std::string out;
     out.reserve(rows.size() * 48 + 32);

@@ -40,4 +40,8 @@ enum class PlaneFormat {
 // Throws ArithmeticError for a non-finite coordinate.
 std::string FormatPlaneRows(std::span<const PlaneRow> rows, PlaneFormat format);
 
+// A name as the point list writes it (kList above): every separator of the
+// point-list reading becomes "_".
+std::string ListSafeName(std::string_view name);
+
 }  // namespace wayfrel

@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringEncoder>
@@ -16,7 +17,9 @@
 #include "io/text_decoding.h"
 #include "ui/common/dialogs.h"
 #include "ui/help/help_host.h"
+#include "ui/main/gpx_opening.h"
 #include "ui/main/main_window.h"
+#include "ui/main/text_holder.h"
 #include "ui_main_window.h"
 
 namespace wayfrel {
@@ -215,9 +218,39 @@ void MainMenu::savePointList() {
 }
 
 void MainMenu::openGpxFile() {
-    CurrentDialogs().showMessage(
-        window_, window_->windowTitle(),
-        QStringLiteral("打开GPX文件（航点、航线和航迹转为平面坐标）将在下一步提供…"));
+    const QString path = CurrentDialogs().askOpenFileName(
+        window_, QStringLiteral("打开GPX文件"), QStringLiteral("GPX文件 (*.gpx);;所有文件 (*)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        CurrentDialogs().showMessage(window_, window_->windowTitle(),
+                                     QStringLiteral("无法读取文件“%1”：%2")
+                                         .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
+    GpxOpeningChoice choice;
+    choice.datum = ui_.Option1->isChecked()   ? "54"
+                   : ui_.Option2->isChecked() ? "80"
+                   : ui_.Option4->isChecked() ? "2000"
+                                              : "84";
+    choice.meridian = meridian();
+    choice.zonePrefix = zonePrefix();
+    choice.lo = ui_.Text3->text();
+    choice.dx = ui_.Text4->text();
+    choice.dy = ui_.Text5->text();
+    choice.dz = ui_.Text6->text();
+    choice.h = ui_.Text7->text();
+    const GpxOpening opening = OpenGpxForList(file.readAll(), QFileInfo(path).fileName(), choice);
+    if (!opening.error.isEmpty()) {
+        CurrentDialogs().showMessage(window_, window_->windowTitle(), opening.error);
+        return;
+    }
+    ui_.Text1->setPlainText(opening.listText);
+    // The report replaces the document: a save must not find an older one.
+    ui_.Text2->setPlainText(opening.report);
+    ui_.RichTextBox1->setUtf8(std::string());
 }
 
 void MainMenu::showHelp() {

@@ -38,7 +38,10 @@ class MainMenu final : public QObject {
     void openPointList();
     // 保存点列表…: the point list box as it stands, UTF-8 or GBK as the filter chooses.
     void savePointList();
-    // 打开GPX文件…: GPS waypoints and tracks to plane coordinates in the point list box.
+    // 打开GPX文件…: GPS waypoints, routes and tracks into the point list box, as
+    // plane coordinates on the selected datum (its dx/dy/dz, the Lo box or
+    // the menu's zones) or, with WGS-84 selected, as latitude and longitude;
+    // the output box tells what was read and which meridians were used.
     void openGpxFile();
     // 使用说明: the help window.
     void showHelp();

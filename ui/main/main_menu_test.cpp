@@ -24,6 +24,7 @@
 #include "tests/support/test_application.h"
 #include "ui/help/help_host.h"
 #include "ui/help/help_window.h"
+#include "ui/main/gpx_opening.h"
 #include "ui/main/main_window.h"
 
 namespace wayfrel {
@@ -188,7 +189,7 @@ TEST_F(MainMenuTest, KeysReachTheMenusAndTheButtonsBehindThem) {
     EXPECT_EQ(end.count(), 1);
 }
 
-TEST_F(MainMenuTest, HelpAboutAndGpxOpening) {
+TEST_F(MainMenuTest, HelpAndAbout) {
     child<QAction>("actionHelp")->trigger();
     ASSERT_NE(HelpHost::Window(), nullptr);
     EXPECT_TRUE(HelpHost::Window()->isVisible());
@@ -200,9 +201,117 @@ TEST_F(MainMenuTest, HelpAboutAndGpxOpening) {
          {"Wayfrel 1.1.11", "Qt ", "LGPL", "GeographicLib", "MIT", "Eigen", "MPL"}) {
         EXPECT_TRUE(about.contains(QString::fromUtf8(piece))) << piece;
     }
+}
 
+// The GPX files `wayfrel convert` writes from the sample list, opened on their
+// own datum with the window's parameters, give the sample list back within the
+// six decimals' resolution.
+TEST_F(MainMenuTest, OpenedGpxGivesTheSampleListBackOnEachDatum) {
+    const struct {
+        const char* option;
+        const char* fixture;
+        const char* datum;
+    } cases[] = {{"Option1", "sample-bj54.gpx", "BJ-54"}, {"Option2", "sample-xa80.gpx", "XA-80"}};
+    QStringList sample;
+    for (const QString& line :
+         QString::fromUtf8(ReadAll(WAYFREL_FIXTURES_DIR "/sample-list.txt")).split("\r\n")) {
+        if (!line.isEmpty()) {
+            sample << line;
+        }
+    }
+    ASSERT_EQ(sample.size(), 15);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        choose(c.option);
+        dialogs.nextOpenPath = QStringLiteral(WAYFREL_FIXTURES_DIR "/") + c.fixture;
+        child<QAction>("actionOpenGpx")->trigger();
+        ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+        const QStringList lines = list()->toPlainText().split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 15);
+        for (int i = 0; i < 15; ++i) {
+            const QStringList got = lines[i].split(',');
+            const QStringList want = sample[i].split('\t');
+            ASSERT_EQ(got.size(), 3) << lines[i].toStdString();
+            EXPECT_EQ(got[0], want[0]);
+            EXPECT_NEAR(got[1].toDouble(), want[1].toDouble(), 0.15) << lines[i].toStdString();
+            EXPECT_NEAR(got[2].toDouble(), want[2].toDouble(), 0.15) << lines[i].toStdString();
+        }
+        const QString report = child<QPlainTextEdit>("Text2")->toPlainText();
+        for (const QString& piece :
+             {QStringLiteral("航点 15 个，航线点 15 个，航迹点 0 个"),
+              QStringLiteral("与航点重复的航线点 15 个"), QStringLiteral("共 15 个点"),
+              QString::fromLatin1(c.datum), QStringLiteral("中央子午线：111°（Lo框）")}) {
+            EXPECT_TRUE(report.contains(piece)) << report.toStdString();
+        }
+    }
+}
+
+TEST_F(MainMenuTest, OpenedGpxOnWgs84GivesLatitudesAndLongitudes) {
+    choose("Option3");
+    dialogs.nextOpenPath = QStringLiteral(WAYFREL_FIXTURES_DIR "/sample-bj54.gpx");
+    child<QAction>("actionOpenGpx")->trigger();
+    const QStringList lines = list()->toPlainText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 15);
+    EXPECT_EQ(lines[0], "4+01,31.625215,110.339931");
+    EXPECT_TRUE(child<QPlainTextEdit>("Text2")->toPlainText().contains("WGS-84"));
+}
+
+// Track points without names, on CGCS2000, each on its 6° zone's meridian
+// with the zone number in front of Y.
+TEST_F(MainMenuTest, OpenedGpxFollowsTheMenusZoneChoice) {
+    const QString path = dir.filePath("walk.gpx");
+    WriteAll(path,
+             "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" "
+             "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>"
+             "<trkpt lat=\"30.5\" lon=\"114.1\"><ele>25</ele></trkpt>"
+             "<trkpt lat=\"30.6\" lon=\"114.2\"/></trkseg></trk></gpx>\n");
+    choose("Option4");
+    child<QAction>("actionMeridianZone6")->trigger();
+    child<QAction>("actionZonePrefix")->trigger();
+    dialogs.nextOpenPath = path;
+    child<QAction>("actionOpenGpx")->trigger();
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+    const QStringList lines = list()->toPlainText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QStringList fields = lines[i].split(',');
+        ASSERT_EQ(fields.size(), 3);
+        EXPECT_EQ(fields[0], QStringLiteral("T1-%1").arg(i + 1));
+        // Zone 20 of 6° (meridian 117°), west of it: 20 2xx xxx.xxx.
+        EXPECT_TRUE(fields[2].startsWith("20")) << fields[2].toStdString();
+        EXPECT_GT(fields[2].toDouble(), 20'000'000);
+        EXPECT_LT(fields[2].toDouble(), 20'500'000);
+    }
+    const QString report = child<QPlainTextEdit>("Text2")->toPlainText();
+    EXPECT_TRUE(report.contains(QStringLiteral("航迹点 2 个"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("117°（自动，6°带），Y值前加带号")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains("CGCS2000"));
+}
+
+TEST_F(MainMenuTest, UnusableGpxChangesNothingAndSaysWhy) {
+    list()->setPlainText("A,1,2");
+    dialogs.nextOpenPath = QStringLiteral(WAYFREL_FIXTURES_DIR "/commands/malformed.gpx");
+    child<QAction>("actionOpenGpx")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains("malformed.gpx"));
+
+    child<QLineEdit>("Text4")->setText("abc");
+    dialogs.nextOpenPath = QStringLiteral(WAYFREL_FIXTURES_DIR "/sample-bj54.gpx");
+    child<QAction>("actionOpenGpx")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[1], QStringLiteral("参数dx不是数字：“abc”"));
+
+    dialogs.nextOpenPath.clear();  // cancelled
     child<QAction>("actionOpenGpx")->trigger();
     EXPECT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(list()->toPlainText(), "A,1,2");
+}
+
+TEST(GpxOpeningText, MeridiansAreWrittenInDegreesMinutesSeconds) {
+    EXPECT_EQ(MeridianText(111), QStringLiteral("111°"));
+    EXPECT_EQ(MeridianText(111.5), QStringLiteral("111°30′"));
+    EXPECT_EQ(MeridianText(111.504305555555), QStringLiteral("111°30′15.5″"));
 }
 
 TEST_F(MainMenuTest, Cgcs2000OptionFitsTheFrameAndStartsWithoutShift) {
