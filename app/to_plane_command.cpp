@@ -22,13 +22,12 @@
 namespace wayfrel {
 namespace {
 
+// The shift each starts from is DefaultShiftFor its DatumCode.
 struct System {
     const char* name;
     const char* datumCode;
-    bool zeroShift;  // CGCS2000 and WGS-84 agree far below a handheld's accuracy
 };
-constexpr System kSystems[] = {
-    {"bj54", "54", false}, {"xa80", "80", false}, {"cgcs2000", "2000", true}};
+constexpr System kSystems[] = {{"bj54", "54"}, {"xa80", "80"}, {"cgcs2000", "2000"}};
 
 const System* SystemNamed(const QString& name) {
     for (const System& system : kSystems) {
@@ -173,11 +172,11 @@ int RunToPlane(int argc, char** argv) {
     parameters.zonePrefix = parser.isSet(zonePrefixOption);
     double* const shift[] = {&parameters.dx, &parameters.dy, &parameters.dz};
     const QCommandLineOption* const shiftOptions[] = {&dxOption, &dyOption, &dzOption};
-    const std::string_view shiftDefaults[] = {kDefaultShift.dx, kDefaultShift.dy, kDefaultShift.dz};
+    const ShiftTexts defaults = DefaultShiftFor(system->datumCode);
+    const std::string_view shiftDefaults[] = {defaults.dx, defaults.dy, defaults.dz};
     for (int i = 0; i < 3; ++i) {
-        const QString text = parser.isSet(*shiftOptions[i])
-                                 ? parser.value(*shiftOptions[i])
-                                 : (system->zeroShift ? QString("0") : Text(shiftDefaults[i]));
+        const QString text = parser.isSet(*shiftOptions[i]) ? parser.value(*shiftOptions[i])
+                                                            : Text(shiftDefaults[i]);
         const std::optional<double> value = ReadNumberField(text.toStdString());
         if (!value) {
             command.error(

@@ -123,6 +123,8 @@ GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
         kinds += QStringLiteral("；与航点重复的航线点 %1 个不再列出").arg(repeated);
     }
     report << kinds + QStringLiteral("；共 %1 个点。").arg(points.size());
+    report << QStringLiteral(
+        "没有名称的点：航点和航线点记为P1、P2…，航迹点记为“航迹名-序号”（无名航迹为T1、T2…）。");
 
     GpxOpening opening;
     if (choice.datum == "84") {
