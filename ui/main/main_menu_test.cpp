@@ -271,17 +271,10 @@ TEST_F(MainMenuTest, OpenedGpxFollowsTheMenusZoneChoice) {
     dialogs.nextOpenPath = path;
     child<QAction>("actionOpenGpx")->trigger();
     ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
-    const QStringList lines = list()->toPlainText().split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2);
-    for (int i = 0; i < 2; ++i) {
-        const QStringList fields = lines[i].split(',');
-        ASSERT_EQ(fields.size(), 3);
-        EXPECT_EQ(fields[0], QStringLiteral("T1-%1").arg(i + 1));
-        // Zone 20 of 6° (meridian 117°), west of it: 20 2xx xxx.xxx.
-        EXPECT_TRUE(fields[2].startsWith("20")) << fields[2].toStdString();
-        EXPECT_GT(fields[2].toDouble(), 20'000'000);
-        EXPECT_LT(fields[2].toDouble(), 20'500'000);
-    }
+    // PROJ (gdaltransform to +proj=tmerc +lon_0=117 +x_0=500000 on GRS80's
+    // axes), with zone 20 in front of Y; the second point has no ele and takes H.
+    EXPECT_EQ(list()->toPlainText(),
+              "T1-1,3379120.242,20221545.051\nT1-2,3389970.156,20231426.504\n");
     const QString report = child<QPlainTextEdit>("Text2")->toPlainText();
     EXPECT_TRUE(report.contains(QStringLiteral("航迹点 2 个"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("117°（自动，6°带），Y值前加带号")))
