@@ -8,5 +8,6 @@ namespace wayfrel {
 int RunWindow(int argc, char** argv);
 int RunConvert(int argc, char** argv);
 int RunSolve(int argc, char** argv);
+int RunToPlane(int argc, char** argv);
 
 }  // namespace wayfrel

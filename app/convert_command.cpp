@@ -27,6 +27,9 @@ std::optional<CoordinateSystem> SystemNamed(const QString& name) {
     if (name == "wgs84") {
         return CoordinateSystem::Wgs84;
     }
+    if (name == "cgcs2000") {
+        return CoordinateSystem::Cgcs2000;
+    }
     return std::nullopt;
 }
 
@@ -58,20 +61,23 @@ int RunConvert(int argc, char** argv) {
         "Exit status: 0 converted, 1 not converted (the message names the line of\n"
         "the input), 2 wrong usage.");
     const QCommandLineOption systemOption(
-        "system", "Coordinate system of the list: bj54, xa80 or wgs84 (default bj54).", "system",
-        "bj54");
+        "system", "Coordinate system of the list: bj54, xa80, cgcs2000 or wgs84 (default bj54).",
+        "system", "bj54");
     const QCommandLineOption loOption(
         "lo", QString("Central meridian Lo, packed degrees (default %1).").arg(Text(kDefaultLo)),
         "text", Text(kDefaultLo));
-    const QCommandLineOption dxOption(
-        "dx", QString("Datum shift dx in metres (default %1).").arg(Text(kDefaultShift.dx)), "text",
-        Text(kDefaultShift.dx));
-    const QCommandLineOption dyOption(
-        "dy", QString("Datum shift dy in metres (default %1).").arg(Text(kDefaultShift.dy)), "text",
-        Text(kDefaultShift.dy));
-    const QCommandLineOption dzOption(
-        "dz", QString("Datum shift dz in metres (default %1).").arg(Text(kDefaultShift.dz)), "text",
-        Text(kDefaultShift.dz));
+    // The shift's defaults follow --system, so they are filled in after parsing.
+    const auto shiftHelp = [](const char* name, std::string_view oldDatums,
+                              std::string_view cgcs2000) {
+        return QString("Datum shift %1 in metres (default %2, %3 for cgcs2000).")
+            .arg(QString::fromLatin1(name), Text(oldDatums), Text(cgcs2000));
+    };
+    const QCommandLineOption dxOption("dx", shiftHelp("dx", kDefaultShift.dx, kCgcs2000Shift.dx),
+                                      "text");
+    const QCommandLineOption dyOption("dy", shiftHelp("dy", kDefaultShift.dy, kCgcs2000Shift.dy),
+                                      "text");
+    const QCommandLineOption dzOption("dz", shiftHelp("dz", kDefaultShift.dz, kCgcs2000Shift.dz),
+                                      "text");
     const QCommandLineOption hOption(
         "h", QString("Mean height H of the points, metres (default %1).").arg(Text(kDefaultH)),
         "text", Text(kDefaultH));
@@ -97,8 +103,8 @@ int RunConvert(int argc, char** argv) {
     }
     const std::optional<CoordinateSystem> system = SystemNamed(parser.value(systemOption));
     if (!system) {
-        command.error(
-            QString("unknown --system '%1' (bj54, xa80 or wgs84)").arg(parser.value(systemOption)));
+        command.error(QString("unknown --system '%1' (bj54, xa80, cgcs2000 or wgs84)")
+                          .arg(parser.value(systemOption)));
         return kExitUsage;
     }
     const QStringList files = parser.positionalArguments();
@@ -115,9 +121,13 @@ int RunConvert(int argc, char** argv) {
     GenerateGpxInput input;
     input.listText = DecodeListText(*bytes).toStdString();
     input.lo = parser.value(loOption).toStdString();
-    input.dx = parser.value(dxOption).toStdString();
-    input.dy = parser.value(dyOption).toStdString();
-    input.dz = parser.value(dzOption).toStdString();
+    const ShiftTexts shift = DefaultShiftFor(DatumCodeOf(*system));
+    const auto shiftText = [&](const QCommandLineOption& option, std::string_view fallback) {
+        return parser.isSet(option) ? parser.value(option).toStdString() : std::string(fallback);
+    };
+    input.dx = shiftText(dxOption, shift.dx);
+    input.dy = shiftText(dyOption, shift.dy);
+    input.dz = shiftText(dzOption, shift.dz);
     input.h = parser.value(hOption).toStdString();
     input.rx = parser.value(rxOption).toStdString();
     input.ry = parser.value(ryOption).toStdString();

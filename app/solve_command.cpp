@@ -51,7 +51,8 @@ int RunSolve(int argc, char** argv) {
         "(message on stderr), 2 wrong usage.");
     // Only long forms: "h" is the height field.
     const QCommandLineOption datum(
-        "datum", "Local datum: 54 (Beijing-1954, default) or 80 (Xi'an-1980).", "54|80", "54");
+        "datum", "Local datum: 54 (Beijing-1954, default), 80 (Xi'an-1980) or 2000 (CGCS2000).",
+        "54|80|2000", "54");
     parser.addOption(datum);
     const QCommandLineOption points("points", "Solve from the common points of FILE.", "FILE");
     const QCommandLineOption model(
@@ -76,8 +77,8 @@ int RunSolve(int argc, char** argv) {
         return command.usageError("unexpected argument " + parser.positionalArguments().first());
     }
     const QString datumCode = parser.value(datum);
-    if (!IsKnownLocalDatum(datumCode)) {
-        return command.usageError("--datum must be 54 or 80, not " + datumCode);
+    if (datumCode != "54" && datumCode != "80" && datumCode != "2000") {
+        return command.usageError("--datum must be 54, 80 or 2000, not " + datumCode);
     }
     if (parser.isSet(points)) {
         const QString modelText = parser.value(model);
@@ -94,15 +95,15 @@ int RunSolve(int argc, char** argv) {
         return SolvePoints(command, parser.value(points), modelText.toInt(), datumCode,
                            parser.value(fieldOptions.back()));
     }
-    if (parser.isSet(model) || datumCode == "2000") {
-        return command.usageError("--model and --datum 2000 need --points");
+    if (parser.isSet(model)) {
+        return command.usageError("--model needs --points");
     }
 
     calculator::Fields fields;
     for (std::size_t i = 0; i < calculator::kFieldCount; ++i) {
         fields[i] = parser.value(fieldOptions[i]).toStdString();
     }
-    const calculator::ComputeOutcome outcome = calculator::Compute(fields, datumCode == "54");
+    const calculator::ComputeOutcome outcome = calculator::Compute(fields, datumCode.toStdString());
     if (outcome.kind != calculator::ComputeOutcome::Kind::kComputed) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(outcome.message.size()),
                      outcome.message.data());

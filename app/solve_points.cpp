@@ -19,18 +19,6 @@
 
 namespace wayfrel {
 
-bool IsKnownLocalDatum(const QString& datumCode) {
-    if (datumCode != "54" && datumCode != "80" && datumCode != "2000") {
-        return false;
-    }
-    try {
-        EllipsoidFor(datumCode.toStdString());
-        return true;
-    } catch (const ArithmeticError&) {
-        return false;
-    }
-}
-
 int SolvePoints(const CommandLine& command, const QString& path, int model,
                 const QString& datumCode, const QString& lo) {
     const std::optional<double> meridian = ReadNumberField(lo.toStdString());

@@ -13,8 +13,4 @@ class CommandLine;
 int SolvePoints(const CommandLine& command, const QString& path, int model,
                 const QString& datumCode, const QString& lo);
 
-// True for the local datum codes the geodesy knows ("54", "80", and "2000"
-// once its ellipsoid exists).
-bool IsKnownLocalDatum(const QString& datumCode);
-
 }  // namespace wayfrel

@@ -129,7 +129,7 @@ std::string FormatResult(double value) {
     return text;
 }
 
-ShiftInputs ReadShiftInputs(const Fields& fields, bool datum54) {
+ShiftInputs ReadShiftInputs(const Fields& fields, std::string_view datumCode) {
     ShiftInputs in;
     in.x = LeadingNumber(fields[0]);
     in.y = LeadingNumber(fields[1]);
@@ -138,11 +138,12 @@ ShiftInputs ReadShiftInputs(const Fields& fields, bool datum54) {
     in.L84 = AssembleAngle(fields[6], fields[7], fields[8]);
     in.H84 = LeadingNumber(fields[9]);
     in.L0 = LeadingNumber(fields[10]);
-    in.datumCode = datum54 ? "54" : "80";
+    in.datumCode = std::string(datumCode);
     return in;
 }
 
-ComputeOutcome Compute(const Fields& fields, bool datum54, const ShiftSolver& solver) {
+ComputeOutcome Compute(const Fields& fields, std::string_view datumCode,
+                       const ShiftSolver& solver) {
     ComputeOutcome outcome;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         if (!FieldPasses(fields[i])) {
@@ -153,7 +154,7 @@ ComputeOutcome Compute(const Fields& fields, bool datum54, const ShiftSolver& so
         }
     }
     try {
-        const ShiftInputs in = ReadShiftInputs(fields, datum54);
+        const ShiftInputs in = ReadShiftInputs(fields, datumCode);
         double DX = 0, DY = 0, DZ = 0;
         if (solver) {
             solver(in.x, in.y, in.B84, in.L84, in.L0, in.H, in.H84, DX, DY, DZ, in.datumCode);

@@ -47,9 +47,10 @@ struct ShiftInputs {
     std::string datumCode;
 };
 
-// Reads the values from fields that all passed the check. Throws ArithmeticError
-// when a value does not fit a double.
-ShiftInputs ReadShiftInputs(const Fields& fields, bool datum54);
+// Reads the values from fields that all passed the check; `datumCode` is the
+// local datum ("54", "80" or "2000"). Throws ArithmeticError when a value does
+// not fit a double.
+ShiftInputs ReadShiftInputs(const Fields& fields, std::string_view datumCode);
 
 // The solver the computation calls; SolveShiftParameters unless a test
 // watches the call.
@@ -65,8 +66,10 @@ struct ComputeOutcome {
     std::array<std::string, 3> results;  // kComputed: DX, DY, DZ as "0.000" texts
 };
 
-// The whole "计  算" step: checks the fields in order, stops at the first that
-// fails; otherwise reads the values, solves and formats DX, DY, DZ.
-ComputeOutcome Compute(const Fields& fields, bool datum54, const ShiftSolver& solver = {});
+// The whole "计  算" step on the local datum `datumCode` ("54", "80" or
+// "2000"): checks the fields in order, stops at the first that fails;
+// otherwise reads the values, solves and formats DX, DY, DZ.
+ComputeOutcome Compute(const Fields& fields, std::string_view datumCode,
+                       const ShiftSolver& solver = {});
 
 }  // namespace wayfrel::calculator

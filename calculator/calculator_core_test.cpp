@@ -86,7 +86,7 @@ TEST(FormatResult, PatternZeroPointThreeDecimals) {
 }
 
 TEST(Compute, ExampleGivesTheShift) {
-    const ComputeOutcome out = Compute(kExample, true);
+    const ComputeOutcome out = Compute(kExample, "54");
     ASSERT_EQ(out.kind, ComputeOutcome::Kind::kComputed);
     EXPECT_EQ(out.results[0], "78.268");
     EXPECT_EQ(out.results[1], "-94.685");
@@ -94,10 +94,10 @@ TEST(Compute, ExampleGivesTheShift) {
 }
 
 TEST(Compute, SolverReceivesDesignDefaultsInOrder) {
-    for (const bool datum54 : {true, false}) {
+    for (const char* datum : {"54", "80", "2000"}) {
         ShiftInputs got;
         const ComputeOutcome out =
-            Compute(DesignDefaults(), datum54,
+            Compute(DesignDefaults(), datum,
                     [&](double x, double y, double B84, double L84, double L0, double H, double H84,
                         double& DX, double& DY, double& DZ, std::string_view code) {
                         got = {x, y, B84, L84, L0, H, H84, std::string(code)};
@@ -113,7 +113,7 @@ TEST(Compute, SolverReceivesDesignDefaultsInOrder) {
         EXPECT_EQ(got.L0, 111);
         EXPECT_EQ(got.H, 2600);
         EXPECT_EQ(got.H84, 2600);
-        EXPECT_EQ(got.datumCode, datum54 ? "54" : "80");
+        EXPECT_EQ(got.datumCode, datum);
         EXPECT_EQ(out.results[0], "1.000");
         EXPECT_EQ(out.results[1], "-2.000");
     }
@@ -126,7 +126,7 @@ TEST(Compute, FirstFailingFieldStopsTheCheck) {
     bool called = false;
     const auto spy = [&](double, double, double, double, double, double, double, double&, double&,
                          double&, std::string_view) { called = true; };
-    ComputeOutcome out = Compute(fields, true, spy);
+    ComputeOutcome out = Compute(fields, "54", spy);
     EXPECT_EQ(out.kind, ComputeOutcome::Kind::kBadField);
     EXPECT_EQ(out.badField, 0u);
     EXPECT_EQ(out.message, "请输入有效 X 数据");
@@ -134,7 +134,7 @@ TEST(Compute, FirstFailingFieldStopsTheCheck) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         fields = kExample;
         fields[i].assign(1, ' ');  // all blank
-        out = Compute(fields, true, spy);
+        out = Compute(fields, "54", spy);
         EXPECT_EQ(out.kind, ComputeOutcome::Kind::kBadField);
         EXPECT_EQ(out.badField, i);
         EXPECT_EQ(out.message, FieldMessage(i));
@@ -145,15 +145,15 @@ TEST(Compute, FirstFailingFieldStopsTheCheck) {
 TEST(Compute, ArithmeticFaultsBecomeFailureNotCrash) {
     Fields fields = kExample;
     fields[5] = "1e308";  // seconds that overflow when scaled
-    ComputeOutcome out = Compute(fields, true);
+    ComputeOutcome out = Compute(fields, "54");
     EXPECT_EQ(out.kind, ComputeOutcome::Kind::kFailed);
     EXPECT_EQ(out.message, kComputationFailedMessage);
 
     fields = kExample;
     fields[0] = "1e999";  // passes the check, does not fit a double
-    EXPECT_EQ(Compute(fields, true).kind, ComputeOutcome::Kind::kFailed);
+    EXPECT_EQ(Compute(fields, "54").kind, ComputeOutcome::Kind::kFailed);
 
-    out = Compute(kExample, true,
+    out = Compute(kExample, "54",
                   [](double, double, double, double, double, double, double, double&, double&,
                      double&, std::string_view) { throw ArithmeticError("division by zero"); });
     EXPECT_EQ(out.kind, ComputeOutcome::Kind::kFailed);
@@ -163,7 +163,7 @@ TEST(Compute, ArithmeticFaultsBecomeFailureNotCrash) {
         for (std::size_t i = 0; i < kFieldCount; ++i) {
             fields = kExample;
             fields[i] = absurd;
-            out = Compute(fields, true);
+            out = Compute(fields, "54");
             EXPECT_NE(out.kind, ComputeOutcome::Kind::kBadField);
             if (out.kind == ComputeOutcome::Kind::kComputed) {
                 for (const std::string& r : out.results) {

@@ -61,6 +61,20 @@ std::variant<ConversionParameters, GenerateGpxStop> ReadParameters(const Generat
 
 }  // namespace
 
+const char* DatumCodeOf(CoordinateSystem system) {
+    switch (system) {
+        case CoordinateSystem::Beijing54:
+            return "54";
+        case CoordinateSystem::Xian80:
+            return "80";
+        case CoordinateSystem::Cgcs2000:
+            return "2000";
+        case CoordinateSystem::Wgs84:
+            break;
+    }
+    return "84";
+}
+
 GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
     CleanedList cleaned = NormaliseAndCleanUp(input.listText);
     // Dropped lines are empty, so the cleaned list holds a comma exactly when
@@ -79,7 +93,7 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
 
     const Ellipsoid* local = nullptr;
     if (input.system != CoordinateSystem::Wgs84) {
-        local = &EllipsoidFor(input.system == CoordinateSystem::Beijing54 ? "54" : "80");
+        local = &EllipsoidFor(DatumCodeOf(input.system));
     }
 
     const std::size_t count = cleaned.lineCount;

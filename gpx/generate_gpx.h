@@ -9,7 +9,10 @@
 namespace wayfrel {
 
 // The coordinate system of the point list.
-enum class CoordinateSystem { Beijing54, Xian80, Wgs84 };
+enum class CoordinateSystem { Beijing54, Xian80, Wgs84, Cgcs2000 };
+
+// The DatumCode of a system: "54", "80", "84" or "2000".
+const char* DatumCodeOf(CoordinateSystem system);
 
 // Everything one Generate-GPX run reads: the point-list text and the five
 // parameter texts exactly as typed (UTF-8), the seven-parameter shift's

@@ -7,8 +7,10 @@
 
 namespace wayfrel::testing_support {
 
-// Dialogs that never block: a save dialog answers `nextPath` (empty: cancelled)
-// and every question and message is recorded for the test to read.
+// Dialogs that never block: a save dialog answers `nextPath` (empty: cancelled),
+// with the filter entry `nextFilter` (empty: the first one offered); an open
+// dialog answers `nextOpenPath`; every question and message is recorded for
+// the test to read.
 class FakeDialogs final : public Dialogs {
   public:
     QString askSaveFileName(QWidget*, const QString& title, const QString& filter) override {
@@ -17,18 +19,26 @@ class FakeDialogs final : public Dialogs {
         askedFilters.push_back(filter);
         return nextPath;
     }
-    QString askOpenFileName(QWidget*, const QString& title, const QString&) override {
-        ++asks;
+    QString askOpenFileName(QWidget*, const QString& title, const QString& filters) override {
+        ++opens;
         askedTitles.push_back(title);
+        askedFilters.push_back(filters);
         return nextOpenPath;
+    }
+    QString askSaveFileNameAndFilter(QWidget* parent, const QString& title, const QString& filters,
+                                     QString* chosenFilter) override {
+        if (chosenFilter != nullptr) {
+            *chosenFilter =
+                nextFilter.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : nextFilter;
+        }
+        return askSaveFileName(parent, title, filters);
     }
     void showMessage(QWidget*, const QString&, const QString& text) override {
         messages.push_back(text);
     }
 
-    QString nextPath;
-    QString nextOpenPath;  // what an open dialog answers (empty: cancelled)
-    int asks = 0;
+    QString nextPath, nextFilter, nextOpenPath;
+    int asks = 0, opens = 0;
     QStringList askedTitles, askedFilters, messages;
 };
 

@@ -79,8 +79,10 @@ void CalculatorWindow::Command1_Click() {
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
         fields[i] = inputs_[i]->text().toStdString();
     }
-    const calculator::ComputeOutcome outcome =
-        calculator::Compute(fields, ui_->Option1->isChecked(), solver_);
+    const char* datumCode = ui_->Option1->isChecked()   ? "54"
+                            : ui_->Option2->isChecked() ? "80"
+                                                        : "2000";
+    const calculator::ComputeOutcome outcome = calculator::Compute(fields, datumCode, solver_);
     const QString message =
         QString::fromUtf8(outcome.message.data(), qsizetype(outcome.message.size()));
     using Kind = calculator::ComputeOutcome::Kind;
@@ -117,8 +119,10 @@ void CalculatorWindow::applyResults() {
     parameters.dx = shift[0];
     parameters.dy = shift[1];
     parameters.dz = shift[2];
-    emit applyRequested(ui_->Option1->isChecked() ? QStringLiteral("54") : QStringLiteral("80"),
-                        parameters);
+    const QString datumCode = ui_->Option1->isChecked()   ? QStringLiteral("54")
+                              : ui_->Option2->isChecked() ? QStringLiteral("80")
+                                                          : QStringLiteral("2000");
+    emit applyRequested(datumCode, parameters);
 }
 
 void CalculatorWindow::Command2_Click() {

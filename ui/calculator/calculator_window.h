@@ -41,8 +41,8 @@ class CalculatorWindow : public QWidget {
     void setSolverForTest(calculator::ShiftSolver solver) { solver_ = std::move(solver); }
 
   signals:
-    // "应  用": the result fields' DX, DY, DZ for the chosen datum ("54" or
-    // "80"), rotations and scale 0, for the main window's boxes.
+    // "应  用": the result fields' DX, DY, DZ for the chosen datum ("54", "80"
+    // or "2000"), rotations and scale 0, for the main window's boxes.
     void applyRequested(const QString& datumCode, const wayfrel::SevenParameters& parameters);
 
   public slots:

@@ -127,7 +127,11 @@ TEST_F(CalculatorWindowTest, DesignAndDefaultsReachTheSolver) {
     QTest::mouseClick(form->findChild<QRadioButton*>("Option2"), Qt::LeftButton);
     EXPECT_FALSE(form->findChild<QRadioButton*>("Option1")->isChecked());
     Click(form, "Command1");
-    EXPECT_EQ(codes, (std::vector<std::string>{"54", "80"}));
+    EXPECT_EQ(form->findChild<QRadioButton*>("Option3")->text(), QStringLiteral("2000坐标"));
+    QTest::mouseClick(form->findChild<QRadioButton*>("Option3"), Qt::LeftButton);
+    EXPECT_FALSE(form->findChild<QRadioButton*>("Option2")->isChecked());
+    Click(form, "Command1");
+    EXPECT_EQ(codes, (std::vector<std::string>{"54", "80", "2000"}));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 

@@ -20,8 +20,11 @@
 #include "io/text_decoding.h"
 #include "ui/common/dialogs.h"
 #include "ui/main/artwork.h"
+#include "ui/main/datum_parameters.h"
+#include "ui/main/main_menu.h"
 #include "ui/main/seven_parameter_indicator.h"
 #include "ui/main/start_texts.h"
+#include "ui/main/window_memory.h"
 #include "ui_main_window.h"
 
 namespace wayfrel {
@@ -124,7 +127,22 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     ui->Text6->setText(FromUtf8(kDefaultShift.dz));
     ui->Text7->setText(FromUtf8(kDefaultH));
 
-    for (QAbstractButton* option : {ui->Option1, ui->Option2, ui->Option3}) {
+    // The menu bar over the layout; each plane datum's own shift behind the
+    // boxes; the datum and the parameters as the last run left them.
+    menu_ = new MainMenu(this, *ui);
+    auto* datums = new DatumParameters(this, {{ui->Option1, ui->Option2, ui->Option4},
+                                              ui->Option3,
+                                              ui->Text3,
+                                              ui->Text4,
+                                              ui->Text5,
+                                              ui->Text6,
+                                              ui->Text7});
+    new WindowMemory(this, *datums, *menu_);
+    if (ui->Option3->isChecked()) {
+        ui->Label1->setText(kHeaderBL);
+    }
+
+    for (QAbstractButton* option : {ui->Option1, ui->Option2, ui->Option3, ui->Option4}) {
         option->installEventFilter(this);
         // Tabbing enters the group at the selected button only (Qt moves this
         // tab stop to whichever button takes the focus later on).
@@ -148,10 +166,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
 MainWindow::~MainWindow() = default;
 
 void MainWindow::applyShift(const QString& datumCode, const SevenParameters& parameters) {
+    // Selecting the datum first brings its own boxes (datum_parameters.h).
     if (datumCode == u"80") {
         ui->Option2->setChecked(true);
     } else if (datumCode == u"54") {
         ui->Option1->setChecked(true);
+    } else if (datumCode == u"2000") {
+        ui->Option4->setChecked(true);
     }
     ui->Label1->setText(ui->Option3->isChecked() ? kHeaderBL : kHeaderXY);
     sevenParameters_->apply(parameters);
@@ -177,14 +198,15 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {
-    // Drawn from the top-left corner, never fitted: the window shows a cut-out.
+    // Drawn from the layout's top-left corner below the menu bar, never
+    // fitted: the window shows a cut-out.
     QPainter painter(this);
-    painter.drawImage(0, 0, SurveyBackground());
+    painter.drawImage(menu_->content()->pos(), SurveyBackground());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        if (watched == ui->Option1 || watched == ui->Option2) {
+        if (watched == ui->Option1 || watched == ui->Option2 || watched == ui->Option4) {
             ui->Label1->setText(kHeaderXY);
         } else if (watched == ui->Option3) {
             ui->Label1->setText(kHeaderBL);
@@ -238,6 +260,7 @@ void MainWindow::Command1_Click() {
     sevenParameters_->addTo(input);
     input.system = ui->Option1->isChecked()   ? CoordinateSystem::Beijing54
                    : ui->Option2->isChecked() ? CoordinateSystem::Xian80
+                   : ui->Option4->isChecked() ? CoordinateSystem::Cgcs2000
                                               : CoordinateSystem::Wgs84;
 
     GenerateGpxResult result;

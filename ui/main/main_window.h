@@ -14,6 +14,7 @@ class MainWindow;
 
 namespace wayfrel {
 
+class MainMenu;
 class SevenParameterIndicator;
 
 // The main window: the point list, the five conversion parameters, the choice
@@ -27,7 +28,7 @@ class MainWindow final : public QWidget {
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // A solved shift for datum `datumCode` ("54", "80") put in force: its
+    // A solved shift for datum `datumCode` ("54", "80", "2000") put in force: its
     // option selected, DX, DY, DZ in the boxes and, for seven parameters,
     // rotations and scale in force until "改回三参数" (seven_parameter_indicator.h).
     void applyShift(const QString& datumCode, const SevenParameters& parameters);
@@ -52,6 +53,7 @@ class MainWindow final : public QWidget {
     bool dropListFile(QEvent* event);
 
     std::unique_ptr<Ui::MainWindow> ui;
+    MainMenu* menu_ = nullptr;
     bool placed_ = false;
     SevenParameterIndicator* sevenParameters_ = nullptr;
 };

@@ -100,7 +100,12 @@ QString WgsList(int points) {
 
 class MainWindowTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { testing_support::EnsureApplication(); }
+    static void SetUpTestSuite() {
+        // The window remembers its settings; this process keeps them apart.
+        static QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        testing_support::EnsureApplication();
+    }
     void SetUp() override {
         SetDialogs(&dialogs);
         ASSERT_TRUE(dir.isValid());
@@ -138,7 +143,8 @@ class MainWindowTest : public ::testing::Test {
 TEST_F(MainWindowTest, OpensWithTheLayoutCaptionsAndDefaults) {
     EXPECT_EQ(form.objectName(), "Form1");
     EXPECT_EQ(form.windowTitle(), "Wayfrel 1.1.11");
-    EXPECT_EQ(form.size(), QSize(713, 538));  // 10695 × 8070 twips
+    // 10695 × 8070 twips below the menu bar.
+    EXPECT_EQ(child<QWidget>("Text1")->parentWidget()->size(), QSize(713, 538));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -158,8 +164,8 @@ TEST_F(MainWindowTest, OpensWithTheLayoutCaptionsAndDefaults) {
         {"Text1", {0, 360, 2775, 6375}, "", "输入54或80坐标时，Y值不需要分代号"},
         {"Label1", {120, 120, 1935, 255}, kHeaderXY, ""},
         {"Frame1", {4920, 6780, 5775, 615}, "选择坐标系", ""},
-        {"Option3", {2160, 240, 1455, 255}, "WGS-84坐标", ""},
-        {"Option1", {240, 240, 1335, 255}, "BJ-54坐标", ""},
+        {"Option3", {1440, 240, 1410, 255}, "WGS-84坐标", ""},
+        {"Option1", {120, 240, 1200, 255}, "BJ-54坐标", ""},
         {"Label2", {2160, 6975, 375, 255}, "Lo", ""},
         {"Label3", {3600, 6840, 375, 255}, "dx", "参数和GPS一致"},
         {"Label4", {3600, 7200, 375, 255}, "dy", "参数和GPS一致"},
@@ -168,7 +174,8 @@ TEST_F(MainWindowTest, OpensWithTheLayoutCaptionsAndDefaults) {
         {"Text4", {4080, 6840, 615, 270}, "-6", ""},
         {"Text5", {4080, 7200, 615, 270}, "-110", ""},
         {"Text6", {4080, 7560, 615, 270}, "-48", ""},
-        {"Option2", {4200, 240, 1335, 255}, "XA-80坐标", ""},
+        {"Option2", {2970, 240, 1260, 255}, "XA-80坐标", ""},
+        {"Option4", {4350, 240, 1320, 255}, "CGCS2000", ""},
         {"Label6", {2160, 7440, 375, 255}, "H", ""},
         {"Text7", {2640, 7440, 615, 270}, "2600", ""},
         {"Frame2", {120, 6960, 1815, 975}, "求解DxDyDz", ""},
@@ -195,7 +202,7 @@ TEST_F(MainWindowTest, OpensWithTheLayoutCaptionsAndDefaults) {
             caption = g->title();
         EXPECT_EQ(caption, c.caption);
     }
-    for (const char* inFrame1 : {"Option1", "Option2", "Option3"}) {
+    for (const char* inFrame1 : {"Option1", "Option2", "Option3", "Option4"}) {
         EXPECT_EQ(child<QWidget>(inFrame1)->parentWidget(), child<QWidget>("Frame1"));
     }
     EXPECT_EQ(child<QWidget>("Command4")->parentWidget(), child<QWidget>("Frame2"));
@@ -215,7 +222,7 @@ TEST_F(MainWindowTest, OpensWithTheLayoutCaptionsAndDefaults) {
     EXPECT_EQ(background("Frame2"), QColor(255, 192, 192));
     EXPECT_EQ(background("Frame1"), QColor(128, 128, 255));
     EXPECT_EQ(background("Line1"), QColor(255, 0, 0));
-    for (const char* option : {"Option1", "Option2", "Option3"}) {
+    for (const char* option : {"Option1", "Option2", "Option3", "Option4"}) {
         EXPECT_EQ(background(option), QColor(0, 255, 255)) << option;
     }
     for (const char* label : {"Label2", "Label3", "Label4", "Label5", "Label6"}) {
@@ -229,7 +236,7 @@ TEST_F(MainWindowTest, HolderIsNeitherSeenNorReached) {
     EXPECT_FALSE(h->isVisible());
     EXPECT_EQ(h->focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(h->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_EQ(form.childAt(608, 520), nullptr);
+    EXPECT_EQ(h->parentWidget()->childAt(608, 520), nullptr);
 }
 
 TEST_F(MainWindowTest, StartsCentredWithFocusOnGenerateAndTabsInTableOrder) {
