@@ -35,7 +35,7 @@ TEST(CommonPointReport, OnePointPrintsTheCalculatorsDigits) {
         SolveCommonPoints(points, ShiftModelKind::kThreeParameters);
     const ComputeOutcome calculator = Compute(
         {"3500532", "437330", "2600", "31", "37", "30.774", "110", "20", "20.552", "2580", "111"},
-        true);
+        "54");
     const std::string expected = std::string("--dx ") + calculator.results[0] + " --dy " +
                                  calculator.results[1] + " --dz " + calculator.results[2];
     EXPECT_EQ(expected, "--dx 78.268 --dy -94.685 --dz -57.174");
