@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QRadioButton>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <string>
 
@@ -13,6 +14,10 @@
 #include "ui/main/main_window.h"
 
 int main(int argc, char** argv) {
+    // A fresh configuration folder: the main window shows its first texts and
+    // stores nothing of the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
     const QString path =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("common_points.png");
