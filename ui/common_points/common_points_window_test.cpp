@@ -149,7 +149,9 @@ TEST_F(CommonPointsWindowTest, ApplyingSetsTheMainWindowsBoxesAndTheSevenParamet
     ASSERT_NE(indicator, nullptr);
     QLineEdit* dx = main.findChild<QLineEdit*>("Text4");
     QLineEdit* dz = main.findChild<QLineEdit*>("Text6");
-    const QString dxBefore = dx->text();
+    main.findChild<QRadioButton*>("Option2")->setChecked(true);
+    const QString dxBefore = dx->text();  // XA-80's own
+    main.findChild<QRadioButton*>("Option1")->setChecked(true);
 
     paste(SampleCommonPointLines(5, kSampleSeven));
     window_.findChild<QRadioButton*>("datum80")->setChecked(true);
@@ -157,11 +159,22 @@ TEST_F(CommonPointsWindowTest, ApplyingSetsTheMainWindowsBoxesAndTheSevenParamet
     click("computeButton");
     click("applyButton");
     EXPECT_TRUE(main.findChild<QRadioButton*>("Option2")->isChecked());
+    ASSERT_TRUE(indicator->inForce());
     EXPECT_EQ(dx->text().toStdString(), calculator::FormatFixed(indicator->inForce()->dx, 3));
+    EXPECT_TRUE(indicator->isVisible());
+    EXPECT_TRUE(indicator->findChild<QLabel*>("SevenParameterText")
+                    ->text()
+                    .startsWith("七参数生效（80）：rx "));
+
+    // They belong to XA-80: BJ-54 runs with its own three, and XA-80 again
+    // brings the seven back.
+    main.findChild<QRadioButton*>("Option1")->setChecked(true);
+    EXPECT_FALSE(indicator->inForce());
+    EXPECT_FALSE(indicator->isVisible());
+    main.findChild<QRadioButton*>("Option2")->setChecked(true);
     ASSERT_TRUE(indicator->inForce());
     EXPECT_TRUE(indicator->isVisible());
-    EXPECT_TRUE(
-        indicator->findChild<QLabel*>("SevenParameterText")->text().startsWith("七参数生效：rx "));
+    EXPECT_EQ(dx->text().toStdString(), calculator::FormatFixed(indicator->inForce()->dx, 3));
 
     // The run uses them: the same list converts to another place than with three.
     QTest::mouseClick(main.findChild<QPushButton*>("Command1"), Qt::LeftButton);

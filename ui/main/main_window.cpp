@@ -158,7 +158,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     connect(ui->Command2, &QPushButton::clicked, this, &MainWindow::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &MainWindow::endRequested);
     connect(ui->Command4, &QPushButton::clicked, this, &MainWindow::calculatorRequested);
-    sevenParameters_ = new SevenParameterIndicator(ui->Text2, {ui->Text4, ui->Text5, ui->Text6});
+    sevenParameters_ = new SevenParameterIndicator(
+        ui->Text2, {ui->Text4, ui->Text5, ui->Text6},
+        {ui->Option1, ui->Option2, ui->Option3, ui->Option4},
+        [datums] { return QString::fromLatin1(datums->selectedDatum()); });
 
     ui->Command1->setFocus();
 }
@@ -175,7 +178,7 @@ void MainWindow::applyShift(const QString& datumCode, const SevenParameters& par
         ui->Option4->setChecked(true);
     }
     ui->Label1->setText(ui->Option3->isChecked() ? kHeaderBL : kHeaderXY);
-    sevenParameters_->apply(parameters);
+    sevenParameters_->apply(parameters, datumCode);
 }
 
 void MainWindow::centreOnScreen() {

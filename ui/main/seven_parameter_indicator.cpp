@@ -1,5 +1,6 @@
 #include "seven_parameter_indicator.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,8 +33,13 @@ QString Shown(double value, int decimals) {
 }  // namespace
 
 SevenParameterIndicator::SevenParameterIndicator(QWidget* anchor,
-                                                 std::array<QLineEdit*, 3> shiftBoxes)
-    : QFrame(anchor->parentWidget()), anchor_(anchor), boxes_(shiftBoxes) {
+                                                 std::array<QLineEdit*, 3> shiftBoxes,
+                                                 const std::vector<QAbstractButton*>& datumOptions,
+                                                 std::function<QString()> selectedDatum)
+    : QFrame(anchor->parentWidget()),
+      anchor_(anchor),
+      boxes_(shiftBoxes),
+      selectedDatum_(std::move(selectedDatum)) {
     setObjectName(QStringLiteral("SevenParameterIndicator"));
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
@@ -52,11 +58,31 @@ SevenParameterIndicator::SevenParameterIndicator(QWidget* anchor,
     layout->addWidget(revert_);
     connect(revert_, &QPushButton::clicked, this, &SevenParameterIndicator::revertToThree);
     anchor_->installEventFilter(this);
+    for (QAbstractButton* option : datumOptions) {
+        connect(option, &QAbstractButton::toggled, this, &SevenParameterIndicator::follow);
+    }
     hide();
 }
 
-void SevenParameterIndicator::apply(const SevenParameters& parameters) {
-    if (!seven_) {
+std::optional<SevenParameters> SevenParameterIndicator::inForce() const {
+    if (seven_ && selectedDatum_() == datum_) {
+        return seven_;
+    }
+    return std::nullopt;
+}
+
+void SevenParameterIndicator::follow() {
+    if (!inForce()) {
+        hide();
+        return;
+    }
+    place();
+    show();
+    raise();
+}
+
+void SevenParameterIndicator::apply(const SevenParameters& parameters, const QString& datumCode) {
+    if (!inForce()) {
         for (std::size_t i = 0; i < boxes_.size(); ++i) {
             textsBefore_[i] = boxes_[i]->text();
         }
@@ -67,48 +93,45 @@ void SevenParameterIndicator::apply(const SevenParameters& parameters) {
         // The narrow box shows the start, sign and all, of a long value.
         boxes_[i]->setCursorPosition(0);
     }
-    if (parameters.IsThreeParameter()) {
-        seven_.reset();
-        hide();
-        return;
+    if (!parameters.IsThreeParameter()) {
+        seven_ = parameters;
+        datum_ = datumCode;
+        label_->setText(text());
+        setToolTip(
+            QStringLiteral("生成GPX文件时使用七参数（布尔莎模型，坐标框架旋转）；"
+                           "dx、dy、dz 为七参数的平移量"));
+    } else if (datumCode == datum_) {
+        seven_.reset();  // three parameters for that datum now
     }
-    seven_ = parameters;
-    label_->setText(text());
-    setToolTip(
-        QStringLiteral("生成GPX文件时使用七参数（布尔莎模型，坐标框架旋转）；"
-                       "dx、dy、dz 为七参数的平移量"));
-    place();
-    show();
-    raise();
+    follow();
 }
 
 void SevenParameterIndicator::revertToThree() {
-    if (!seven_) {
+    if (!inForce()) {
         return;
     }
     seven_.reset();
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         boxes_[i]->setText(textsBefore_[i]);
     }
-    hide();
+    follow();
 }
 
 void SevenParameterIndicator::addTo(GenerateGpxInput& input) const {
-    if (!seven_) {
-        return;
+    if (const std::optional<SevenParameters> seven = inForce()) {
+        input.rx = ExactText(seven->rx);
+        input.ry = ExactText(seven->ry);
+        input.rz = ExactText(seven->rz);
+        input.ppm = ExactText(seven->ppm);
     }
-    input.rx = ExactText(seven_->rx);
-    input.ry = ExactText(seven_->ry);
-    input.rz = ExactText(seven_->rz);
-    input.ppm = ExactText(seven_->ppm);
 }
 
 QString SevenParameterIndicator::text() const {
     if (!seven_) {
         return {};
     }
-    return QStringLiteral("七参数生效：rx %1″  ry %2″  rz %3″  ppm %4")
-        .arg(Shown(seven_->rx, 4), Shown(seven_->ry, 4), Shown(seven_->rz, 4),
+    return QStringLiteral("七参数生效（%1）：rx %2″  ry %3″  rz %4″  ppm %5")
+        .arg(datum_, Shown(seven_->rx, 4), Shown(seven_->ry, 4), Shown(seven_->rz, 4),
              Shown(seven_->ppm, 4));
 }
 
