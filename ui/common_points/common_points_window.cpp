@@ -393,6 +393,16 @@ bool CommonPointsWindow::eventFilter(QObject* watched, QEvent* event) {
         pasteText(QGuiApplication::clipboard()->text(), row, column);
         return true;
     }
+    if (watched == ui_->table && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
+        // Delete empties the selected cells of the point columns.
+        for (QTableWidgetItem* item : ui_->table->selectedItems()) {
+            if (item->column() <= kH84) {
+                item->setText(QString());
+            }
+        }
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

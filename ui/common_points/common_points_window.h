@@ -18,7 +18,8 @@ class CommonPointsWindow;
 namespace wayfrel {
 
 // The window "多点求转换参数": a table of common points (typed, pasted from a
-// spreadsheet with Ctrl+V, or loaded from a CSV/TXT file), the datum, Lo and
+// spreadsheet with Ctrl+V, or loaded from a CSV/TXT file; Delete empties the
+// selected cells), the datum, Lo and
 // the model; "计  算" solves the shift from the points whose "使用" box is
 // checked and fills every row's residuals, marking a probable blunder's row
 // (colour and tooltip); the result can be copied as text, the table saved as

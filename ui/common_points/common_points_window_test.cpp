@@ -76,6 +76,11 @@ TEST_F(CommonPointsWindowTest, ThreePastedRowsAreComputedIntoTheResidualColumns)
     paste(SampleCommonPointLines(3, three));
     ASSERT_EQ(cell(2, Window::kName), "G3");
     EXPECT_EQ(cell(3, Window::kName), "");
+    // A fourth row typed and then deleted again is no point.
+    table().item(3, Window::kName)->setText("X");
+    table().setCurrentCell(3, Window::kName, QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(&table(), Qt::Key_Delete);
+    EXPECT_EQ(cell(3, Window::kName), "");
     click("computeButton");
     ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join("\n").toStdString();
     for (int row = 0; row < 3; ++row) {
