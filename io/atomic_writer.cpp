@@ -88,7 +88,10 @@ bool WriteFileAtomically(const QString& path, std::span<const std::string_view> 
     bool written = file.open(QIODevice::WriteOnly);
     const QFileInfo old(target);
     if (written && old.isFile()) {
-        written = file.setPermissions(old.permissions());
+        // The "User" flags say what this process may do; setting them would
+        // set the owner's bits, so only the owner, group and other bits go.
+        const QFile::Permissions user = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+        written = file.setPermissions(old.permissions() & ~user);
     }
     for (const std::string_view piece : pieces) {
         written = written && WriteAll(file, piece);

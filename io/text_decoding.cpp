@@ -33,6 +33,11 @@ std::optional<QString> Decode(const QByteArray& bytes) {
         return DecodeStrictly(QStringDecoder(QStringConverter::Utf8, Flags::Stateless),
                               QByteArrayView(bytes).sliced(3));
     }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        if (bytes.size() % 2 != 0) {
+            return std::nullopt;  // cut off in the middle of a code unit
+        }
+    }
     if (bytes.startsWith("\xFF\xFE")) {
         return DecodeStrictly(QStringDecoder(QStringConverter::Utf16LE, Flags::Stateless),
                               QByteArrayView(bytes).sliced(2));
