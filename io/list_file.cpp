@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#endif
+
 #include "system_message.h"
 #include "text_decoding.h"
 
@@ -15,10 +19,24 @@ namespace {
 
 constexpr qint64 kChunk = qint64(1) << 20;
 
-QString Named(const QString& path) {
+QString Named(const QByteArray& path) {
     return path.isEmpty() || path == "-"
                ? QStringLiteral("标准输入")
-               : QStringLiteral("“%1”").arg(QDir::toNativeSeparators(path));
+               : QStringLiteral("“%1”").arg(QDir::toNativeSeparators(QFile::decodeName(path)));
+}
+
+// Opens the file by its bytes; standard input for "" and "-".
+bool Open(QFile& file, const QByteArray& path) {
+    if (path.isEmpty() || path == "-") {
+        return file.open(stdin, QIODevice::ReadOnly);
+    }
+#ifdef Q_OS_UNIX
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    return fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+#else
+    file.setFileName(QFile::decodeName(path));
+    return file.open(QIODevice::ReadOnly);
+#endif
 }
 
 QString SizeText(qint64 bytes) {
@@ -29,7 +47,7 @@ QString SizeText(qint64 bytes) {
 
 }  // namespace
 
-std::optional<QString> ReadListFile(const QString& path, QString* error, qint64 limit) {
+std::optional<QString> ReadListFile(const QByteArray& path, QString* error, qint64 limit) {
     const auto fail = [&](const QString& why) {
         if (error != nullptr) {
             *error = QStringLiteral("无法读取%1：%2").arg(Named(path), why);
@@ -37,14 +55,12 @@ std::optional<QString> ReadListFile(const QString& path, QString* error, qint64 
         return std::nullopt;
     };
     const bool standardInput = path.isEmpty() || path == "-";
-    if (!standardInput && QFileInfo(path).isDir()) {
+    if (!standardInput && QFileInfo(QFile::decodeName(path)).isDir()) {
         return fail(ChineseReason(EISDIR, {}));
     }
     QFile file;
     errno = 0;
-    const bool opened = standardInput ? file.open(stdin, QIODevice::ReadOnly)
-                                      : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened) {
+    if (!Open(file, path)) {
         return fail(ChineseReason(errno, file.errorString()));
     }
     QByteArray bytes;
@@ -70,6 +86,11 @@ std::optional<QString> ReadListFile(const QString& path, QString* error, qint64 
         return fail(decodingError);
     }
     return text;
+}
+
+std::optional<QString> ReadListFile(const QString& path, QString* error, qint64 limit) {
+    return ReadListFile(path.isEmpty() || path == "-" ? path.toLatin1() : QFile::encodeName(path),
+                        error, limit);
 }
 
 }  // namespace wayfrel

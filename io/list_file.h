@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -15,6 +16,11 @@ inline constexpr qint64 kMaxListBytes = qint64(1) << 30;  // 1 GiB
 // the system's reason), it is a folder, a read fails part-way, it holds more
 // than `limit` bytes, or its encoding is unknown.
 std::optional<QString> ReadListFile(const QString& path, QString* error,
+                                    qint64 limit = kMaxListBytes);
+
+// The same for a file name exactly as the system gives it (argv on Unix): the
+// bytes are used as they are, so a name in a legacy code page is found.
+std::optional<QString> ReadListFile(const QByteArray& nativePath, QString* error,
                                     qint64 limit = kMaxListBytes);
 
 }  // namespace wayfrel

@@ -17,7 +17,7 @@
 #include "gpx/generate_gpx.h"
 #include "gpx/run_defaults.h"
 #include "io/gpx_save.h"
-#include "io/text_decoding.h"
+#include "io/list_file.h"
 #include "ui/common/dialogs.h"
 #include "ui/main/artwork.h"
 #include "ui/main/start_texts.h"
@@ -204,14 +204,12 @@ bool MainWindow::dropListFile(QEvent* event) {
         return false;
     }
     drop->acceptProposedAction();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        CurrentDialogs().showMessage(this, kMessageTitle,
-                                     QStringLiteral("无法读取文件“%1”：%2")
-                                         .arg(QDir::toNativeSeparators(path), file.errorString()));
-        return true;
+    QString error;
+    if (const std::optional<QString> text = ReadListFile(path, &error)) {
+        ui->Text1->setPlainText(*text);
+    } else {
+        CurrentDialogs().showMessage(this, kMessageTitle, error);
     }
-    ui->Text1->setPlainText(DecodeListText(file.readAll()));
     return true;
 }
 
