@@ -11,10 +11,12 @@ namespace wayfrel::testing_support {
 // and every question and message is recorded for the test to read.
 class FakeDialogs final : public Dialogs {
   public:
-    QString askSaveFileName(QWidget*, const QString& title, const QString& filter) override {
+    QString askSaveFileName(QWidget*, const QString& title, const QString& filter,
+                            const QString& startFolder) override {
         ++asks;
         askedTitles.push_back(title);
         askedFilters.push_back(filter);
+        askedFolders.push_back(startFolder);
         return nextPath;
     }
     void showMessage(QWidget*, const QString&, const QString& text) override {
@@ -23,7 +25,7 @@ class FakeDialogs final : public Dialogs {
 
     QString nextPath;
     int asks = 0;
-    QStringList askedTitles, askedFilters, messages;
+    QStringList askedTitles, askedFilters, askedFolders, messages;
 };
 
 }  // namespace wayfrel::testing_support
