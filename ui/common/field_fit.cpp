@@ -32,8 +32,12 @@ int TextWidth(const QLineEdit& edit) {
 bool FitTextInField(QLineEdit& edit, const QString& sample) {
     // The style's frame and padding take several pixels of a narrow box; a
     // drawn one-pixel border keeps the box visible and leaves the rest to text.
+    // A style sheet paints the background itself: the field's colour goes along.
     edit.setStyleSheet(
-        QStringLiteral("QLineEdit { border: 1px solid #7a7a7a; padding: 0px; margin: 0px; }"));
+        QStringLiteral("QLineEdit { border: 1px solid #7a7a7a; padding: 0px; margin: 0px; "
+                       "background-color: %1; color: %2; }")
+            .arg(edit.palette().color(QPalette::Base).name(),
+                 edit.palette().color(QPalette::Text).name()));
     edit.setTextMargins(0, 0, 0, 0);
     QFont font = edit.font();
     int pixels = QFontInfo(font).pixelSize();
