@@ -216,9 +216,11 @@ TEST(IsHeadingLineTest, ALineWithNeitherCoordinateANumber) {
     for (const char* heading : {"编号,X,Y", "点名,北坐标,东坐标", "name,lat,lon,h"}) {
         EXPECT_TRUE(IsHeadingLine(heading, false)) << heading;
     }
-    for (const char* line : {"P,1,2", "P,X,2", "P,1,Y", "P,X", "P,31°,Y"}) {
-        EXPECT_FALSE(IsHeadingLine(line, line[4] == '\xC2')) << line;
+    for (const char* line : {"P,1,2", "P,X,2", "P,1,Y", "P,X"}) {
+        EXPECT_FALSE(IsHeadingLine(line, false)) << line;
     }
+    EXPECT_FALSE(IsHeadingLine("P,31°,Y", true));
+    EXPECT_TRUE(IsHeadingLine("P,31°,Y°", false));
 }
 
 }  // namespace
