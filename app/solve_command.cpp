@@ -64,11 +64,11 @@ int RunSolve(int argc, char** argv) {
         return status;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return command.usageError("unexpected argument " + parser.positionalArguments().first());
+        return command.usageError("多余的参数“" + parser.positionalArguments().first() + "”");
     }
     const QString datumCode = parser.value(datum);
     if (datumCode != "54" && datumCode != "80" && datumCode != "2000") {
-        return command.usageError("--datum must be 54, 80 or 2000, not " + datumCode);
+        return command.usageError("--datum 应为 54、80 或 2000，而不是“" + datumCode + "”");
     }
 
     calculator::Fields fields;
