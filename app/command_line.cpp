@@ -1,8 +1,19 @@
 #include "command_line.h"
 
+#include "io/qt_translations.h"
+#include "io/system_message.h"
+
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace wayfrel {
 
@@ -10,6 +21,7 @@ CommandLine::CommandLine(const char* command, int argc, char** argv)
     : name_(QStringLiteral("wayfrel ") + QString::fromLatin1(command)),
       programName_(name_.toStdString()),
       arguments_(argv, argv + argc),
+      original_(argv + std::min(argc, 1), argv + argc),
       argumentCount_(argc),
       // Not addHelpOption(): its "-h" is the height of `convert`.
       help_(QStringList{"help", "?"}, QStringLiteral("Displays this help.")),
@@ -18,6 +30,8 @@ CommandLine::CommandLine(const char* command, int argc, char** argv)
     arguments_.front() = programName_.data();
     arguments_.push_back(nullptr);
     app_ = std::make_unique<QCoreApplication>(argumentCount_, arguments_.data());
+    // Qt's own messages (unknown option, missing value) in Chinese too.
+    InstallQtChineseTranslations();
     QCoreApplication::setApplicationName(name_);
     QCoreApplication::setApplicationVersion(QStringLiteral(WAYFREL_VERSION));
     parser_.addOption(help_);
@@ -42,19 +56,47 @@ int CommandLine::parse() {
 }
 
 void CommandLine::error(const QString& text) const {
-    std::fprintf(stderr, "%s: %s\n", name_.toLocal8Bit().constData(),
+    std::fprintf(stderr, "%s：%s\n", name_.toLocal8Bit().constData(),
                  text.toLocal8Bit().constData());
 }
 
 int CommandLine::usageError(const QString& text) const {
-    error(text + QStringLiteral("\nTry '%1 --help'.").arg(name_));
+    error(text + QStringLiteral("\n用法见“%1 --help”。").arg(name_));
     return kExitUsage;
 }
 
+QByteArray CommandLine::native(const QString& value) const {
+    for (const QByteArray& argument : original_) {
+        // FILE, "-o FILE"'s second word, "--o=FILE" or "-oFILE"
+        const qsizetype equals = argument.startsWith('-') ? argument.indexOf('=') : -1;
+        for (const QByteArray& candidate :
+             {argument, argument.mid(equals + 1),
+              argument.startsWith("-o") ? argument.mid(2) : QByteArray()}) {
+            if (!candidate.isEmpty() && QFile::decodeName(candidate) == value) {
+                return candidate;
+            }
+        }
+    }
+    return QFile::encodeName(value);
+}
+
+bool IsSameFile(const QByteArray& input, const QByteArray& output) {
+#ifdef Q_OS_UNIX
+    struct stat in {};
+    struct stat out {};
+    return ::stat(input.constData(), &in) == 0 && ::stat(output.constData(), &out) == 0 &&
+           S_ISREG(in.st_mode) && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+#else
+    const QString in = QFileInfo(QFile::decodeName(input)).canonicalFilePath();
+    return !in.isEmpty() && in == QFileInfo(QFile::decodeName(output)).canonicalFilePath();
+#endif
+}
+
 bool WriteStdout(const CommandLine& command, std::string_view bytes) {
+    errno = 0;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
     if (!written || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        command.error(QStringLiteral("cannot write the standard output"));
+        command.error(QStringLiteral("无法写入标准输出：") + ChineseReason(errno, {}));
         return false;
     }
     return true;

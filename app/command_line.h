@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
@@ -32,15 +33,21 @@ class CommandLine {
     // or -1 to go on.
     int parse();
 
-    // "wayfrel <command>: text" on standard error.
+    // "wayfrel <command>：text" on standard error.
     void error(const QString& text) const;
     int usageError(const QString& text) const;
+
+    // The bytes of the argument that the parser gave as `value` (a FILE, the
+    // value of -o), exactly as the system passed them: a file name in a
+    // legacy code page is kept, where decoding it would lose it.
+    QByteArray native(const QString& value) const;
 
   private:
     QString name_;
     // The arguments Qt keeps, with the program named as the user typed it.
     std::string programName_;
     std::vector<char*> arguments_;
+    std::vector<QByteArray> original_;  // argv after the command's name
     int argumentCount_;
     std::unique_ptr<QCoreApplication> app_;
     QCommandLineParser parser_;
@@ -48,8 +55,12 @@ class CommandLine {
     QCommandLineOption version_;
 };
 
-// Writes `bytes` to standard output and flushes; false (with a message) when
-// the output could not take them.
+// Whether the two file names (bytes as the system gives them) are one regular
+// file, also through links: writing the output would destroy the input.
+bool IsSameFile(const QByteArray& input, const QByteArray& output);
+
+// Writes `bytes` to standard output and flushes; false (with a message that
+// names the cause) when the output could not take them.
 bool WriteStdout(const CommandLine& command, std::string_view bytes);
 
 }  // namespace wayfrel

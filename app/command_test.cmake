@@ -1,15 +1,19 @@
 # Runs one `wayfrel` command line in a fresh folder and checks what it did.
 #   cmake -DWAYFREL=… -DWORK=folder -DARGS=a|b|… -DEXIT=n
-#         [-DSTDIN=file] [-DBEFORE=name=text]
+#         [-DSTDIN=file] [-DSTDOUT_TO=file] [-DBEFORE=name=text] [-DSTAYS_DEVICE=path]
 #         [-DSTDOUT=exact] [-DSTDOUT_HAS=piece] [-DSTDERR=exact] [-DSTDERR_HAS=piece]
 #         [-DFILE=name -DFILE_IS=exact | -DFILE_HAS=piece] -P command_test.cmake
-# "@WORK@" in ARGS names the folder. STDOUT and STDERR are compared with one
+# "@WORK@" in ARGS and the expected outputs names the folder. STDOUT and STDERR are compared with one
 # line end added (an empty one means no output).
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 string(REPLACE "|" ";" ARGS "${ARGS}")
-string(REPLACE "@WORK@" "${WORK}" ARGS "${ARGS}")
+foreach(key ARGS STDOUT STDOUT_HAS STDERR STDERR_HAS)
+  if(DEFINED ${key})
+    string(REPLACE "@WORK@" "${WORK}" ${key} "${${key}}")
+  endif()
+endforeach()
 if(DEFINED BEFORE)
   string(FIND "${BEFORE}" "=" eq)
   string(SUBSTRING "${BEFORE}" 0 ${eq} name)
@@ -20,8 +24,14 @@ endif()
 if(NOT DEFINED STDIN)
   set(STDIN /dev/null)
 endif()
-execute_process(COMMAND ${WAYFREL} ${ARGS} WORKING_DIRECTORY "${WORK}" INPUT_FILE "${STDIN}"
-                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(DEFINED STDOUT_TO)
+  execute_process(COMMAND ${WAYFREL} ${ARGS} WORKING_DIRECTORY "${WORK}" INPUT_FILE "${STDIN}"
+                  RESULT_VARIABLE status OUTPUT_FILE "${STDOUT_TO}" ERROR_VARIABLE err)
+  set(out "")
+else()
+  execute_process(COMMAND ${WAYFREL} ${ARGS} WORKING_DIRECTORY "${WORK}" INPUT_FILE "${STDIN}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endif()
 set(report "\nstdout: ${out}\nstderr: ${err}")
 if(NOT status STREQUAL EXIT)
   message(FATAL_ERROR "exit status ${status}, expected ${EXIT}${report}")
@@ -46,6 +56,12 @@ foreach(stream STDOUT STDERR)
     endif()
   endif()
 endforeach()
+if(DEFINED STAYS_DEVICE)
+  execute_process(COMMAND test -c "${STAYS_DEVICE}" RESULT_VARIABLE device)
+  if(NOT device EQUAL 0)
+    message(FATAL_ERROR "${STAYS_DEVICE} is no longer a character device${report}")
+  endif()
+endif()
 if(DEFINED FILE)
   if(NOT EXISTS "${WORK}/${FILE}")
     message(FATAL_ERROR "no file ${FILE}${report}")

@@ -2,6 +2,8 @@
 // batches. It writes exactly the file that saving from the main window writes.
 #include <QCommandLineOption>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,8 +13,14 @@
 #include "gpx/generate_gpx.h"
 #include "gpx/gpx_file.h"
 #include "gpx/run_defaults.h"
-#include "io/gpx_save.h"
-#include "io/text_decoding.h"
+#include "io/atomic_writer.h"
+#include "io/list_file.h"
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace wayfrel {
 namespace {
@@ -37,27 +45,33 @@ QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::optional<QByteArray> ReadInput(const CommandLine& command, const QString& path) {
-    QFile file;
-    const bool opened = path.isEmpty() || path == "-"
-                            ? file.open(stdin, QIODevice::ReadOnly)
-                            : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        command.error(QString("cannot read %1: %2").arg(path, file.errorString()));
-        return std::nullopt;
+// Whether standard input was closed before the program started: then the
+// system may hand its number to the next file opened, so it is noted first.
+bool StandardInputClosed() {
+#ifdef Q_OS_UNIX
+    if (::fcntl(STDIN_FILENO, F_GETFD) == -1 && errno == EBADF) {
+        // Keep the number taken, so that no file Qt opens reads as the input.
+        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd > STDIN_FILENO) {
+            ::close(fd);
+        }
+        return true;
     }
-    return file.readAll();
+#endif
+    return false;
 }
 
 }  // namespace
 
 int RunConvert(int argc, char** argv) {
+    const bool stdinClosed = StandardInputClosed();
     CommandLine command("convert", argc, argv);
     QCommandLineParser& parser = command.parser();
     parser.setApplicationDescription(
         "Converts a point list (one point per line: name, X, Y or name, B, L) to a GPX 1.1\n"
         "file, as the main window's buttons \"生成GPX文件\" and \"保存GPX文件\" do.\n"
-        "The list is read as UTF-8, or as GB18030 when it is not valid UTF-8.\n"
+        "The list is read as UTF-8, as UTF-16 with its byte-order mark, or as GB18030\n"
+        "when it is not valid UTF-8; any other encoding is refused.\n"
         "Exit status: 0 converted, 1 not converted (the message names the line of\n"
         "the input), 2 wrong usage.");
     const QCommandLineOption systemOption(
@@ -103,23 +117,39 @@ int RunConvert(int argc, char** argv) {
     }
     const std::optional<CoordinateSystem> system = SystemNamed(parser.value(systemOption));
     if (!system) {
-        command.error(QString("unknown --system '%1' (bj54, xa80, cgcs2000 or wgs84)")
-                          .arg(parser.value(systemOption)));
-        return kExitUsage;
+        return command.usageError(
+            QString("未知的坐标系 --system “%1”（应为 bj54、xa80、cgcs2000 或 wgs84）")
+                .arg(parser.value(systemOption)));
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        return command.usageError("at most one FILE");
+        return command.usageError("最多只能给一个点列表文件");
     }
 
-    const QString inputPath = files.isEmpty() ? QString() : files.front();
-    const std::optional<QByteArray> bytes = ReadInput(command, inputPath);
-    if (!bytes) {
+    const QByteArray inputPath = files.isEmpty() ? QByteArray() : command.native(files.front());
+    const bool fromStdin = inputPath.isEmpty() || inputPath == "-";
+    const QString outputName = parser.value(outputOption);
+    const bool toStdout = outputName.isEmpty() || outputName == "-";
+    const QByteArray outputPath = toStdout ? QByteArray() : command.native(outputName);
+    if (!toStdout && !fromStdin && IsSameFile(inputPath, outputPath)) {
+        command.error(
+            QString("输出文件“%1”就是输入的点列表，未写入任何内容（请用 -o 指定另一个文件）")
+                .arg(outputName));
+        return kExitFailed;
+    }
+    if (fromStdin && stdinClosed) {
+        command.error("无法读取标准输入：标准输入已关闭");
+        return kExitFailed;
+    }
+    QString readError;
+    const std::optional<QString> listText = ReadListFile(inputPath, &readError);
+    if (!listText) {
+        command.error(readError);
         return kExitFailed;
     }
 
     GenerateGpxInput input;
-    input.listText = DecodeListText(*bytes).toStdString();
+    input.listText = listText->toStdString();
     input.lo = parser.value(loOption).toStdString();
     const ShiftTexts shift = DefaultShiftFor(DatumCodeOf(*system));
     const auto shiftText = [&](const QCommandLineOption& option, std::string_view fallback) {
@@ -143,8 +173,7 @@ int RunConvert(int argc, char** argv) {
     }
     const std::string& document = std::get<GenerateGpxOutput>(result).document();
 
-    const QString outputPath = parser.value(outputOption);
-    if (outputPath.isEmpty() || outputPath == "-") {
+    if (toStdout) {
         for (const std::string_view piece : GpxFilePieces(document)) {
             if (!WriteStdout(command, piece)) {
                 return kExitFailed;
@@ -153,8 +182,8 @@ int RunConvert(int argc, char** argv) {
         return kExitDone;
     }
     QString error;
-    if (!SaveGpxFile(outputPath, document, &error)) {
-        command.error(QString("cannot write %1: %2").arg(outputPath, error));
+    if (!WriteFileAtomically(outputPath, GpxFilePieces(document), &error)) {
+        command.error(QString("无法写入“%1”：%2").arg(outputName, error));
         return kExitFailed;
     }
     return kExitDone;

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Documents written by `wayfrel convert` are valid GPX 1.1, names with markup
-# characters, apostrophes and Chinese characters included.
+# characters, apostrophes and Chinese characters included (";" separates fields,
+# so a name cannot hold it).
 # usage: convert_schema_test.sh WAYFREL GPX11_XSD SAMPLE_LIST
 set -euo pipefail
 wayfrel=$1 xsd=$2 sample=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-printf 'A&B,30.5,114.25\r\n<c>,30.6,190\r\n点一,-30.1,180\r\nK1'"'"',0,-180\r\n&amp;>,90,540\r\n' \
+printf 'A&B,30.5,114.25\r\n<c>,30.6,190\r\n点一,-30.1,180\r\nK1'"'"',0,-180\r\n&amp>,90,540\r\n' \
   > "$work/names.txt"
 printf 'bell\x07\x01,1,2\r\n\xef\xbf\xbf,3,4\r\n' >> "$work/names.txt"
 "$wayfrel" convert --system wgs84 -o "$work/names.gpx" "$work/names.txt"

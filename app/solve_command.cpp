@@ -74,29 +74,29 @@ int RunSolve(int argc, char** argv) {
         return status;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return command.usageError("unexpected argument " + parser.positionalArguments().first());
+        return command.usageError("多余的参数“" + parser.positionalArguments().first() + "”");
     }
     const QString datumCode = parser.value(datum);
     if (datumCode != "54" && datumCode != "80" && datumCode != "2000") {
-        return command.usageError("--datum must be 54, 80 or 2000, not " + datumCode);
+        return command.usageError("--datum 应为 54、80 或 2000，而不是“" + datumCode + "”");
     }
     if (parser.isSet(points)) {
         const QString modelText = parser.value(model);
         if (modelText != "3" && modelText != "7") {
-            return command.usageError("--model must be 3 or 7, not " + modelText);
+            return command.usageError("--model 应为 3 或 7，而不是“" + modelText + "”");
         }
         // Only Lo of the calculator's fields applies to a list of points.
         for (std::size_t i = 0; i + 1 < calculator::kFieldCount; ++i) {
             if (parser.isSet(fieldOptions[i])) {
-                return command.usageError("--" + fieldOptions[i].names().front() +
-                                          " does not go with --points");
+                return command.usageError("--points 时不能再给 --" +
+                                          fieldOptions[i].names().front() + "（只有 --lo 适用）");
             }
         }
         return SolvePoints(command, parser.value(points), modelText.toInt(), datumCode,
                            parser.value(fieldOptions.back()));
     }
     if (parser.isSet(model)) {
-        return command.usageError("--model needs --points");
+        return command.usageError("--model 只能与 --points 一起使用");
     }
 
     calculator::Fields fields;

@@ -1,7 +1,6 @@
 // wayfrel solve --points: the common-point solution without a window.
 #include "solve_points.h"
 
-#include <QFile>
 #include <optional>
 #include <string>
 #include <variant>
@@ -13,7 +12,7 @@
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/common_point_solution.h"
 #include "geodesy/ellipsoid.h"
-#include "io/text_decoding.h"
+#include "io/list_file.h"
 #include "text/common_point_list.h"
 #include "text/number_field.h"
 
@@ -26,12 +25,13 @@ int SolvePoints(const CommandLine& command, const QString& path, int model,
         command.error(QStringLiteral("参数Lo不是数字：“%1”").arg(lo));
         return kExitFailed;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        command.error(QString("cannot read %1: %2").arg(path, file.errorString()));
+    QString readError;
+    const std::optional<QString> decoded = ReadListFile(path, &readError);
+    if (!decoded) {
+        command.error(readError);
         return kExitFailed;
     }
-    const std::string text = DecodeListText(file.readAll()).toStdString();
+    const std::string text = decoded->toStdString();
     const auto reading = ReadCommonPointList(text);
     if (const auto* error = std::get_if<CommonPointListError>(&reading)) {
         command.error(QString::fromStdString(error->message));

@@ -1,7 +1,6 @@
 // wayfrel to-plane: GPS waypoints and tracks (a GPX file) or a WGS-84 point
 // list back to Gauss-Krüger plane coordinates on a local datum.
 #include <QCommandLineOption>
-#include <QFile>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include "gpx/run_defaults.h"
 #include "io/atomic_writer.h"
 #include "io/gpx_reader.h"
+#include "io/list_file.h"
 #include "io/text_decoding.h"
 #include "text/number_field.h"
 #include "text/wgs84_list.h"
@@ -70,7 +70,13 @@ std::optional<std::vector<WgsPoint>> ReadPoints(const CommandLine& command,
         }
         return points;
     }
-    const auto list = ReadWgs84List(DecodeListText(bytes).toStdString());
+    QString decodingError;
+    const std::optional<QString> text = DecodeListText(bytes, &decodingError);
+    if (!text) {
+        command.error(decodingError);
+        return std::nullopt;
+    }
+    const auto list = ReadWgs84List(text->toStdString());
     if (const auto* error = std::get_if<Wgs84ListError>(&list)) {
         command.error(Text(error->message));
         return std::nullopt;
@@ -137,27 +143,28 @@ int RunToPlane(int argc, char** argv) {
     }
     const System* system = SystemNamed(parser.value(systemOption));
     if (system == nullptr) {
-        return command.usageError(QString("unknown --system '%1' (bj54, xa80 or cgcs2000)")
-                                      .arg(parser.value(systemOption)));
+        return command.usageError(
+            QString("未知的坐标系 --system “%1”（应为 bj54、xa80 或 cgcs2000）")
+                .arg(parser.value(systemOption)));
     }
     const std::optional<PlaneFormat> format = FormatNamed(parser.value(formatOption));
     if (!format) {
-        return command.usageError(
-            QString("unknown --format '%1' (list, cass or csv)").arg(parser.value(formatOption)));
+        return command.usageError(QString("未知的格式 --format “%1”（应为 list、cass 或 csv）")
+                                      .arg(parser.value(formatOption)));
     }
     if (parser.isSet(loOption) && parser.isSet(zoneWidthOption)) {
-        return command.usageError("--lo and --zone-width exclude each other");
+        return command.usageError("--lo 与 --zone-width 不能同时使用");
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        return command.usageError("at most one FILE");
+        return command.usageError("最多只能给一个输入文件");
     }
 
     ReverseParameters parameters;
     if (parser.isSet(zoneWidthOption)) {
         const QString width = parser.value(zoneWidthOption);
         if (width != "3" && width != "6") {
-            return command.usageError("--zone-width must be 3 or 6, not " + width);
+            return command.usageError("--zone-width 应为 3 或 6，而不是“" + width + "”");
         }
         parameters.zoneWidth = width == "6" ? ZoneWidth::kSix : ZoneWidth::kThree;
     } else {
@@ -203,16 +210,23 @@ int RunToPlane(int argc, char** argv) {
         return kExitFailed;
     }
 
-    QFile input;
-    const QString inputPath = files.isEmpty() ? QString("-") : files.front();
-    const bool opened = inputPath == "-"
-                            ? input.open(stdin, QIODevice::ReadOnly)
-                            : (input.setFileName(inputPath), input.open(QIODevice::ReadOnly));
-    if (!opened) {
-        command.error(QString("cannot read %1: %2").arg(inputPath, input.errorString()));
+    const QByteArray inputPath = files.isEmpty() ? QByteArray() : command.native(files.front());
+    const QString outputName = parser.value(outputOption);
+    const bool toStdout = outputName.isEmpty() || outputName == "-";
+    const QByteArray outputPath = toStdout ? QByteArray() : command.native(outputName);
+    if (!toStdout && !inputPath.isEmpty() && inputPath != "-" &&
+        IsSameFile(inputPath, outputPath)) {
+        command.error(QString("输出文件“%1”就是输入文件，未写入任何内容（请用 -o 指定另一个文件）")
+                          .arg(outputName));
         return kExitFailed;
     }
-    const std::optional<std::vector<WgsPoint>> points = ReadPoints(command, input.readAll());
+    QString readError;
+    const std::optional<QByteArray> bytes = ReadInputFile(inputPath, &readError);
+    if (!bytes) {
+        command.error(readError);
+        return kExitFailed;
+    }
+    const std::optional<std::vector<WgsPoint>> points = ReadPoints(command, *bytes);
     if (!points) {
         return kExitFailed;
     }
@@ -229,13 +243,12 @@ int RunToPlane(int argc, char** argv) {
         command.error(QString::fromUtf8(error.what()));
         return kExitFailed;
     }
-    const QString outputPath = parser.value(outputOption);
-    if (outputPath.isEmpty() || outputPath == "-") {
+    if (toStdout) {
         return WriteStdout(command, output.text) ? kExitDone : kExitFailed;
     }
     QString error;
     if (!WriteFileAtomically(outputPath, output.text, &error)) {
-        command.error(QString("cannot write %1: %2").arg(outputPath, error));
+        command.error(QString("无法写入“%1”：%2").arg(outputName, error));
         return kExitFailed;
     }
     return kExitDone;

@@ -20,8 +20,9 @@ namespace {
 
 GenerateGpxStop Stop(StopCause cause, std::string listSoFar, std::string lineText = {},
                      std::size_t shownLine = 0, std::size_t inputLine = 0,
-                     std::string parameter = {}) {
+                     std::string parameter = {}, std::string detail = {}) {
     GenerateGpxStop stop;
+    stop.detail = std::move(detail);
     stop.cause = cause;
     stop.lineText = std::move(lineText);
     stop.parameter = std::move(parameter);
@@ -77,8 +78,11 @@ const char* DatumCodeOf(CoordinateSystem system) {
 
 GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
     CleanedList cleaned = NormaliseAndCleanUp(input.listText);
-    // Dropped lines are empty, so the cleaned list holds a comma exactly when
-    // the normalised one does.
+    if (cleaned.lineCount == 0) {
+        return Stop(StopCause::EmptyList, std::move(cleaned.text));
+    }
+    // Dropped lines hold no more than separators, so the cleaned list holds a
+    // comma exactly when some line holds a separator next to other text.
     if (cleaned.text.find(',') == std::string::npos) {
         std::string normalised = input.listText;
         TH(normalised);
@@ -98,24 +102,34 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
 
     const std::size_t count = cleaned.lineCount;
     const std::string_view list = cleaned.text;
-    ConvertedLines converted = ConvertLines(list, count, parameters, local);
-    if (const auto& failure = converted.failure) {
+    // A first line such as "编号,X,Y" is a heading: kept in the list, not a point.
+    const std::string_view firstLine = list.substr(0, list.find("\r\n"));
+    const std::size_t headingLines =
+        firstLine.find(',') != std::string_view::npos && IsHeadingLine(firstLine, local == nullptr)
+            ? 1
+            : 0;
+    if (headingLines == count) {
+        return Stop(StopCause::NoPoints, std::move(cleaned.text));
+    }
+    ConvertedLines converted = ConvertLines(list, count, headingLines, parameters, local);
+    if (auto& failure = converted.failure) {
         std::string lineText(failure->line);  // before the list it points into moves away
-        return Stop(failure->cause, std::move(cleaned.text), std::move(lineText),
-                    failure->index + 1, InputLineNumber(input.listText, failure->index));
+        GenerateGpxStop stop =
+            Stop(failure->cause, std::move(cleaned.text), std::move(lineText), failure->index + 1,
+                 InputLineNumber(input.listText, failure->index), {}, std::move(failure->detail));
+        return stop;
     }
 
-    GpxDocumentBuilder builder(count, cleaned.text.size());
+    GpxDocumentBuilder builder(converted.points.size(), cleaned.text.size());
     for (const ConvertedPoint& point : converted.points) {
         builder.AddPoint(point.position.latitude, point.position.longitude, point.name);
     }
-    const std::string_view lastName = count > 0 ? converted.points.back().name : std::string_view();
-
-    // The route is named after the first point, never after lines before it.
-    const std::string_view firstName = FirstName(list).value_or(std::string_view());
+    // The route runs from the first point to the last, never from a heading.
+    const std::string_view firstName = converted.points.front().name;
+    const std::string_view lastName = converted.points.back().name;
     GenerateGpxOutput output;
     std::string document = std::move(builder).Finish(firstName, lastName);
-    if (count > kMaxPointsInOutputBox) {
+    if (converted.points.size() > kMaxPointsInOutputBox) {
         output.outputBoxText = kLongDocumentWarning;
         output.holderText = std::move(document);
     } else {

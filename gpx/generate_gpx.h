@@ -50,10 +50,14 @@ constexpr std::size_t kMaxPointsInOutputBox = 381;
 
 // Why a run stopped.
 enum class StopCause {
+    EmptyList,           // the list holds nothing but blanks, separators and line breaks
     NoComma,             // the whole list holds no separator
+    NoPoints,            // the list holds a heading line and nothing else
     NoSeparator,         // a non-empty line holds no separator
     OneComma,            // a line holds only one separator
     ParameterNotNumber,  // one of Lo, dx, dy, dz, H, rx, ry, rz, ppm is not a number
+    NotNumber,           // a coordinate field is not a whole number
+    Implausible,         // a plane point's zone number, easting or X is impossible
     OutOfRange,          // a WGS-84 line's latitude or longitude is impossible
     NotConvertible,      // the conversion of a line failed (ArithmeticError)
 };
@@ -71,6 +75,7 @@ struct GenerateGpxStop {
     std::string message;
     std::string lineText;   // the offending line, or the parameter's text
     std::string parameter;  // "Lo", "dx", "dy", "dz", "H", "rx", … for ParameterNotNumber
+    std::string detail;     // for NotNumber and Implausible: the message after "第N行"
     std::size_t shownLine = 0;
     std::size_t inputLine = 0;
     std::string listSoFar;

@@ -207,9 +207,9 @@ TEST(GenerateGpxTest, AnyLineBreakEndsALine) {
 TEST(GenerateGpxTest, TheRouteStartsAtTheFirstPointsName) {
     const GenerateGpxOutput output =
         Convert(Input("\r\n\r\n\t\t\r\nP1,1,2\r\nP2,3,4", CoordinateSystem::Wgs84));
-    // A line of separators only is a point without name at 0, 0.
-    EXPECT_EQ(output.cleanedList, ",,\r\nP1,1,2\r\nP2,3,4");
-    EXPECT_THAT(output.outputBoxText, HasSubstr("<rte><name> TO P2</name>"));
+    // A line of separators only is a blank line.
+    EXPECT_EQ(output.cleanedList, "P1,1,2\r\nP2,3,4");
+    EXPECT_THAT(output.outputBoxText, HasSubstr("<rte><name>P1 TO P2</name>"));
 
     EXPECT_THAT(Convert(Input("\r\n\r\nP1,1,2\r\nP2,3,4", CoordinateSystem::Wgs84)).outputBoxText,
                 HasSubstr("<rte><name>P1 TO P2</name>"));
@@ -318,18 +318,29 @@ TEST_P(GenerateGpxStopTest, StopsWithAMessageNamingTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GenerateGpxStopTest,
     testing::Values(
-        StopCase{"empty list", Input(""), StopCause::NoComma,
-                 "点列表中没有分隔符（逗号、空格、制表符等），无法读取任何点。每行应为：编号,X,Y",
-                 "", 0, 0, ""},
+        StopCase{"empty list", Input(""), StopCause::EmptyList, "点列表为空", "", 0, 0, ""},
+        StopCase{"separators only", Input(" \t\r\n,;\r\n\u3000"), StopCause::EmptyList,
+                 "点列表为空", "", 0, 0, ""},
+        StopCase{"a heading only", Input("编号,X,Y\r\n"), StopCause::NoPoints,
+                 "点列表中除标题行外没有点", "", 0, 0, "编号,X,Y"},
         StopCase{"no separator anywhere", Input("abc\r\ndef\r\n"), StopCause::NoComma,
                  "点列表中没有分隔符（逗号、空格、制表符等），无法读取任何点。每行应为：编号,X,Y",
                  "", 0, 0, "abc\r\ndef\r\n"},
-        StopCase{"one comma", Input("\r\nA 1 2\r\n\r\nB,1\r\nC,1,2"), StopCause::OneComma,
+        StopCase{"one comma", Input("\r\nA 3500532 437330\r\n\r\nB,1\r\nC,1,2"),
+                 StopCause::OneComma,
                  "第2行只有一个分隔符，缺少第二个坐标（每行应为：编号,X,Y）：“B,1”", "B,1", 2, 4,
-                 "A,1,2\r\nB,1\r\nC,1,2"},
-        StopCase{"line without separator", Input("A,1,2\n\nheader\nC,1,2"), StopCause::NoSeparator,
-                 "第2行没有分隔符，无法读取编号和坐标：“header”", "header", 2, 3,
-                 "A,1,2\r\nheader\r\nC,1,2"},
+                 "A,3500532,437330\r\nB,1\r\nC,1,2"},
+        StopCase{"line without separator", Input("A,1,2\n\nheader\nC,1,2", CoordinateSystem::Wgs84),
+                 StopCause::NoSeparator, "第2行没有分隔符，无法读取编号和坐标：“header”", "header",
+                 2, 3, "A,1,2\r\nheader\r\nC,1,2"},
+        StopCase{"X not a number", Input("A,3500532,437330\r\n\r\nB,3500532m,437330"),
+                 StopCause::NotNumber, "第2行第2列（X）不是数字：“3500532m”", "B,3500532m,437330",
+                 2, 3, "A,3500532,437330\r\nB,3500532m,437330"},
+        StopCase{"empty Y", Input("A,3500532,"), StopCause::NotNumber,
+                 "第1行第3列（Y）不是数字：“”", "A,3500532,", 1, 1, "A,3500532,"},
+        StopCase{"latitude minutes of 60", Input("A,31°60′,110°", CoordinateSystem::Wgs84),
+                 StopCause::NotNumber, "第1行第2列（B）不是数字：“31°60′”", "A,31°60′,110°", 1, 1,
+                 "A,31°60′,110°"},
         StopCase{"empty Lo", WithParameter(&GenerateGpxInput::lo, ""),
                  StopCause::ParameterNotNumber, "参数Lo不是数字：“”", "", 0, 0, "A,1,2"},
         StopCase{"dx with a decimal comma", WithParameter(&GenerateGpxInput::dx, "-6,5"),
@@ -356,9 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"number too large", Input("\n\nP,1E999,2", CoordinateSystem::Wgs84),
                  StopCause::NotConvertible, "第1行无法转换（数值溢出或计算失败）：“P,1E999,2”",
                  "P,1E999,2", 1, 3, "P,1E999,2"},
-        StopCase{"geodetic failure", Input("P,1e300,1e300"), StopCause::NotConvertible,
-                 "第1行无法转换（数值溢出或计算失败）：“P,1e300,1e300”", "P,1e300,1e300", 1, 1,
-                 "P,1e300,1e300"}),
+        StopCase{"zone number of an absurd Y", Input("P,1e300,1e300"), StopCause::Implausible,
+                 "第1行Y值的带号1e+294不是3°带或6°带带号", "P,1e300,1e300", 1, 1, "P,1e300,1e300"}),
     [](const testing::TestParamInfo<StopCase>& info) {
         std::string name;
         for (const char c : std::string(info.param.what)) {
@@ -368,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(GenerateGpxStopTest, TheCommandNamesTheInputLine) {
-    const GenerateGpxStop stop = RunToStop(Input("\r\n\r\nA,1,2\r\n\r\nB;1\r\n"));
+    const GenerateGpxStop stop = RunToStop(Input("\r\n\r\nA,3500532,437330\r\n\r\nB;1\r\n"));
     EXPECT_EQ(StopMessage(stop, stop.inputLine),
               "第5行只有一个分隔符，缺少第二个坐标（每行应为：编号,X,Y）：“B,1”");
 }

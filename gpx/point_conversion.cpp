@@ -1,9 +1,14 @@
 #include "point_conversion.h"
 
 #include <algorithm>
+#include <string>
 #include <thread>
+#include <utility>
+#include <variant>
 
 #include "geodesy/arithmetic_error.h"
+#include "plane_check.h"
+#include "quote.h"
 #include "text/point_list.h"
 
 namespace wayfrel {
@@ -29,30 +34,59 @@ std::vector<std::string_view> SplitLines(std::string_view list, std::size_t line
     return lines;
 }
 
-// Converts lines [begin, end) into points; stops at the first failure there.
+// "第2列（X）不是数字：“…”" for the field that is no number.
+std::string NotNumberDetail(FieldReading reading, const PointFields& fields, bool degrees) {
+    const bool second = reading != FieldReading::YNotNumber;
+    const char* label = degrees ? (second ? "B" : "L") : (second ? "X" : "Y");
+    return std::string(second ? "第2列（" : "第3列（") + label + "）不是数字：" +
+           Quote(second ? fields.xText : fields.yText);
+}
+
+std::size_t FieldCount(std::string_view line) {
+    return static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;
+}
+
+// Converts lines [begin, end) into points[index - offset]; stops at the first
+// failure there.
 std::optional<LineFailure> ConvertRange(const std::vector<std::string_view>& lines,
-                                        std::size_t begin, std::size_t end,
+                                        std::size_t begin, std::size_t end, std::size_t offset,
                                         const ConversionParameters& parameters,
                                         const Ellipsoid* local,
                                         std::vector<ConvertedPoint>& points) {
+    const bool degrees = local == nullptr;
     for (std::size_t index = begin; index < end; ++index) {
         const std::string_view line = lines[index];
-        const auto fail = [&](StopCause cause) { return LineFailure{index, line, cause}; };
+        const auto fail = [&](StopCause cause, std::string detail = {}) {
+            return LineFailure{index, line, cause, std::move(detail)};
+        };
         PointFields fields;
         try {
-            switch (ReadFields(line, fields)) {
+            switch (const FieldReading reading = ReadFields(line, fields, degrees)) {
                 case FieldReading::Read:
                     break;
                 case FieldReading::NoComma:
                     return fail(StopCause::NoSeparator);
                 case FieldReading::OneComma:
                     return fail(StopCause::OneComma);
+                case FieldReading::XNotNumber:
+                case FieldReading::YNotNumber:
+                case FieldReading::NeitherNumber:
+                    return fail(StopCause::NotNumber, NotNumberDetail(reading, fields, degrees));
             }
+            ConvertedPoint& point = points[index - offset];
             if (local != nullptr) {
-                points[index] = {fields.name,
-                                 ConvertPlanePoint(fields.x, fields.y, parameters, *local)};
-            } else if (const auto checked = CheckWgs84Point(fields.x, fields.y)) {
-                points[index] = {fields.name, *checked};
+                auto checked = CheckPlanePoint(fields.x, fields.y, line, FieldCount(line));
+                if (auto* detail = std::get_if<std::string>(&checked)) {
+                    return fail(StopCause::Implausible, std::move(*detail));
+                }
+                const PlaneInput& plane = std::get<PlaneInput>(checked);
+                ConversionParameters own = parameters;
+                if (plane.zoned) {
+                    own.lo = plane.meridian;
+                }
+                point = {fields.name, ConvertPlanePoint(fields.x, plane.easting, own, *local)};
+            } else if (const auto wgs = CheckWgs84Point(fields.x, fields.y)) {
+                point = {fields.name, *wgs};
             } else {
                 return fail(StopCause::OutOfRange);
             }
@@ -72,17 +106,20 @@ unsigned ThreadsFor(std::size_t lineCount) {
 }  // namespace
 
 ConvertedLines ConvertLines(std::string_view cleanedList, std::size_t lineCount,
-                            const ConversionParameters& parameters, const Ellipsoid* local) {
+                            std::size_t firstLine, const ConversionParameters& parameters,
+                            const Ellipsoid* local) {
     const std::vector<std::string_view> lines = SplitLines(cleanedList, lineCount);
     ConvertedLines result;
-    result.points.resize(lineCount);
+    const std::size_t count = lineCount - std::min(firstLine, lineCount);
+    result.points.resize(count);
 
-    const unsigned threads = ThreadsFor(lineCount);
+    const unsigned threads = ThreadsFor(count);
     std::vector<std::optional<LineFailure>> failures(threads);
     const auto runChunk = [&](unsigned chunk) {
-        const std::size_t begin = lineCount * chunk / threads;
-        const std::size_t end = lineCount * (chunk + 1) / threads;
-        failures[chunk] = ConvertRange(lines, begin, end, parameters, local, result.points);
+        const std::size_t begin = firstLine + count * chunk / threads;
+        const std::size_t end = firstLine + count * (chunk + 1) / threads;
+        failures[chunk] =
+            ConvertRange(lines, begin, end, firstLine, parameters, local, result.points);
     };
     {
         std::vector<std::jthread> workers;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct LineFailure {
     std::size_t index = 0;  // 0-based line of the cleaned list
     std::string_view line;
     StopCause cause = StopCause::NotConvertible;
+    std::string detail;  // NotNumber, Implausible: the message after "第N行"
 };
 
 struct ConvertedLines {
@@ -30,11 +32,14 @@ struct ConvertedLines {
     std::optional<LineFailure> failure;
 };
 
-// Reads and converts every line of the cleaned list (lines joined by CR LF).
-// `local` is the plane points' ellipsoid, or nullptr for WGS-84 input. Long
-// lists are converted on all cores; the result is the same as one pass in list
-// order, including which failure is reported.
+// Reads and converts every line of the cleaned list (lines joined by CR LF)
+// from line `firstLine` (0-based) on; `points` holds one point per converted
+// line. `local` is the plane points' ellipsoid, or nullptr for WGS-84 input.
+// A plane point's zone number in Y sets its own central meridian in place of
+// Lo. Long lists are converted on all cores; the result is the same as one
+// pass in list order, including which failure is reported.
 ConvertedLines ConvertLines(std::string_view cleanedList, std::size_t lineCount,
-                            const ConversionParameters& parameters, const Ellipsoid* local);
+                            std::size_t firstLine, const ConversionParameters& parameters,
+                            const Ellipsoid* local);
 
 }  // namespace wayfrel

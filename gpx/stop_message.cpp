@@ -2,29 +2,10 @@
 #include <string_view>
 
 #include "generate_gpx.h"
+#include "quote.h"
 
 namespace wayfrel {
 namespace {
-
-// Quotes at most this many bytes of a line, cut at a character boundary: a
-// runaway line must not flood the message.
-constexpr std::size_t kQuoteBytes = 80;
-
-std::string Quote(std::string_view text) {
-    std::string quoted = "“";
-    if (text.size() <= kQuoteBytes) {
-        quoted += text;
-    } else {
-        std::size_t cut = kQuoteBytes;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-            --cut;
-        }
-        quoted += text.substr(0, cut);
-        quoted += "…";
-    }
-    quoted += "”";
-    return quoted;
-}
 
 std::string LineName(std::size_t lineNumber) {
     return "第" + std::to_string(lineNumber) + "行";
@@ -48,6 +29,13 @@ std::string StopMessage(const GenerateGpxStop& stop, std::size_t lineNumber) {
             return LineName(lineNumber) +
                    "的坐标超出范围（纬度应在-90～90之间，经度应在-180～540之间）：" +
                    Quote(stop.lineText);
+        case StopCause::EmptyList:
+            return "点列表为空";
+        case StopCause::NoPoints:
+            return "点列表中除标题行外没有点";
+        case StopCause::NotNumber:
+        case StopCause::Implausible:
+            return LineName(lineNumber) + stop.detail;
         case StopCause::NotConvertible:
             return LineName(lineNumber) + "无法转换（数值溢出或计算失败）：" + Quote(stop.lineText);
     }

@@ -1,35 +1,181 @@
 #include "atomic_writer.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+
+#include "system_message.h"
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+#endif
 
 namespace wayfrel {
 namespace {
 
-bool WriteAll(QSaveFile& file, std::string_view bytes) {
+void Report(QString* error, int errnoValue, const QString& systemText = {}) {
+    if (error != nullptr) {
+        *error = ChineseReason(errnoValue, systemText);
+    }
+}
+
+#ifdef Q_OS_UNIX
+
+// The file a write replaces: the path itself or, for a symbolic link, what
+// the chain of links ends at (also when that does not exist yet).
+std::string FinalTarget(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
+        if (length < 0) {
+            break;  // not a link (or nothing there): this is the file
+        }
+        std::string link(buffer, static_cast<std::size_t>(length));
+        if (!link.starts_with('/')) {
+            const std::size_t slash = path.rfind('/');
+            link = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
+        }
+        path = std::move(link);
+    }
+    return path;
+}
+
+bool WriteAllTo(int fd, std::span<const std::string_view> pieces) {
+    for (const std::string_view piece : pieces) {
+        std::size_t done = 0;
+        while (done < piece.size()) {
+            const ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    return true;
+}
+
+// Into a device or FIFO: no temporary file can stand in for it.
+bool WriteDirectly(const std::string& path, std::span<const std::string_view> pieces,
+                   QString* error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Report(error, errno);
+        return false;
+    }
+    bool written = WriteAllTo(fd, pieces);
+    int reason = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        reason = errno;
+    }
+    if (!written) {
+        Report(error, reason);
+    }
+    return written;
+}
+
+bool WriteNative(const std::string& path, std::span<const std::string_view> pieces,
+                 QString* error) {
+    const std::string target = FinalTarget(path);
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) {
+        Report(error, EISDIR);
+        return false;
+    }
+    if (exists && !S_ISREG(old.st_mode)) {
+        return WriteDirectly(target, pieces, error);
+    }
+    // A temporary file beside the target, renamed over it once complete.
+    std::string temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        Report(error, errno);
+        return false;
+    }
+    const mode_t mode = exists ? (old.st_mode & 07777) : [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    bool written = ::fchmod(fd, mode) == 0 && WriteAllTo(fd, pieces) && ::fsync(fd) == 0;
+    int reason = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        reason = errno;
+    }
+    if (written && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        written = false;
+        reason = errno;
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        Report(error, reason);
+    }
+    return written;
+}
+
+#else
+
+bool WriteAll(QFileDevice& file, std::string_view bytes) {
     return file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
            static_cast<qint64>(bytes.size());
 }
 
-}  // namespace
-
-bool WriteFileAtomically(const QString& path, std::span<const std::string_view> pieces,
-                         QString* error) {
+bool WriteWithSaveFile(const QString& path, std::span<const std::string_view> pieces,
+                       QString* error) {
     QSaveFile file(path);
+    errno = 0;
     bool written = file.open(QIODevice::WriteOnly);
+    const QFileInfo old(path);
+    if (written && old.isFile()) {
+        // The "User" flags say what this process may do; setting them would
+        // set the owner's bits, so only the owner, group and other bits go.
+        const QFile::Permissions user = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+        written = file.setPermissions(old.permissions() & ~user);
+    }
     for (const std::string_view piece : pieces) {
         written = written && WriteAll(file, piece);
     }
-    // The explicit flush matters: QSaveFile buffers, and commit() does not
-    // notice a write that fails while it flushes (disk full, file size limit),
-    // so it would replace the old file with a cut-off one.
+    // QSaveFile buffers, and commit() does not notice a write that fails while
+    // it flushes, so it would replace the old file with a cut-off one.
     written = written && file.flush() && file.commit();
     if (!written) {
-        if (error != nullptr) {
-            *error = file.errorString();
-        }
+        Report(error, errno, file.errorString());
         file.cancelWriting();
     }
     return written;
+}
+
+#endif
+
+}  // namespace
+
+bool WriteFileAtomically(const QByteArray& nativePath, std::span<const std::string_view> pieces,
+                         QString* error) {
+#ifdef Q_OS_UNIX
+    return WriteNative(nativePath.toStdString(), pieces, error);
+#else
+    return WriteWithSaveFile(QFile::decodeName(nativePath), pieces, error);
+#endif
+}
+
+bool WriteFileAtomically(const QString& path, std::span<const std::string_view> pieces,
+                         QString* error) {
+#ifdef Q_OS_UNIX
+    return WriteNative(QFile::encodeName(path).toStdString(), pieces, error);
+#else
+    return WriteWithSaveFile(path, pieces, error);
+#endif
 }
 
 }  // namespace wayfrel

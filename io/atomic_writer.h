@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <span>
 #include <string_view>
@@ -9,12 +10,21 @@ namespace wayfrel {
 // The one way Wayfrel writes a file. The bytes `pieces` hold, one after the
 // other, replace the file at `path` only once every byte was written and
 // flushed; on any failure the old file (if any) is untouched, no partial file
-// is left, `error` (when given) holds the system's reason and the result is
-// false.
+// is left, `error` (when given) holds the reason in Chinese (system_message.h)
+// and the result is false. A replaced file keeps its permission bits. A
+// symbolic link is followed: its target is replaced and the link stays.
+// Something that exists and is no regular file (a device such as /dev/null, a
+// FIFO) is never replaced: the bytes are written into it directly and its
+// errors reported.
 bool WriteFileAtomically(const QString& path, std::span<const std::string_view> pieces,
                          QString* error);
 inline bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error) {
     return WriteFileAtomically(path, std::span(&bytes, 1), error);
 }
+
+// The same for a file name exactly as the system gives it (argv on Unix): the
+// bytes are used as they are, so a name in a legacy code page is kept.
+bool WriteFileAtomically(const QByteArray& nativePath, std::span<const std::string_view> pieces,
+                         QString* error);
 
 }  // namespace wayfrel

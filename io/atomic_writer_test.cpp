@@ -5,9 +5,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
 #include "tests/support/file_size_limit.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace wayfrel {
 namespace {
@@ -81,6 +91,73 @@ TEST(SaveGpxFileTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
     EXPECT_EQ(Contents(path), QByteArray("old content"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"old.gpx"});
+}
+
+#ifdef Q_OS_UNIX
+bool IsCharacterDevice(const char* path) {
+    struct stat status {};
+    return ::stat(path, &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+// A device is written into, never replaced by a regular file (tests run as
+// root in CI, where a rename over /dev/null would succeed).
+TEST(WriteFileAtomicallyTest, ADeviceIsWrittenDirectlyAndStaysADevice) {
+    QString error;
+    EXPECT_TRUE(WriteFileAtomically("/dev/null", "<gpx/>", &error)) << error.toStdString();
+    EXPECT_TRUE(IsCharacterDevice("/dev/null"));
+
+    EXPECT_FALSE(WriteFileAtomically("/dev/full", "<gpx/>", &error));
+    EXPECT_EQ(error, QStringLiteral(u"磁盘空间不足"));
+    EXPECT_TRUE(IsCharacterDevice("/dev/full"));
+}
+
+TEST(WriteFileAtomicallyTest, AFifoIsWrittenForTheProcessReadingIt) {
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath("pipe"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(fifo.constData(), std::ios::binary);
+        received.assign(std::istreambuf_iterator<char>(in), {});
+    });
+    QString error;
+    const bool written = SaveGpxFile(dir.filePath("pipe"), "<gpx/>", &error);
+    reader.join();
+    EXPECT_TRUE(written) << error.toStdString();
+    EXPECT_EQ(received, "\xEF\xBB\xBF<gpx/>\r\n");
+    struct stat status {};
+    ASSERT_EQ(::stat(fifo.constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+TEST(WriteFileAtomicallyTest, ASymbolicLinkIsFollowedAndPermissionsAreKept) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("target.gpx");
+    const QString link = dir.filePath("link.gpx");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ReadGroup | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    const QFile::Permissions before = QFile::permissions(target);
+    ASSERT_TRUE(QFile::link("target.gpx", link));  // relative, as `ln -s` makes it
+
+    QString error;
+    ASSERT_TRUE(WriteFileAtomically(link, "new", &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Contents(target), QByteArray("new"));
+    EXPECT_EQ(QFile::permissions(target), before);
+}
+#endif
+
+TEST(WriteFileAtomicallyTest, ReasonsAreInChinese) {
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(WriteFileAtomically(dir.filePath("missing/out.gpx"), "x", &error));
+    EXPECT_EQ(error, QStringLiteral(u"文件或文件夹不存在"));
 }
 
 }  // namespace

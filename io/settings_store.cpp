@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QVariant>
@@ -126,7 +128,15 @@ WindowSettings LoadWindowSettings() {
     if (!QFileInfo(path).isFile()) {
         return settings;
     }
-    const QSettings file(path, QSettings::IniFormat);
+    // QSettings keeps a file it read by its name and reads it again only when
+    // its size or time changed, so a store replaced within the same moment at
+    // the same size would read stale: read a private copy instead.
+    QTemporaryDir copyFolder;
+    const QString copy = copyFolder.filePath(QStringLiteral("wayfrel.ini"));
+    if (!copyFolder.isValid() || !QFile::copy(path, copy)) {
+        return settings;
+    }
+    const QSettings file(copy, QSettings::IniFormat);
     const auto read = [&](const QString& key, QString& into) {
         if (file.contains(key)) {
             into = TextOf(file.value(key));

@@ -2,12 +2,19 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace wayfrel {
 
-// Text from a file or a drop: UTF-8 when the bytes are valid UTF-8 (an initial
-// byte-order mark is dropped), otherwise GB18030, the superset of the Chinese
-// legacy code page that lists from older tools are written in.
-QString DecodeListText(const QByteArray& bytes);
+// Text from a file or a drop, decoded or refused, never guessed wrong:
+// UTF-8 (an initial byte-order mark dropped); UTF-16 little or big endian when
+// it starts with its byte-order mark (a spreadsheet's "Unicode text"); else
+// UTF-8 when the bytes are valid UTF-8; else GB18030, the superset of the
+// Chinese legacy code page, when they decode without error. Otherwise none,
+// and `error` (when given) holds kUnknownEncodingMessage. A U+FEFF inside the
+// text is dropped too.
+std::optional<QString> DecodeListText(const QByteArray& bytes, QString* error = nullptr);
+
+extern const char kUnknownEncodingMessage[];
 
 }  // namespace wayfrel

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "geodesy/arithmetic_error.h"
@@ -25,6 +26,7 @@ class Cursor {
         ++pos_;
         Skip();
     }
+    bool AtEnd() const { return pos_ == text_.size(); }
 
   private:
     void Skip() {
@@ -36,7 +38,7 @@ class Cursor {
     std::size_t pos_ = 0;
 };
 
-double ReadRadixInteger(Cursor& cursor, int radix) {
+double ReadRadixInteger(Cursor& cursor, int radix, bool* anyDigit = nullptr) {
     double value = 0.0;
     for (;;) {
         const char c = cursor.Peek();
@@ -52,6 +54,9 @@ double ReadRadixInteger(Cursor& cursor, int radix) {
             break;
         }
         value = value * radix + digit;
+        if (anyDigit != nullptr) {
+            *anyDigit = true;
+        }
         cursor.Advance();
     }
     if (!std::isfinite(value)) {
@@ -126,26 +131,28 @@ std::string GatherDecimal(Cursor& cursor, long& significantBeforePoint, long& ex
     return number;
 }
 
-}  // namespace
-
-double LeadingNumber(std::string_view text) {
-    Cursor cursor(text);
+// Reads the number at the cursor; none when the text does not start with one.
+std::optional<double> ReadNumber(Cursor& cursor) {
     if (cursor.Peek() == '&') {
         Cursor probe = cursor;
         probe.Advance();
         const char kind = probe.Peek();
         if (kind == 'H' || kind == 'h' || kind == 'O' || kind == 'o') {
             probe.Advance();
-            return ReadRadixInteger(probe, kind == 'H' || kind == 'h' ? 16 : 8);
+            bool anyDigit = false;
+            const double value =
+                ReadRadixInteger(probe, kind == 'H' || kind == 'h' ? 16 : 8, &anyDigit);
+            cursor = probe;
+            return anyDigit ? std::optional<double>(value) : std::nullopt;
         }
-        return 0.0;
+        return std::nullopt;
     }
 
     long significantBeforePoint = 0;
     long exponent = 0;
     const std::string number = GatherDecimal(cursor, significantBeforePoint, exponent);
     if (number.empty()) {
-        return 0.0;
+        return std::nullopt;
     }
     double value = 0.0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
@@ -156,6 +163,22 @@ double LeadingNumber(std::string_view text) {
             throw ArithmeticError("overflow");
         }
         return 0.0;
+    }
+    return value;
+}
+
+}  // namespace
+
+double LeadingNumber(std::string_view text) {
+    Cursor cursor(text);
+    return ReadNumber(cursor).value_or(0.0);
+}
+
+std::optional<double> WholeNumber(std::string_view text) {
+    Cursor cursor(text);
+    const std::optional<double> value = ReadNumber(cursor);
+    if (!value || !cursor.AtEnd()) {
+        return std::nullopt;
     }
     return value;
 }

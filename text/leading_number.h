@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace wayfrel {
@@ -12,5 +13,11 @@ namespace wayfrel {
 // leading number reads as 0. A value too large for a double throws
 // ArithmeticError (overflow); one too small reads as 0.
 double LeadingNumber(std::string_view text);
+
+// The whole text read as one number of that grammar, with nothing left over
+// (blanks, tabs and line feeds aside): none for an empty text, a letter, a
+// unit after the digits ("12m") or a second number after a comma. "&H"/"&O"
+// need at least one digit. Throws ArithmeticError as LeadingNumber does.
+std::optional<double> WholeNumber(std::string_view text);
 
 }  // namespace wayfrel

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "degrees_field.h"
+#include "geodesy/arithmetic_error.h"
 #include "leading_number.h"
 
 #include "digits.h"
@@ -19,6 +21,8 @@ constexpr std::string_view kWideSeparators[] = {
     "\xEF\xBC\x9B",  // ；
     "\xEF\xBC\x9A",  // ：
 };
+constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // U+3000
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";     // U+FEFF
 
 // What a byte can be for the normalisation and the clean-up pass.
 enum ByteKind : unsigned char { kPlainByte, kLineEnd, kMaySeparate };
@@ -26,8 +30,9 @@ enum ByteKind : unsigned char { kPlainByte, kLineEnd, kMaySeparate };
 constexpr std::array<ByteKind, 256> kByteKinds = [] {
     std::array<ByteKind, 256> kinds{};
     kinds['\r'] = kinds['\n'] = kLineEnd;
-    // blank, tab, ";", ":" and the first bytes of the full-width separators
-    for (const unsigned char c : {' ', '\t', ';', ':', '\xEF', '\xE3'}) {
+    // blank, tab, ",", ";", ":" and the first bytes of the full-width
+    // separators, the ideographic space and the byte-order mark
+    for (const unsigned char c : {' ', '\t', ',', ';', ':', '\xEF', '\xE3'}) {
         kinds[c] = kMaySeparate;
     }
     return kinds;
@@ -47,60 +52,86 @@ bool IsWideSeparatorAt(std::string_view text, std::size_t i) {
     return false;
 }
 
-// Appends what the possible separator at text[i] becomes and returns the
-// position after it.
-std::size_t AppendSeparatorAt(std::string& out, std::string_view text, std::size_t i) {
-    const char c = text[i];
-    if (c == ' ') {
-        std::size_t run = 0;
-        while (i < text.size() && text[i] == ' ') {
-            ++run;
-            ++i;
-        }
-        out.append((run + 2) / 3, ',');
-        return i;
+// The length of the blank (U+0020 or U+3000) at text[i], or 0.
+std::size_t BlankLengthAt(std::string_view text, std::size_t i) {
+    if (text[i] == ' ') {
+        return 1;
     }
-    if (c == '\t' || c == ';' || c == ':') {
-        out += ',';
-        return i + 1;
-    }
-    if (IsWideSeparatorAt(text, i)) {
-        out += ',';
-        return i + 3;
-    }
-    out += c;
-    return i + 1;
+    return text.substr(i, 3) == kIdeographicSpace ? 3 : 0;
 }
 
-// Copies the stretches of `text` without separators whole and rewrites the
-// separators, so that most bytes cost a table look-up. With `stopAtLineEnd`
-// the copy stops at the first CR or LF; the result is where it stopped.
+// The length of the separator other than a blank at text[i], or 0.
+std::size_t SeparatorLengthAt(std::string_view text, std::size_t i) {
+    const char c = text[i];
+    if (c == ',' || c == '\t' || c == ';' || c == ':') {
+        return 1;
+    }
+    return IsWideSeparatorAt(text, i) ? 3 : 0;
+}
+
+// Rewrites the separators and copies the stretches without them whole, so
+// that most bytes cost a table look-up. A run of blanks is padding, and
+// dropped, at a line's start or end or next to another separator; elsewhere it
+// becomes one comma. Every other separator becomes one comma of its own, and a
+// byte-order mark inside the text is dropped. With `stopAtLineEnd` the copy
+// stops at the first CR or LF; the result is where it stopped.
 std::size_t AppendNormalisedUpTo(std::string& out, std::string_view text, std::size_t i,
                                  bool stopAtLineEnd) {
+    bool afterSeparator = true;  // at a line's start, or after a separator
     while (i < text.size()) {
         std::size_t plain = i;
         while (plain < text.size() && KindOf(text[plain]) == kPlainByte) {
             ++plain;
         }
-        out.append(text, i, plain - i);
-        i = plain;
-        if (i == text.size() || (stopAtLineEnd && KindOf(text[i]) == kLineEnd)) {
+        if (plain > i) {
+            out.append(text, i, plain - i);
+            afterSeparator = false;
+            i = plain;
+        }
+        if (i == text.size()) {
             break;
         }
         if (KindOf(text[i]) == kLineEnd) {
+            if (stopAtLineEnd) {
+                break;
+            }
             out += text[i++];
+            afterSeparator = true;
+        } else if (std::size_t blank = BlankLengthAt(text, i); blank > 0) {
+            do {
+                i += blank;
+            } while (i < text.size() && (blank = BlankLengthAt(text, i)) > 0);
+            const bool padding = afterSeparator || i == text.size() ||
+                                 KindOf(text[i]) == kLineEnd || SeparatorLengthAt(text, i) > 0;
+            if (!padding) {
+                out += ',';
+                afterSeparator = true;
+            }
+        } else if (const std::size_t separator = SeparatorLengthAt(text, i); separator > 0) {
+            out += ',';
+            afterSeparator = true;
+            i += separator;
+        } else if (text.substr(i, 3) == kByteOrderMark) {
+            i += 3;
         } else {
-            i = AppendSeparatorAt(out, text, i);
+            out += text[i++];
+            afterSeparator = false;
         }
     }
     return i;
 }
 
-// LeadingNumber of a field, quicker for the usual plain decimal that a comma
-// or the line's end closes: std::from_chars reads the same characters that
-// LeadingNumber would hand it, so the value is the same. Anything else, and a
-// value out of range, goes to LeadingNumber.
-double FieldNumber(std::string_view text) {
+// Whether a normalised line holds nothing but commas (or nothing).
+bool OnlySeparators(std::string_view line) {
+    return line.find_first_not_of(',') == std::string_view::npos;
+}
+
+// One coordinate field (the text between two commas) read whole: the number
+// grammar of LeadingNumber with nothing left over or, for `degrees`, also
+// degrees, minutes and seconds. The usual plain decimal is read straight by
+// std::from_chars, which gives the same value; anything else, and a value out
+// of range, goes the long way.
+std::optional<double> FieldNumber(std::string_view text, bool degrees) {
     std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
     const std::size_t digitsStart = i;
     i = SkipDigits(text, i);
@@ -110,7 +141,7 @@ double FieldNumber(std::string_view text) {
         i = SkipDigits(text, i);
         plain = i > decimalsStart;
     }
-    if (plain && (i == text.size() || text[i] == ',')) {
+    if (plain && i == text.size()) {
         double value = 0.0;
         const auto result =
             std::from_chars(text.data(), text.data() + i, value, std::chars_format::fixed);
@@ -118,7 +149,10 @@ double FieldNumber(std::string_view text) {
             return value;
         }
     }
-    return LeadingNumber(text);
+    if (const std::optional<double> value = WholeNumber(text)) {
+        return value;
+    }
+    return degrees ? ReadDegreesField(text) : std::nullopt;
 }
 
 // The position after the line end at text[i]: CR LF, LF or a lone CR.
@@ -128,7 +162,8 @@ std::size_t AfterLineEnd(std::string_view text, std::size_t i) {
 
 // The clean-up pass, normalising each kept line on the way when `normalise`
 // is set. That gives the same as normalising first: normalisation leaves line
-// breaks alone and never empties a line.
+// breaks alone. Lines that hold nothing but separators are dropped like empty
+// ones.
 CleanedList CleanUpLines(std::string_view text, bool normalise) {
     CleanedList cleaned;
     // Lone LF or CR breaks may become CR LF: at most one more byte per line.
@@ -136,9 +171,11 @@ CleanedList CleanUpLines(std::string_view text, bool normalise) {
     std::size_t i = 0;
     while (i < text.size()) {
         if (KindOf(text[i]) != kLineEnd) {
-            if (cleaned.lineCount++ > 0) {
+            const std::size_t before = cleaned.text.size();
+            if (cleaned.lineCount > 0) {
                 cleaned.text += "\r\n";
             }
+            const std::size_t lineStart = cleaned.text.size();
             if (normalise) {
                 i = AppendNormalisedUpTo(cleaned.text, text, i, true);
             } else {
@@ -149,6 +186,11 @@ CleanedList CleanUpLines(std::string_view text, bool normalise) {
                 cleaned.text.append(text, i, end - i);
                 i = end;
             }
+            if (OnlySeparators(std::string_view(cleaned.text).substr(lineStart))) {
+                cleaned.text.resize(before);
+            } else {
+                ++cleaned.lineCount;
+            }
             if (i == text.size()) {
                 break;
             }
@@ -156,6 +198,14 @@ CleanedList CleanUpLines(std::string_view text, bool normalise) {
         i = AfterLineEnd(text, i);
     }
     return cleaned;
+}
+
+// Whether the input line starting at text[i] is kept by the clean-up pass;
+// `end` receives where it ends.
+bool KeptLine(std::string_view text, std::size_t i, std::size_t& end) {
+    std::string normalised;
+    end = AppendNormalisedUpTo(normalised, text, i, true);
+    return !OnlySeparators(normalised);
 }
 
 }  // namespace
@@ -185,12 +235,11 @@ std::size_t InputLineNumber(std::string_view text, std::size_t cleanedIndex) {
     std::size_t i = 0;
     while (i < text.size()) {
         if (KindOf(text[i]) != kLineEnd) {
-            if (kept++ == cleanedIndex) {
+            std::size_t end = i;
+            if (KeptLine(text, i, end) && kept++ == cleanedIndex) {
                 return lineNumber;
             }
-            while (i < text.size() && KindOf(text[i]) != kLineEnd) {
-                ++i;
-            }
+            i = end;
             if (i == text.size()) {
                 break;
             }
@@ -210,7 +259,7 @@ std::optional<std::string_view> FirstName(std::string_view cleaned) {
     return firstLine.substr(0, comma);
 }
 
-FieldReading ReadFields(std::string_view line, PointFields& fields) {
+FieldReading ReadFields(std::string_view line, PointFields& fields, bool degrees) {
     const std::size_t c1 = line.find(',');
     if (c1 == std::string_view::npos) {
         return FieldReading::NoComma;
@@ -219,10 +268,29 @@ FieldReading ReadFields(std::string_view line, PointFields& fields) {
     if (c2 == std::string_view::npos) {
         return FieldReading::OneComma;
     }
-    const double x = FieldNumber(line.substr(c1 + 1));
-    const double y = FieldNumber(line.substr(c2 + 1));
-    fields = {line.substr(0, c1), x, y};
+    const std::string_view xText = line.substr(c1 + 1, c2 - c1 - 1);
+    const std::string_view yText = line.substr(c2 + 1, line.find(',', c2 + 1) - (c2 + 1));
+    const std::optional<double> x = FieldNumber(xText, degrees);
+    const std::optional<double> y = FieldNumber(yText, degrees);
+    fields.name = line.substr(0, c1);
+    fields.xText = xText;
+    fields.yText = yText;
+    if (!x || !y) {
+        return !x && !y ? FieldReading::NeitherNumber
+                        : (!x ? FieldReading::XNotNumber : FieldReading::YNotNumber);
+    }
+    fields.x = *x;
+    fields.y = *y;
     return FieldReading::Read;
+}
+
+bool IsHeadingLine(std::string_view line, bool degrees) {
+    PointFields fields;
+    try {
+        return ReadFields(line, fields, degrees) == FieldReading::NeitherNumber;
+    } catch (const ArithmeticError&) {
+        return false;  // a number, only too large: the run reports it
+    }
 }
 
 }  // namespace wayfrel

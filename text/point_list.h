@@ -7,17 +7,20 @@
 
 namespace wayfrel {
 
-// Separator normalisation, in place: blanks (a run of n becomes ⌈n/3⌉ commas),
-// tabs, ";", ":" and the full-width "，", "、", "；", "：" become ",". Commas already
-// there stay, so separators are never merged. Line breaks are untouched. The text
-// is UTF-8.
+// Separator normalisation, in place. Blanks (U+0020 and the ideographic space
+// U+3000) are padding next to a separator: a run of them at a line's start or
+// end, or next to a comma, tab, ";", ":" or the full-width "，", "、", "；",
+// "：", is removed; any other run becomes one comma. Every other separator
+// becomes one comma of its own, so two tabs still mean an empty cell. A
+// byte-order mark inside the text is dropped; line breaks are untouched. The
+// text is UTF-8.
 void TH(std::string& text);
 
 // Appends `text` normalised as TH does.
 void AppendNormalised(std::string& out, std::string_view text);
 
-// The list after the clean-up pass: its non-empty lines joined by CR LF, and
-// their count. CR LF, LF and a lone CR all end a line there; text pasted from
+// The list after the clean-up pass: its lines that hold more than separators,
+// joined by CR LF, and their count. CR LF, LF and a lone CR all end a line there; text pasted from
 // other systems keeps its lines.
 struct CleanedList {
     std::string text;
@@ -38,18 +41,28 @@ CleanedList NormaliseAndCleanUp(std::string_view text);
 // the first point. Empty when that line holds no comma.
 std::optional<std::string_view> FirstName(std::string_view cleaned);
 
-// One point line's fields: the name before the first comma, x the number that
-// starts the second field and y the number that starts the third. Fields after
+// One point line's fields: the name before the first comma, x the second
+// field and y the third, each read whole (views into the line). Fields after
 // the third are ignored.
 struct PointFields {
     std::string_view name;
     double x = 0.0;
     double y = 0.0;
+    std::string_view xText;
+    std::string_view yText;
 };
-enum class FieldReading { Read, NoComma, OneComma };
+enum class FieldReading { Read, NoComma, OneComma, XNotNumber, YNotNumber, NeitherNumber };
 
-// Reads `line` into `fields` (written only when the result is Read). Throws
-// ArithmeticError when a number is too large for a double.
-FieldReading ReadFields(std::string_view line, PointFields& fields);
+// Reads `line` into `fields`. Each coordinate field must be one number of
+// LeadingNumber's grammar with nothing left over; with `degrees` it may also
+// be written in degrees, minutes and seconds (ReadDegreesField). With one
+// comma or none `fields` is left alone; when a field is no number, the name
+// and the field texts are set and x, y are left alone. Throws ArithmeticError
+// when a number is too large for a double.
+FieldReading ReadFields(std::string_view line, PointFields& fields, bool degrees = false);
+
+// Whether `line`, the list's first line that holds a comma, is a heading such
+// as "编号,X,Y": two commas and neither coordinate field a number.
+bool IsHeadingLine(std::string_view line, bool degrees);
 
 }  // namespace wayfrel

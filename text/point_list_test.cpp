@@ -40,17 +40,25 @@ INSTANTIATE_TEST_SUITE_P(Examples, ThTest,
                              ThCase{"4+01，3500532，437330", "4+01,3500532,437330"},
                              ThCase{"4+01：3500532：437330", "4+01,3500532,437330"},
                              ThCase{"4+01、3500532；437330", "4+01,3500532,437330"},
-                             // a run of n blanks gives ⌈n/3⌉ commas
-                             ThCase{"a  b", "a,b"}, ThCase{"a   b", "a,b"},
-                             ThCase{"a    b", "a,,b"}, ThCase{"a      b", "a,,b"},
-                             ThCase{"a       b", "a,,,b"},
-                             // separators are never merged, names are not spared
-                             ThCase{"4+01, 3500532, 437330", "4+01,,3500532,,437330"},
-                             ThCase{"a\t b", "a,,b"}, ThCase{"Point 7,1,2", "Point,7,1,2"},
+                             // a run of blanks between fields, whatever its length, is one comma;
+                             // the ideographic space U+3000 is a blank too
+                             ThCase{"a  b", "a,b"}, ThCase{"a       b", "a,b"},
+                             ThCase{"4+01    3500532    437330", "4+01,3500532,437330"},
+                             ThCase{"4+01\u30003500532\u3000 \u3000437330", "4+01,3500532,437330"},
+                             // blanks next to a separator, or at a line's start or end, are padding
+                             ThCase{"4+01, 3500532, 437330", "4+01,3500532,437330"},
+                             ThCase{"4+01 , 3500532 , 437330", "4+01,3500532,437330"},
+                             ThCase{"  4+01\t 3500532 \t437330  \r\n b ；\u30001 \r\n",
+                                    "4+01,3500532,437330\r\nb,1\r\n"},
+                             // other separators are never merged: two tabs are an empty cell
+                             ThCase{"a\t\tb", "a,,b"}, ThCase{"a,;b", "a,,b"},
+                             ThCase{"Point 7,1,2", "Point,7,1,2"},
+                             // a byte-order mark inside the text goes
+                             ThCase{"a\uFEFF,1,\uFEFF2", "a,1,2"},
                              // line breaks and other characters stay, also multi-byte ones that
                              // share a first byte with the full-width separators
-                             ThCase{"点1\r\n\n\r", "点1\r\n\n\r"}, ThCase{"（）。", "（）。"},
-                             ThCase{"", ""}));
+                             ThCase{"点1\r\n\n\r", "点1\r\n\n\r"},
+                             ThCase{"（）。\u3002", "（）。\u3002"}, ThCase{"", ""}));
 
 std::vector<std::size_t> InputLineNumbers(std::string_view text, std::size_t count) {
     std::vector<std::size_t> numbers;
@@ -60,12 +68,21 @@ std::vector<std::size_t> InputLineNumbers(std::string_view text, std::size_t cou
     return numbers;
 }
 
-TEST(CleanUpTest, KeepsNonEmptyLinesJoinedByCrLfAndKnowsTheirInputLineNumbers) {
-    const std::string text = "\r\na,1,2\r\n\r\n,,\r\nb,3,4\r\n";
+TEST(CleanUpTest, KeepsLinesWithMoreThanSeparatorsAndKnowsTheirInputLineNumbers) {
+    const std::string text = "\r\na,1,2\r\n\r\n,,\r\nb,3,4\r\n,c\r\n";
     const CleanedList cleaned = CleanUp(text);
-    EXPECT_EQ(cleaned.text, "a,1,2\r\n,,\r\nb,3,4");
+    EXPECT_EQ(cleaned.text, "a,1,2\r\nb,3,4\r\n,c");
     EXPECT_EQ(cleaned.lineCount, 3u);
-    EXPECT_EQ(InputLineNumbers(text, 3), (std::vector<std::size_t>{2, 4, 5, 0}));
+    EXPECT_EQ(InputLineNumbers(text, 3), (std::vector<std::size_t>{2, 5, 6, 0}));
+}
+
+// A spreadsheet row of empty cells, or a line of blanks, is a blank line.
+TEST(CleanUpTest, LinesOfSeparatorsOnlyGoWithTheEmptyLines) {
+    const std::string text = "\t\t\r\na\t1\t2\r\n    \r\n\u3000；、\r\nb 3 4";
+    const CleanedList cleaned = NormaliseAndCleanUp(text);
+    EXPECT_EQ(cleaned.text, "a,1,2\r\nb,3,4");
+    EXPECT_EQ(cleaned.lineCount, 2u);
+    EXPECT_EQ(InputLineNumbers(text, 2), (std::vector<std::size_t>{2, 5, 0}));
 }
 
 TEST(CleanUpTest, TakesLfAndLoneCrAsLineBreaks) {
@@ -83,8 +100,9 @@ TEST(CleanUpTest, EmptyTextGivesNoLines) {
 }
 
 TEST(NormaliseAndCleanUpTest, GivesWhatThFollowedByCleanUpGives) {
-    for (const std::string text : {"4+01\t3500532\t437330\r\n4+02\t3500386\t437366\r\n",
-                                   "\r\n \r\n\n a  b\r", "点1，2：3\n\n\r\r\nx", "", "\r\n"}) {
+    for (const std::string text :
+         {"4+01\t3500532\t437330\r\n4+02\t3500386\t437366\r\n", "\r\n \r\n\n a  b\r",
+          "点1，2：3\n\n\r\r\nx", "", "\r\n", "\t\t\r\n a , b \r\n\u3000"}) {
         std::string normalised = text;
         TH(normalised);
         const CleanedList expected = CleanUp(normalised);
@@ -106,6 +124,7 @@ struct FieldCase {
     const char* name;
     double x;
     double y;
+    bool degrees = false;
 };
 
 void PrintTo(const FieldCase& c, std::ostream* os) {
@@ -114,29 +133,42 @@ void PrintTo(const FieldCase& c, std::ostream* os) {
 
 class ReadFieldsTest : public testing::TestWithParam<FieldCase> {};
 
-TEST_P(ReadFieldsTest, ReadsNameAndTheNumbersStartingFieldsTwoAndThree) {
+TEST_P(ReadFieldsTest, ReadsNameAndTheSecondAndThirdFieldsWhole) {
     const FieldCase& c = GetParam();
-    PointFields fields{"untouched", -1, -1};
-    ASSERT_EQ(ReadFields(c.line, fields), c.reading) << c.line;
+    PointFields fields{"untouched", -1, -1, {}, {}};
+    ASSERT_EQ(ReadFields(c.line, fields, c.degrees), c.reading) << c.line;
     EXPECT_EQ(fields.name, c.name) << c.line;
-    EXPECT_EQ(fields.x, c.x) << c.line;
-    EXPECT_EQ(fields.y, c.y) << c.line;
+    EXPECT_DOUBLE_EQ(fields.x, c.x) << c.line;
+    EXPECT_DOUBLE_EQ(fields.y, c.y) << c.line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ReadFieldsTest,
     testing::Values(FieldCase{"4+01,3500532,437330", FieldReading::Read, "4+01", 3500532, 437330},
                     FieldCase{"A,1.5,2.5,B", FieldReading::Read, "A", 1.5, 2.5},
-                    FieldCase{"A,-12.5,abc", FieldReading::Read, "A", -12.5, 0},
                     FieldCase{"A,1.5E2,3", FieldReading::Read, "A", 150, 3},
-                    FieldCase{"4+01,,3500532,,437330", FieldReading::Read, "4+01", 0, 3500532},
-                    FieldCase{"Point,7,1,2", FieldReading::Read, "Point", 7, 1},
-                    FieldCase{",,", FieldReading::Read, "", 0, 0},
+                    FieldCase{"A,1.5d2,&H10", FieldReading::Read, "A", 150, 16},
+                    FieldCase{",+5,-.5", FieldReading::Read, "", 5, -0.5},
+                    // a field that is not wholly a number: the name is read, x and y stay
+                    FieldCase{"A,-12.5,abc", FieldReading::YNotNumber, "A", -1, -1},
+                    FieldCase{"A,,2", FieldReading::XNotNumber, "A", -1, -1},
+                    FieldCase{"A,3500532m,437330", FieldReading::XNotNumber, "A", -1, -1},
+                    FieldCase{"A,1e,2", FieldReading::XNotNumber, "A", -1, -1},
+                    FieldCase{"A,&H,2", FieldReading::XNotNumber, "A", -1, -1},
+                    FieldCase{"编号,X,Y", FieldReading::NeitherNumber, "编号", -1, -1},
+                    FieldCase{",,", FieldReading::NeitherNumber, "", -1, -1},
+                    // degrees, minutes and seconds only where asked for
+                    FieldCase{"P,31°37′30.774″,110°20'20.552\"", FieldReading::NeitherNumber, "P",
+                              -1, -1},
+                    FieldCase{"P,31°37′30.774″,110°20'20.552\"", FieldReading::Read, "P", 31.625215,
+                              110.33904222222222, true},
+                    FieldCase{"P,31°37.5′,-31.5°", FieldReading::Read, "P", 31.625, -31.5, true},
+                    FieldCase{"P,31°60′,1", FieldReading::XNotNumber, "P", -1, -1, true},
                     // unreadable lines leave the fields alone
                     FieldCase{"A,1", FieldReading::OneComma, "untouched", -1, -1},
                     FieldCase{"A 1", FieldReading::NoComma, "untouched", -1, -1}));
 
-TEST(ReadFieldsTest, ReadsEachNumberAsLeadingNumberDoes) {
+TEST(ReadFieldsTest, AFieldWhollyANumberReadsAsLeadingNumberDoes) {
     const std::vector<std::string> texts{"3500532",
                                          "3500532.125",
                                          "-0.5",
@@ -146,13 +178,9 @@ TEST(ReadFieldsTest, ReadsEachNumberAsLeadingNumberDoes) {
                                          "+5",
                                          ".5",
                                          "5.",
-                                         "-",
-                                         "",
-                                         "1 5",
                                          "&H10",
-                                         "abc",
+                                         "&o17",
                                          "-.5",
-                                         "12x",
                                          "1" + std::string(400, '0'),
                                          "0." + std::string(400, '0') + "1",
                                          "30.1234565",
@@ -167,15 +195,32 @@ TEST(ReadFieldsTest, ReadsEachNumberAsLeadingNumberDoes) {
             EXPECT_THROW(ReadFields("P," + field + "," + field, fields), ArithmeticError);
             continue;
         }
-        ASSERT_EQ(ReadFields("P," + field + "," + field + ",9", fields), FieldReading::Read);
+        ASSERT_EQ(ReadFields("P," + field + "," + field + ",9", fields), FieldReading::Read)
+            << field;
         EXPECT_EQ(fields.x, expected) << field;
         EXPECT_EQ(fields.y, expected) << field;
+    }
+    // what LeadingNumber reads only in part is no number here
+    for (const std::string field : {"-", "", "abc", "12x", "3500532m", "1.2.3", "&H1G"}) {
+        PointFields fields;
+        EXPECT_EQ(ReadFields("P," + field + ",1", fields), FieldReading::XNotNumber) << field;
     }
 }
 
 TEST(ReadFieldsTest, ANumberTooLargeForADoubleIsAnArithmeticError) {
     PointFields fields;
     EXPECT_THROW(ReadFields("A,1E999,2", fields), ArithmeticError);
+}
+
+TEST(IsHeadingLineTest, ALineWithNeitherCoordinateANumber) {
+    for (const char* heading : {"编号,X,Y", "点名,北坐标,东坐标", "name,lat,lon,h"}) {
+        EXPECT_TRUE(IsHeadingLine(heading, false)) << heading;
+    }
+    for (const char* line : {"P,1,2", "P,X,2", "P,1,Y", "P,X"}) {
+        EXPECT_FALSE(IsHeadingLine(line, false)) << line;
+    }
+    EXPECT_FALSE(IsHeadingLine("P,31°,Y", true));
+    EXPECT_TRUE(IsHeadingLine("P,31°,Y°", false));
 }
 
 }  // namespace

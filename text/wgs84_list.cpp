@@ -1,6 +1,9 @@
 #include "wgs84_list.h"
 
-#include "angle_field.h"
+#include "blanks.h"
+#include "degrees_field.h"
+#include "geodesy/arithmetic_error.h"
+#include "leading_number.h"
 #include "point_list.h"
 
 namespace wayfrel {
@@ -33,6 +36,20 @@ Wgs84ListError LineError(std::size_t line, const std::string& what, std::string_
     return {line, "第" + std::to_string(line) + "行" + what + "：" + Quoted(text)};
 }
 
+// A coordinate field: a whole number of the point-list grammar, or degrees,
+// minutes and seconds.
+std::optional<double> AngleField(std::string_view field) {
+    field = TrimBlanks(field);
+    try {
+        if (const std::optional<double> number = WholeNumber(field)) {
+            return number;
+        }
+    } catch (const ArithmeticError&) {
+        return std::nullopt;  // too large for a double: no angle either
+    }
+    return ReadDegreesField(field);
+}
+
 }  // namespace
 
 std::variant<std::vector<Wgs84ListPoint>, Wgs84ListError> ReadWgs84List(std::string_view text) {
@@ -61,8 +78,8 @@ std::variant<std::vector<Wgs84ListPoint>, Wgs84ListError> ReadWgs84List(std::str
         if (fields.size() < 3) {
             return LineError(lineNumber, "应为“点名,B,L[,H]”", source);
         }
-        const std::optional<double> latitude = ReadAngleField(fields[1]);
-        const std::optional<double> longitude = ReadAngleField(fields[2]);
+        const std::optional<double> latitude = AngleField(fields[1]);
+        const std::optional<double> longitude = AngleField(fields[2]);
         if (firstLine && !latitude && !longitude) {
             firstLine = false;
             continue;  // a heading such as "点名,B,L,H"
@@ -80,8 +97,8 @@ std::variant<std::vector<Wgs84ListPoint>, Wgs84ListError> ReadWgs84List(std::str
         Wgs84ListPoint point{std::string(fields[0]), *latitude, *longitude, std::nullopt,
                              lineNumber};
         if (fields.size() > 3 && fields[3].find_first_not_of(' ') != std::string_view::npos) {
-            const std::optional<double> height = ReadAngleField(fields[3]);
-            if (!height || fields[3].find("\xC2\xB0") != std::string_view::npos) {
+            const std::optional<double> height = AngleField(fields[3]);
+            if (!height || !WholeNumber(TrimBlanks(fields[3]))) {
                 return LineError(lineNumber, "第4列（H）不是数字", source);
             }
             point.height = height;

@@ -26,8 +26,8 @@ struct Wgs84ListError {
 };
 
 // Reads a WGS-84 list "name,B,L[,H]", one point per line, with the point list's
-// separators. B and L are decimal degrees or d°m′s″ (ReadAngleField); H, when
-// present and not empty, a decimal number. Blank lines are skipped; a first
+// separators. B and L are whole numbers in decimal degrees or d°m′s″
+// (ReadDegreesField); H, when present and not empty, a whole number. Blank lines are skipped; a first
 // line whose B and L are both not numbers is a heading and is skipped too.
 // Latitudes must lie within −90…90 and longitudes within −180…360.
 std::variant<std::vector<Wgs84ListPoint>, Wgs84ListError> ReadWgs84List(std::string_view text);

@@ -13,10 +13,12 @@ namespace wayfrel::testing_support {
 // the test to read.
 class FakeDialogs final : public Dialogs {
   public:
-    QString askSaveFileName(QWidget*, const QString& title, const QString& filter) override {
+    QString askSaveFileName(QWidget*, const QString& title, const QString& filter,
+                            const QString& startFolder) override {
         ++asks;
         askedTitles.push_back(title);
         askedFilters.push_back(filter);
+        askedFolders.push_back(startFolder);
         return nextPath;
     }
     QString askOpenFileName(QWidget*, const QString& title, const QString& filters) override {
@@ -31,7 +33,7 @@ class FakeDialogs final : public Dialogs {
             *chosenFilter =
                 nextFilter.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : nextFilter;
         }
-        return askSaveFileName(parent, title, filters);
+        return askSaveFileName(parent, title, filters, QString());
     }
     void showMessage(QWidget*, const QString&, const QString& text) override {
         messages.push_back(text);
@@ -39,7 +41,7 @@ class FakeDialogs final : public Dialogs {
 
     QString nextPath, nextFilter, nextOpenPath;
     int asks = 0, opens = 0;
-    QStringList askedTitles, askedFilters, messages;
+    QStringList askedTitles, askedFilters, askedFolders, messages;
 };
 
 }  // namespace wayfrel::testing_support

@@ -7,6 +7,8 @@
 #include "text/number_field.h"
 #include "ui/calculator/artwork.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/field_fit.h"
+#include "ui/common/keyboard.h"
 #include "ui/help/help_host.h"
 #include "ui_calculator_window.h"
 
@@ -33,7 +35,15 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
         palette.setColor(QPalette::Base, QColor(255, 192, 128));
         palette.setColor(QPalette::Text, Qt::black);
         result->setPalette(palette);
+        FitTextInField(*result, QStringLiteral("-12345.678"));
     }
+    // Return in a field computes; Return on a button presses it; Escape is
+    // "关  闭".
+    for (QLineEdit* input : inputs_) {
+        PressOnReturn(*input, *ui_->Command1);
+    }
+    PressButtonsOnEnter(*this);
+    CloseOnEscape(*this, ui_->Command3);
 
     connect(ui_->Command1, &QPushButton::clicked, this, &CalculatorWindow::Command1_Click);
     connect(ui_->Command2, &QPushButton::clicked, this, &CalculatorWindow::Command2_Click);

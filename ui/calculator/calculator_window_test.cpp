@@ -17,6 +17,7 @@
 #include "calculator/store_text.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/field_store_reader.h"
+#include "tests/support/line_edit_room.h"
 #include "tests/support/test_application.h"
 #include "ui/calculator/calculator_host.h"
 #include "ui/common/dialogs.h"
@@ -280,6 +281,42 @@ TEST_F(CalculatorWindowTest, HelpTwiceGivesOneHelpWindow) {
     EXPECT_EQ(HelpHost::Window()->parentWidget(), nullptr);
     EXPECT_EQ(HelpHost::Window()->findChild<QLabel*>("Label1")->text().toStdString(),
               help::kHelpText);
+}
+
+TEST_F(CalculatorWindowTest, ResultFieldsShowLargeNegativeShiftsWhole) {
+    CalculatorWindow* form = Open();
+    for (int number : {12, 13, 14}) {
+        QLineEdit* result = Field(form, number);
+        result->setText(QStringLiteral("-12345.678"));
+        EXPECT_EQ(result->geometry(), QRect(200, 104 + 24 * (number - 12), 57, 25)) << number;
+        EXPECT_TRUE(testing_support::ShowsWhole(*result, result->text()))
+            << number << ": " << result->fontMetrics().horizontalAdvance(result->text())
+            << " px in " << testing_support::LineEditTextRoom(*result);
+    }
+}
+
+TEST_F(CalculatorWindowTest, ReturnComputesEnterPressesButtonsEscapeCloses) {
+    CalculatorWindow* form = Open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    Type(form, kExample);
+    Field(form, 5)->setFocus();
+    QTest::keyClick(Field(form, 5), Qt::Key_Return);
+    EXPECT_EQ(Results(form), (QStringList{"78.268", "-94.685", "-57.174"}));
+
+    auto* help = form->findChild<QPushButton*>(QStringLiteral("Command2"));
+    help->setFocus();
+    QTest::keyClick(help, Qt::Key_Enter);
+    ASSERT_NE(HelpHost::Window(), nullptr);
+    EXPECT_TRUE(HelpHost::Window()->isVisible());
+
+    // Escape is "关  闭": hidden, fields stored, nothing lost.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::keyClick(form->focusWidget() ? form->focusWidget() : form, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(CalculatorHost::Window(), form);
+    EXPECT_FALSE(testing_support::ReadFieldStore().isEmpty());
 }
 
 // "应  用" sends the results as shown, with the chosen datum; before any

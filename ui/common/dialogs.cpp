@@ -8,9 +8,17 @@ namespace {
 
 class QtDialogs final : public Dialogs {
   public:
-    QString askSaveFileName(QWidget* parent, const QString& title, const QString& filter) override {
-        // No default suffix: the name is used exactly as typed.
-        return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+    QString askSaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                            const QString& startFolder) override {
+        QFileDialog dialog(parent, title, startFolder, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // Desktop GPS software lists only *.gpx; the dialog's question before
+        // replacing a file then asks about the name really written.
+        dialog.setDefaultSuffix(QStringLiteral("gpx"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return {};
+        }
+        return dialog.selectedFiles().constFirst();
     }
 
     QString askOpenFileName(QWidget* parent, const QString& title,

@@ -13,10 +13,12 @@ class Dialogs {
   public:
     virtual ~Dialogs() = default;
 
-    // A save dialog with the given title and one filter entry ("转换数据 (*.gpx)").
-    // Starts with an empty file name; returns the chosen path, empty when cancelled.
-    virtual QString askSaveFileName(QWidget* parent, const QString& title,
-                                    const QString& filter) = 0;
+    // A save dialog with the given title and one filter entry ("转换数据 (*.gpx)"),
+    // opened in `startFolder` (the system's choice when empty). Starts with an
+    // empty file name; a name typed without an extension gets ".gpx". Returns
+    // the chosen path, empty when cancelled.
+    virtual QString askSaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                    const QString& startFolder) = 0;
 
     // An open dialog with the given title and filter entries (";;" between
     // them); returns the chosen path, empty when cancelled.

@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,7 +17,7 @@
 #include "geodesy/ellipsoid.h"
 #include "gpx/run_defaults.h"
 #include "io/atomic_writer.h"
-#include "io/text_decoding.h"
+#include "io/list_file.h"
 #include "text/common_point_list.h"
 #include "text/number_field.h"
 #include "ui/common/dialogs.h"
@@ -312,17 +311,15 @@ void CommonPointsWindow::loadFile() {
     if (path.isEmpty()) {
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        CurrentDialogs().showMessage(this, title,
-                                     QStringLiteral("无法读取文件“%1”：%2")
-                                         .arg(QDir::toNativeSeparators(path), file.errorString()));
+    QString readError;
+    const std::optional<QString> text = ReadListFile(path, &readError);
+    if (!text) {
+        CurrentDialogs().showMessage(this, title, readError);
         return;
     }
-    const QString text = DecodeListText(file.readAll());
     // Checked first, so that a bad line leaves the table as it was. Columns
     // after H84 ("使用" and the residuals of a saved table) are not points' data.
-    const std::vector<CommonPointLine> lines = CommonPointLines(text.toStdString());
+    const std::vector<CommonPointLine> lines = CommonPointLines(text->toStdString());
     if (lines.empty()) {
         CurrentDialogs().showMessage(
             this, title, QStringLiteral("文件中没有公共点（每行应为：点名,X,Y,H,B,L,H84）"));

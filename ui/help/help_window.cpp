@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "ui/common/keyboard.h"
 #include "ui/help/help_text.h"
 
 namespace wayfrel {
@@ -18,6 +19,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent) {
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setTextFormat(Qt::PlainText);
     Form_Load();
+    CloseOnEscape(*this);
 }
 
 void HelpWindow::Form_Load() {

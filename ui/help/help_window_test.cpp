@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 
 #include "tests/support/test_application.h"
 #include "ui/help/help_host.h"
@@ -70,6 +71,16 @@ TEST_F(HelpWindowTest, CloseBoxDestroysAndShowCreatesAgain) {
     ASSERT_NE(HelpHost::Window(), nullptr);
     EXPECT_TRUE(HelpHost::Window()->isVisible());
     EXPECT_EQ(CountHelpWindows(), 1);
+}
+
+TEST_F(HelpWindowTest, EscapeClosesIt) {
+    HelpHost::Show();
+    QPointer<HelpWindow> window = HelpHost::Window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 }  // namespace

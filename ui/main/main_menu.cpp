@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "io/atomic_writer.h"
+#include "io/list_file.h"
 #include "io/text_decoding.h"
 #include "ui/common/dialogs.h"
 #include "ui/help/help_host.h"
@@ -191,14 +192,14 @@ void MainMenu::openPointList() {
     if (path.isEmpty()) {
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        CurrentDialogs().showMessage(window_, window_->windowTitle(),
-                                     QStringLiteral("无法读取文件“%1”：%2")
-                                         .arg(QDir::toNativeSeparators(path), file.errorString()));
+    // The decoding rules and messages of a file dropped on the list box.
+    QString error;
+    const std::optional<QString> text = ReadListFile(path, &error);
+    if (!text) {
+        CurrentDialogs().showMessage(window_, window_->windowTitle(), error);
         return;
     }
-    ui_.Text1->setPlainText(DecodeListText(file.readAll()));
+    ui_.Text1->setPlainText(*text);
 }
 
 void MainMenu::savePointList() {

@@ -169,7 +169,8 @@ TEST_F(MainMenuTest, MenusAndActionsHaveTheirKeys) {
 
 TEST_F(MainMenuTest, KeysReachTheMenusAndTheButtonsBehindThem) {
     showActive();
-    // Ctrl+S is the save button: it asks for the GPX file name.
+    // Ctrl+S is the save button: after a run it asks for the GPX file name.
+    QTest::mouseClick(form->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialogs.asks, 1);
     EXPECT_EQ(dialogs.askedTitles.value(0), "另存转换数据文件");

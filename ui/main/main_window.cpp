@@ -17,8 +17,10 @@
 #include "gpx/generate_gpx.h"
 #include "gpx/run_defaults.h"
 #include "io/gpx_save.h"
-#include "io/text_decoding.h"
+#include "io/list_file.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/field_fit.h"
+#include "ui/common/keyboard.h"
 #include "ui/main/artwork.h"
 #include "ui/main/datum_parameters.h"
 #include "ui/main/main_menu.h"
@@ -113,6 +115,19 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
         palette.setColor(QPalette::Window, palette.color(QPalette::Highlight));
         label->setPalette(palette);
     }
+
+    // The option buttons paint their Button role; the layout's cyan is on
+    // Window, so that is the role they paint. The 41-px parameter boxes show a
+    // number such as "-123.456" whole.
+    for (QRadioButton* option : {ui->Option1, ui->Option2, ui->Option3}) {
+        option->setBackgroundRole(QPalette::Window);
+    }
+    for (QLineEdit* parameter : {ui->Text3, ui->Text4, ui->Text5, ui->Text6, ui->Text7}) {
+        FitTextInField(*parameter, QStringLiteral("-123.456"));
+    }
+    PressButtonsOnEnter(*this);
+    ui->Text1->setToolTip(
+        QStringLiteral("输入54或80坐标时，Y值可以带带号（如37437330），也可以不带"));
 
     // Tab stops nine digits apart: a pasted spreadsheet row (name, seven-digit
     // x, y) stays on one line of the list box.
@@ -241,14 +256,12 @@ bool MainWindow::dropListFile(QEvent* event) {
         return false;
     }
     drop->acceptProposedAction();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        CurrentDialogs().showMessage(this, kMessageTitle,
-                                     QStringLiteral("无法读取文件“%1”：%2")
-                                         .arg(QDir::toNativeSeparators(path), file.errorString()));
-        return true;
+    QString error;
+    if (const std::optional<QString> text = ReadListFile(path, &error)) {
+        ui->Text1->setPlainText(*text);
+    } else {
+        CurrentDialogs().showMessage(this, kMessageTitle, error);
     }
-    ui->Text1->setPlainText(DecodeListText(file.readAll()));
     return true;
 }
 
@@ -283,6 +296,7 @@ void MainWindow::Command1_Click() {
         }
         ui->Text2->setPlainText(FromUtf8(output->outputBoxText));
         ui->RichTextBox1->setUtf8(std::move(output->holderText));
+        generated_ = true;
         return;
     }
 
@@ -300,13 +314,35 @@ void MainWindow::Command1_Click() {
         }
     }
     CurrentDialogs().showMessage(this, kMessageTitle, FromUtf8(stop.message));
+    if (stop.cause == StopCause::ParameterNotNumber) {
+        // As the calculator does: the field to correct, its text selected.
+        const std::pair<const char*, QLineEdit*> fields[] = {
+            {"Lo", ui->Text3}, {"dx", ui->Text4}, {"dy", ui->Text5},
+            {"dz", ui->Text6}, {"H", ui->Text7},
+        };
+        for (const auto& [name, field] : fields) {
+            if (stop.parameter == name) {
+                field->setFocus();
+                field->selectAll();
+            }
+        }
+    }
 }
 
 void MainWindow::Command2_Click() {
-    const QString path = CurrentDialogs().askSaveFileName(this, QStringLiteral("另存转换数据文件"),
-                                                          QStringLiteral("转换数据 (*.gpx)"));
+    // Before a run the output box holds the start text, which is no GPX.
+    if (!generated_) {
+        CurrentDialogs().showMessage(this, kMessageTitle, QStringLiteral("请先生成GPX文件"));
+        return;
+    }
+    QString path =
+        CurrentDialogs().askSaveFileName(this, QStringLiteral("另存转换数据文件"),
+                                         QStringLiteral("转换数据 (*.gpx)"), lastSaveFolder_);
     if (path.isEmpty()) {
         return;
+    }
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".gpx");
     }
     std::string fromOutputBox;
     const std::string* text = &ui->RichTextBox1->utf8();
@@ -319,7 +355,9 @@ void MainWindow::Command2_Click() {
         CurrentDialogs().showMessage(
             this, kMessageTitle,
             QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(path), error));
+        return;
     }
+    lastSaveFolder_ = QFileInfo(path).absolutePath();
 }
 
 }  // namespace wayfrel

@@ -55,6 +55,8 @@ class MainWindow final : public QWidget {
     std::unique_ptr<Ui::MainWindow> ui;
     MainMenu* menu_ = nullptr;
     bool placed_ = false;
+    bool generated_ = false;  // a run has succeeded: there is a document to save
+    QString lastSaveFolder_;  // where the save dialog opens
     SevenParameterIndicator* sevenParameters_ = nullptr;
 };
 

@@ -25,6 +25,7 @@
 #include "gpx/generate_gpx.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/line_edit_room.h"
 #include "tests/support/test_application.h"
 #include "ui/common/dialogs.h"
 #include "ui/main/start_texts.h"
@@ -161,7 +162,10 @@ TEST_F(MainWindowTest, OpensWithTheLayoutCaptionsAndDefaults) {
         {"Command1", {4920, 7440, 1575, 615}, "生成GPX文件", ""},
         {"Command2", {7080, 7440, 1575, 615}, "保存GPX文件", ""},
         {"Command3", {9240, 7440, 1455, 615}, "结    束", ""},
-        {"Text1", {0, 360, 2775, 6375}, "", "输入54或80坐标时，Y值不需要分代号"},
+        {"Text1",
+         {0, 360, 2775, 6375},
+         "",
+         "输入54或80坐标时，Y值可以带带号（如37437330），也可以不带"},
         {"Label1", {120, 120, 1935, 255}, kHeaderXY, ""},
         {"Frame1", {4920, 6780, 5775, 615}, "选择坐标系", ""},
         {"Option3", {1440, 240, 1410, 255}, "WGS-84坐标", ""},
@@ -371,10 +375,16 @@ TEST_F(MainWindowTest, SavesTheSampleRunToExactBytes) {
     EXPECT_EQ(dialogs.askedFilters, QStringList{"转换数据 (*.gpx)"});
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
-    // A name without an extension is used as typed.
+    // A name typed without an extension gets ".gpx" (desktop GPS software
+    // lists only *.gpx); another extension is kept.
     saveTo("plain");
-    EXPECT_TRUE(QFile::exists(dir.filePath("plain")));
-    EXPECT_FALSE(QFile::exists(dir.filePath("plain.gpx")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("plain")));
+    EXPECT_EQ(ReadBytes(dir.filePath("plain.gpx")), FixtureBytes("sample-bj54.gpx"));
+    saveTo("list.txt");
+    EXPECT_TRUE(QFile::exists(dir.filePath("list.txt")));
+
+    // The dialog opens where the last save went.
+    EXPECT_EQ(dialogs.askedFolders, (QStringList{QString(), dir.path(), dir.path()}));
 }
 
 TEST_F(MainWindowTest, CancelledSaveWritesNothing) {
@@ -396,8 +406,11 @@ TEST_F(MainWindowTest, SaveTakesTheHolderBeforeTheWarning) {
 }
 
 TEST_F(MainWindowTest, SaveTakesTheOutputBoxAsItStands) {
-    // Before any run: the help text.
-    EXPECT_EQ(saveTo("help.gpx"), kBom + std::string(StartHelpText()) + "\r\n");
+    // Before any run there is no document: a message, no dialog, no file.
+    EXPECT_EQ(saveTo("help.gpx"), "<unreadable>");
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("请先生成GPX文件")});
+    EXPECT_EQ(dialogs.asks, 0);
+    dialogs.messages.clear();
 
     // After a run, with the user's edit: typed line breaks become CR LF.
     click("Command1");
@@ -511,6 +524,50 @@ TEST_F(MainWindowTest, CalculatorAndEndButtonsAskTheApplication) {
     EXPECT_EQ(end.count(), 0);
     click("Command3");
     EXPECT_EQ(end.count(), 1);
+}
+
+// The 41-px parameter boxes show a negative shift whole, minus sign included.
+TEST_F(MainWindowTest, ParameterBoxesShowANegativeNumberWhole) {
+    for (const char* name : {"Text3", "Text4", "Text5", "Text6", "Text7"}) {
+        QLineEdit* field = child<QLineEdit>(name);
+        field->setText(QStringLiteral("-123.456"));
+        EXPECT_EQ(field->width(), 41) << name;
+        EXPECT_TRUE(testing_support::ShowsWhole(*field, field->text()))
+            << name << ": " << field->fontMetrics().horizontalAdvance(field->text()) << " px in "
+            << testing_support::LineEditTextRoom(*field);
+    }
+}
+
+TEST_F(MainWindowTest, OptionButtonsShowTheLayoutsCyan) {
+    for (const char* name : {"Option1", "Option2", "Option3"}) {
+        QRadioButton* option = child<QRadioButton>(name);
+        const QImage image = option->grab().toImage();
+        // The right edge, past the caption.
+        EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() / 2), QColor(0, 255, 255))
+            << name;
+    }
+}
+
+TEST_F(MainWindowTest, ReturnOrEnterPressesTheFocusedButton) {
+    showActive();
+    QSignalSpy calculator(&form, &MainWindow::calculatorRequested);
+    child<QPushButton>("Command4")->setFocus();
+    QTest::keyClick(child<QPushButton>("Command4"), Qt::Key_Enter);
+    EXPECT_EQ(calculator.count(), 1);
+
+    child<QPushButton>("Command1")->setFocus();
+    QTest::keyClick(child<QPushButton>("Command1"), Qt::Key_Return);
+    EXPECT_EQ(text("Text2"), FixtureDocument("sample-bj54.gpx"));
+}
+
+TEST_F(MainWindowTest, AParameterThatIsNoNumberGetsTheFocusWithItsTextSelected) {
+    showActive();
+    child<QLineEdit>("Text5")->setText(QStringLiteral("-110,5"));
+    click("Command1");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages.front(), QStringLiteral("参数dy不是数字：“-110,5”"));
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>("Text5"));
+    EXPECT_EQ(child<QLineEdit>("Text5")->selectedText(), QStringLiteral("-110,5"));
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "window_program.h"
+#include "io/qt_translations.h"
 #include "ui/main/main_window.h"
+#include "window_program.h"
 #include "window_wiring.h"
 
 namespace wayfrel {
@@ -22,11 +23,17 @@ bool HasDisplay() {
 int RunWindow(int argc, char** argv) {
     if (!HasDisplay()) {
         std::fprintf(stderr,
-                     "wayfrel: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
-                     "use `wayfrel convert` to convert without a window\n");
+                     "wayfrel：找不到显示器（DISPLAY 和 WAYLAND_DISPLAY 均未设置）；"
+                     "不用窗口转换请用 `wayfrel convert`\n");
         return 1;
     }
     QApplication app(argc, argv);
+    // QApplication took the toolkit's options out; anything left is unknown.
+    if (argc > 1) {
+        std::fprintf(stderr, "wayfrel：未知的选项“%s”（见 wayfrel --help）\n", argv[1]);
+        return 2;
+    }
+    InstallQtChineseTranslations();
     QApplication::setApplicationName(QStringLiteral("Wayfrel"));
     QApplication::setApplicationVersion(QStringLiteral(WAYFREL_VERSION));
 

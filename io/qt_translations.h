@@ -1,0 +1,12 @@
+#pragma once
+
+namespace wayfrel {
+
+// Installs Qt's own Simplified-Chinese texts (qtbase_zh_CN from Qt's
+// translations folder; Debian qt6-translations-l10n) into the running
+// application, so that dialog buttons read 保存/取消/确定/是/否 and the command
+// line parser's messages are Chinese. Needs a QCoreApplication; false when the
+// translations are not installed (Qt's English texts stay).
+bool InstallQtChineseTranslations();
+
+}  // namespace wayfrel

@@ -1,0 +1,31 @@
+#include "keyboard.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace wayfrel {
+
+void PressButtonsOnEnter(QWidget& window) {
+    // An auto-default button takes Return and Enter when it has the focus;
+    // outside dialogs Qt leaves that off.
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        button->setAutoDefault(true);
+    }
+}
+
+void CloseOnEscape(QWidget& window, QPushButton* button) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    shortcut->setContext(Qt::WindowShortcut);
+    if (button != nullptr) {
+        QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    } else {
+        QObject::connect(shortcut, &QShortcut::activated, &window, &QWidget::close);
+    }
+}
+
+void PressOnReturn(QLineEdit& field, QPushButton& button) {
+    QObject::connect(&field, &QLineEdit::returnPressed, &button, &QPushButton::click);
+}
+
+}  // namespace wayfrel

@@ -1,0 +1,20 @@
+#pragma once
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace wayfrel {
+
+// Return or Enter on a focused push button of `window` presses it, as the
+// space bar does.
+void PressButtonsOnEnter(QWidget& window);
+
+// Escape anywhere in `window` presses `button` (its close button), or closes
+// the window when `button` is null.
+void CloseOnEscape(QWidget& window, QPushButton* button = nullptr);
+
+// Return or Enter in `field` presses `button`.
+void PressOnReturn(QLineEdit& field, QPushButton& button);
+
+}  // namespace wayfrel
