@@ -346,8 +346,10 @@ void CommonPointsWindow::loadFile() {
 
 void CommonPointsWindow::saveCsv() {
     const QString title = windowTitle();
-    const QString path = CurrentDialogs().askSaveFileName(this, QStringLiteral("保存公共点表"),
-                                                          QStringLiteral("CSV 文件 (*.csv)"));
+    // One filter: the name is used as typed (no ".gpx" is added).
+    QString filter;
+    const QString path = CurrentDialogs().askSaveFileNameAndFilter(
+        this, QStringLiteral("保存公共点表"), QStringLiteral("CSV 文件 (*.csv)"), &filter);
     if (path.isEmpty()) {
         return;
     }
