@@ -42,9 +42,6 @@ struct CommonPointRow {
 // field are dropped, and so are empty fields at the end of the line.
 std::vector<std::string> SplitCommonPointLine(std::string_view line);
 
-// The central meridian (packed) of zone number `zone`, none outside 13–45.
-std::optional<double> ZoneMeridian(long zone);
-
 // Reads the seven fields of one point. On failure, the reason in Chinese
 // (without a line number), naming the field and quoting its text.
 std::variant<CommonPointRow, std::string> ReadCommonPointFields(
