@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "cartesian.h"
 #include "checked_math.h"
 #include "gauss_inverse.h"
+#include "plane_to_wgs84.h"
 
 namespace wayfrel {
 namespace {
@@ -114,15 +116,13 @@ void PlaneToWgs84(double x, double y, double& B, double& L, double L0, double H,
 
 void PlaneToWgs84(double x, double y, double& B, double& L, double L0, double H, double DX,
                   double DY, double DZ, const Ellipsoid& local) {
-    const Coord3 plane = GaussInverse(x, y, L0, local);
-    const Coord3 localXyz = GeodeticToCartesian(plane.C1, plane.C2, H, local);
-    const Coord3 wgs84 =
-        CartesianToGeodetic(checked::Finite(localXyz.C1 + DX), checked::Finite(localXyz.C2 + DY),
-                            checked::Finite(localXyz.C3 + DZ), EllipsoidFor("84"));
-    const double latitude = PackedTextToDecimalDegrees(wgs84.C1);
-    const double longitude = PackedTextToDecimalDegrees(wgs84.C2);
-    B = latitude;
-    L = longitude;
+    // Callers convert runs of points with the same parameters: keep the last
+    // run's constants.
+    thread_local std::optional<PlaneToWgs84Converter> last;
+    if (!last || !last->SameRun(L0, H, DX, DY, DZ, local)) {
+        last.emplace(L0, H, DX, DY, DZ, local);
+    }
+    last->Convert(x, y, B, L);
 }
 
 void SolveShiftParameters(double x, double y, double B84, double L84, double L0, double H,

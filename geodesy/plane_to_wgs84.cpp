@@ -1,0 +1,206 @@
+#include "plane_to_wgs84.h"
+
+#include <math.h>  // sincos
+
+#include <cmath>
+
+#include "cartesian.h"
+#include "checked_math.h"
+#include "datum.h"
+#include "gauss_inverse.h"
+#include "packed_angle.h"
+
+namespace wayfrel {
+namespace {
+
+// Degrees and minutes per radian as RadToDms takes them, and their reciprocals.
+constexpr double kDegreesPerRadian = 180.0 / kPi;
+constexpr double kMinutesPerRadian = kDegreesPerRadian * 60.0;
+constexpr double kRadiansPerDegree = 1.0 / kDegreesPerRadian;
+constexpr double kRadiansPerMinute = 1.0 / kMinutesPerRadian;
+
+// RadToDms with its divisions by constants turned into multiplications: the
+// same steps, the packed value may differ in its last bit. `x` is finite and
+// moderate here.
+double RadiansToPacked(double x) {
+    const double s = checked::Sign(x);
+    const double a = std::fabs(x);
+    const double D = std::trunc(a * kDegreesPerRadian);
+    const double rest = a - D * kRadiansPerDegree;
+    const double M = std::trunc(rest * kMinutesPerRadian);
+    const double S = (rest - M * kRadiansPerMinute) * 20.62648062;
+    return ((S + D) + M * 0.01) * s;
+}
+
+// DmsToRad likewise. Where the minutes land a hair below a whole number the
+// written minutes are read from the value's text, as DmsToRad does.
+double PackedToRadians(double x) {
+    const double s = checked::Sign(x);
+    const double a = std::fabs(x) + 1e-15;
+    const double D = std::trunc(a);
+    const double minutesScaled = (a - D) * 100.0;
+    const double M = std::trunc(minutesScaled);
+    if (minutesScaled - M > 1.0 - 1e-9) {
+        return DmsToRad(x);
+    }
+    const double r = (a - D) - M * 0.01;
+    return ((M * (1.0 / 60.0) + D) + r * (1.0 / 0.36)) * s * (kPi / 180.0);
+}
+
+// The packed form between the steps is not a mere change of units: its
+// seconds scale 20.62648062 differs from 180·3600/π/10⁴ by 2.3e-10, which moves
+// the angle by up to 7e-14 rad. The round trip is kept, without divisions.
+double ThroughPacked(double radians) {
+    return PackedToRadians(RadiansToPacked(radians));
+}
+
+struct SinCos {
+    double sin;
+    double cos;
+};
+
+SinCos SinCosOf(double angle) {
+    SinCos result{};
+    ::sincos(angle, &result.sin, &result.cos);
+    return result;
+}
+
+// The region where the fused steps cannot meet a fault the step-by-step
+// routines would raise: the earth-centred point is at least 100 km from the
+// polar axis, at least 1 m from the equatorial plane and from the plane of
+// longitude 0/180, and within 1e12 m. Then no divisor is zero, the latitude
+// is not 0 and the height the last step drops is finite.
+bool InFusedRegion(double X, double Y, double Z, double p) {
+    return p >= 1e5 && p < 1e12 && std::fabs(Y) >= 1.0 && std::fabs(Z) >= 1.0 &&
+           std::fabs(Z) < 1e12 && std::fabs(X) < 1e12;
+}
+
+}  // namespace
+
+PlaneToWgs84Converter::PlaneToWgs84Converter(double L0, double H, double DX, double DY, double DZ,
+                                             const Ellipsoid& local)
+    : local_(&local), L0_(L0), H_(H), DX_(DX), DY_(DY), DZ_(DZ) {
+    const Ellipsoid& wgs84 = EllipsoidFor("84");
+    const double e2 = local.e * local.e;
+    const double c = (local.a * local.a) / local.b;
+    const double a1e2 = local.a * (1.0 - e2);
+    k_ = Constants{
+        .a = local.a,
+        .e = local.e,
+        .e2 = e2,
+        .ePrime2 = local.ePrime * local.ePrime,
+        .c = c,
+        .a1e2 = a1e2,
+        .oneMinusStoredE2 = 1.0 - local.storedE2,
+        .inverseARectifying = 1.0 / (local.a * local.rectifyingDivisor),
+        .inverseC = 1.0 / c,
+        .inverseA1e2 = 1.0 / a1e2,
+        .sin2 = local.sin2Coefficient,
+        .sin4 = local.sin4Coefficient,
+        .sin6 = local.sin6Coefficient,
+        .inverseParametricDivisor = 1.0 / wgs84.parametricDivisor,
+        .bePrime2 = (wgs84.b * wgs84.ePrime) * wgs84.ePrime,
+        .aStoredE2 = wgs84.a * wgs84.storedE2,
+    };
+    try {
+        L0Radians_ = DmsToRad(L0);
+        L0Valid_ = true;
+    } catch (const ArithmeticError&) {
+        L0Valid_ = false;  // every conversion takes the step-by-step routines and fails there
+    }
+}
+
+bool PlaneToWgs84Converter::SameRun(double L0, double H, double DX, double DY, double DZ,
+                                    const Ellipsoid& local) const {
+    return &local == local_ && L0 == L0_ && H == H_ && DX == DX_ && DY == DY_ && DZ == DZ_;
+}
+
+Coord3 PlaneToWgs84Converter::StepByStep(double x, double y) const {
+    const Coord3 plane = GaussInverse(x, y, L0_, *local_);
+    const Coord3 localXyz = GeodeticToCartesian(plane.C1, plane.C2, H_, *local_);
+    const Coord3 wgs84 =
+        CartesianToGeodetic(checked::Finite(localXyz.C1 + DX_), checked::Finite(localXyz.C2 + DY_),
+                            checked::Finite(localXyz.C3 + DZ_), EllipsoidFor("84"));
+    return Coord3{wgs84.C1, wgs84.C2, 0.0};
+}
+
+Coord3 PlaneToWgs84Converter::ConvertPacked(double x, double y) const {
+    if (!L0Valid_) {
+        return StepByStep(x, y);
+    }
+    const Constants& k = k_;
+    // Inverse Gauss-Krüger: footpoint latitude with sin 4μ and sin 6μ from
+    // sin 2μ and cos 2μ by the double-angle identities.
+    const double mu = x * k.inverseARectifying;
+    const SinCos twoMu = SinCosOf(2.0 * mu);
+    const double sin4 = 2.0 * twoMu.sin * twoMu.cos;
+    const double cos4 = (twoMu.cos - twoMu.sin) * (twoMu.cos + twoMu.sin);
+    const double sin6 = sin4 * twoMu.cos + cos4 * twoMu.sin;
+    const double Bf = mu + k.sin2 * twoMu.sin + k.sin4 * sin4 + k.sin6 * sin6;
+
+    const SinCos f = SinCosOf(Bf);
+    const double inverseCos = 1.0 / f.cos;
+    const double tanBf = f.sin * inverseCos;
+    const double cos2 = f.cos * f.cos;
+    const double eta2 = k.ePrime2 * cos2;
+    const double t2 = tanBf * tanBf;
+    const double t4 = t2 * t2;
+    const double w = 1.0 - k.e2 * (f.sin * f.sin);
+    const double w15 = w * std::sqrt(w);                 // Mf = a(1 − e²) / w^1.5
+    const double q = std::sqrt(cos2 * k.ePrime2 + 1.0);  // Nf = c / q
+    const double Nf = k.c / q;
+    const double D = (y - 500000.0) * q * k.inverseC;
+    const double NfTanOverMf = Nf * tanBf * w15 * k.inverseA1e2;
+
+    const double D2 = D * D;
+    const double D3 = D2 * D;
+    const double D4 = D2 * D2;
+    const double D5 = D4 * D;
+    const double D6 = D4 * D2;
+    const double Bl =
+        Bf -
+        NfTanOverMf * (D2 * 0.5 - (5.0 + 3.0 * t2 + eta2 - 9.0 * t2 * eta2) * D4 * (1.0 / 24.0) +
+                       (61.0 + 90.0 * t2 + 45.0 * t4) * D6 * (1.0 / 720.0));
+    const double Ll = L0Radians_ + (D - (1.0 + 2.0 * t2 + eta2) * D3 * (1.0 / 6.0) +
+                                    (5.0 + 28.0 * t2 + 6.0 * eta2 + 8.0 * t2 * eta2 + 24.0 * t4) *
+                                        D5 * (1.0 / 120.0)) *
+                                       inverseCos;
+    if (!(std::fabs(Bl) < 1e3 && std::fabs(Ll) < 1e3)) {
+        return StepByStep(x, y);
+    }
+
+    // Local geodetic to earth-centred, shifted, from the latitude and
+    // longitude as their packed forms give them.
+    const SinCos b = SinCosOf(ThroughPacked(Bl));
+    const SinCos l = SinCosOf(ThroughPacked(Ll));
+    const double eSin = k.e * b.sin;
+    const double N = k.a / std::sqrt(1.0 - eSin * eSin);
+    const double X = ((N + H_) * b.cos) * l.cos + DX_;
+    const double Y = ((N + H_) * b.cos) * l.sin + DY_;
+    const double Z = (N * k.oneMinusStoredE2 + H_) * b.sin + DZ_;
+    const double p = std::sqrt(Y * Y + X * X);
+    if (!InFusedRegion(X, Y, Z, p)) {
+        return StepByStep(x, y);
+    }
+
+    // Earth-centred to WGS-84 latitude and longitude; sin θ and cos θ of
+    // θ = arctan t are t/√(1+t²) and 1/√(1+t²). The height is not needed.
+    const double t = (Z / p) * k.inverseParametricDivisor;
+    const double cosTheta = 1.0 / std::sqrt(1.0 + t * t);
+    const double sinTheta = t * cosTheta;
+    const double sin3 = sinTheta * sinTheta * sinTheta;
+    const double cos3 = cosTheta * cosTheta * cosTheta;
+    const double latitude = std::atan((Z + k.bePrime2 * sin3) / (p - k.aStoredE2 * cos3));
+    const double longitude = (kPi - checked::Sign(Y) * 1.570796326795) - std::atan(X / Y);
+    return Coord3{RadiansToPacked(latitude), RadiansToPacked(longitude), 0.0};
+}
+
+void PlaneToWgs84Converter::Convert(double x, double y, double& B, double& L) const {
+    const Coord3 packed = ConvertPacked(x, y);
+    const double latitude = PackedTextToDecimalDegrees(packed.C1);
+    const double longitude = PackedTextToDecimalDegrees(packed.C2);
+    B = latitude;
+    L = longitude;
+}
+
+}  // namespace wayfrel
