@@ -59,7 +59,7 @@ std::variant<ConversionParameters, GenerateGpxStop> ReadParameters(const Generat
 
 }  // namespace
 
-GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
+GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOptions& options) {
     CleanedList cleaned = NormaliseAndCleanUp(input.listText);
     // Dropped lines are empty, so the cleaned list holds a comma exactly when
     // the normalised one does.
@@ -82,7 +82,7 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
 
     const std::size_t count = cleaned.lineCount;
     const std::string_view list = cleaned.text;
-    ConvertedLines converted = ConvertLines(list, count, parameters, local);
+    ConvertedLines converted = ConvertLines(list, count, parameters, local, options.maxThreads);
     if (const auto& failure = converted.failure) {
         std::string lineText(failure->line);  // before the list it points into moves away
         return Stop(failure->cause, std::move(cleaned.text), std::move(lineText),

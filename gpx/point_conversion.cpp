@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "geodesy/arithmetic_error.h"
+#include "geodesy/plane_to_wgs84.h"
 #include "point_list.h"
 
 namespace wayfrel {
@@ -32,8 +33,7 @@ std::vector<std::string_view> SplitLines(std::string_view list, std::size_t line
 // Converts lines [begin, end) into points; stops at the first failure there.
 std::optional<LineFailure> ConvertRange(const std::vector<std::string_view>& lines,
                                         std::size_t begin, std::size_t end,
-                                        const ConversionParameters& parameters,
-                                        const Ellipsoid* local,
+                                        const PlaneToWgs84Converter* converter,
                                         std::vector<ConvertedPoint>& points) {
     for (std::size_t index = begin; index < end; ++index) {
         const std::string_view line = lines[index];
@@ -48,9 +48,11 @@ std::optional<LineFailure> ConvertRange(const std::vector<std::string_view>& lin
                 case FieldReading::OneComma:
                     return fail(StopCause::OneComma);
             }
-            if (local != nullptr) {
-                points[index] = {fields.name,
-                                 ConvertPlanePoint(fields.x, fields.y, parameters, *local)};
+            if (converter != nullptr) {
+                double B = 0.0;
+                double L = 0.0;
+                converter->Convert(fields.x, fields.y, B, L);
+                points[index] = {fields.name, LatLon{B, FoldLongitude(L)}};
             } else if (const auto checked = CheckWgs84Point(fields.x, fields.y)) {
                 points[index] = {fields.name, *checked};
             } else {
@@ -63,8 +65,11 @@ std::optional<LineFailure> ConvertRange(const std::vector<std::string_view>& lin
     return std::nullopt;
 }
 
-unsigned ThreadsFor(std::size_t lineCount) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+unsigned ThreadsFor(std::size_t lineCount, unsigned maxThreads) {
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    if (maxThreads != 0) {
+        cores = std::min(cores, maxThreads);
+    }
     const std::size_t useful = lineCount / kPointsPerThread;
     return static_cast<unsigned>(std::clamp<std::size_t>(useful, 1, std::min(cores, kMaxThreads)));
 }
@@ -72,17 +77,26 @@ unsigned ThreadsFor(std::size_t lineCount) {
 }  // namespace
 
 ConvertedLines ConvertLines(std::string_view cleanedList, std::size_t lineCount,
-                            const ConversionParameters& parameters, const Ellipsoid* local) {
+                            const ConversionParameters& parameters, const Ellipsoid* local,
+                            unsigned maxThreads) {
     const std::vector<std::string_view> lines = SplitLines(cleanedList, lineCount);
     ConvertedLines result;
     result.points.resize(lineCount);
 
-    const unsigned threads = ThreadsFor(lineCount);
+    // The run's parameters are the same for every point: the conversion's
+    // constants are prepared once (ConvertPlanePoint does the same per point).
+    std::optional<PlaneToWgs84Converter> converter;
+    if (local != nullptr) {
+        converter.emplace(parameters.lo, parameters.h, parameters.dx, parameters.dy, parameters.dz,
+                          *local);
+    }
+    const unsigned threads = ThreadsFor(lineCount, maxThreads);
     std::vector<std::optional<LineFailure>> failures(threads);
     const auto runChunk = [&](unsigned chunk) {
         const std::size_t begin = lineCount * chunk / threads;
         const std::size_t end = lineCount * (chunk + 1) / threads;
-        failures[chunk] = ConvertRange(lines, begin, end, parameters, local, result.points);
+        failures[chunk] =
+            ConvertRange(lines, begin, end, converter ? &*converter : nullptr, result.points);
     };
     {
         std::vector<std::jthread> workers;

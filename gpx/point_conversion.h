@@ -33,8 +33,10 @@ struct ConvertedLines {
 // Reads and converts every line of the cleaned list (lines joined by CR LF).
 // `local` is the plane points' ellipsoid, or nullptr for WGS-84 input. Long
 // lists are converted on all cores; the result is the same as one pass in list
-// order, including which failure is reported.
+// order, including which failure is reported. `maxThreads` limits the threads
+// (0: no limit but the cores).
 ConvertedLines ConvertLines(std::string_view cleanedList, std::size_t lineCount,
-                            const ConversionParameters& parameters, const Ellipsoid* local);
+                            const ConversionParameters& parameters, const Ellipsoid* local,
+                            unsigned maxThreads = 0);
 
 }  // namespace wayfrel
