@@ -1,6 +1,7 @@
 #include "datum.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -40,10 +41,12 @@ TextParts DigitsOfModerateValue(double value) {
     constexpr std::uint64_t decimalsScale = PowerOf(10, p);
     constexpr std::uint64_t afterNine = PowerOf(10, p - 9);
 
-    int exponent = 0;
-    const double fraction = std::frexp(value, &exponent);
-    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int shift = -(p + exponent - 53);  // value·10^p = m·5^p / 2^shift, shift > 0
+    // value = m·2^(biased − 1075) with the 53-bit significand m (value >= 1 is
+    // normal).
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int shift = 1075 - biased - p;  // value·10^p = m·5^p / 2^shift, shift > 0
 
     const Wide scaled = static_cast<Wide>(m) * PowerOf(5, p);
     Wide rounded = scaled >> shift;

@@ -3,6 +3,7 @@
 #include <math.h>  // sincos
 
 #include <cmath>
+#include <cstdint>
 
 #include "cartesian.h"
 #include "checked_math.h"
@@ -19,15 +20,22 @@ constexpr double kMinutesPerRadian = kDegreesPerRadian * 60.0;
 constexpr double kRadiansPerDegree = 1.0 / kDegreesPerRadian;
 constexpr double kRadiansPerMinute = 1.0 / kMinutesPerRadian;
 
+// trunc of a non-negative value below 2^52, in two instructions (plain x86-64
+// has no rounding instruction). Here a negative zero may come out as 0, which
+// no later step can tell apart.
+double Whole(double value) {
+    return static_cast<double>(static_cast<std::int64_t>(value));
+}
+
 // RadToDms with its divisions by constants turned into multiplications: the
 // same steps, the packed value may differ in its last bit. `x` is finite and
 // moderate here.
 double RadiansToPacked(double x) {
     const double s = checked::Sign(x);
     const double a = std::fabs(x);
-    const double D = std::trunc(a * kDegreesPerRadian);
+    const double D = Whole(a * kDegreesPerRadian);
     const double rest = a - D * kRadiansPerDegree;
-    const double M = std::trunc(rest * kMinutesPerRadian);
+    const double M = Whole(rest * kMinutesPerRadian);
     const double S = (rest - M * kRadiansPerMinute) * 20.62648062;
     return ((S + D) + M * 0.01) * s;
 }
@@ -37,9 +45,9 @@ double RadiansToPacked(double x) {
 double PackedToRadians(double x) {
     const double s = checked::Sign(x);
     const double a = std::fabs(x) + 1e-15;
-    const double D = std::trunc(a);
+    const double D = Whole(a);
     const double minutesScaled = (a - D) * 100.0;
-    const double M = std::trunc(minutesScaled);
+    const double M = Whole(minutesScaled);
     if (minutesScaled - M > 1.0 - 1e-9) {
         return DmsToRad(x);
     }

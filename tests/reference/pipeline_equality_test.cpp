@@ -177,6 +177,38 @@ TEST(PipelineEquality, SameSixDecimalTextsOnEveryZoneOfChina) {
     EXPECT_GT(points, full ? 1000000u : 60000u);
 }
 
+// The text step is exact digit reading: no bit may change.
+TEST(PipelineEquality, TextStepGivesTheSameBits) {
+    std::mt19937_64 random(15);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<double> values = {1.0,
+                                  9.99999999999999,
+                                  10.0,
+                                  99.9999999999999,
+                                  100.0,
+                                  999.999999999999,
+                                  1000.0,
+                                  0.5,
+                                  31.373038018813,
+                                  110.202208726002,
+                                  359.5959999999999};
+    const int count = std::getenv("WAYFREL_FULL_GRID") != nullptr ? 1000000 : 100000;
+    for (int i = 0; i < count; ++i) {
+        values.push_back(std::pow(10.0, -1.0 + 5.0 * unit(random)));
+        // Values next to the points where the ninth decimal changes.
+        const double steps = std::floor(unit(random) * 1e12);
+        values.push_back(std::nextafter(steps * 1e-9, i % 2 == 0 ? 0.0 : 1e9));
+    }
+    for (const double value : values) {
+        for (const double signedValue : {value, -value}) {
+            ASSERT_EQ(
+                std::bit_cast<std::uint64_t>(PackedTextToDecimalDegrees(signedValue)),
+                std::bit_cast<std::uint64_t>(reference::PackedTextToDecimalDegrees(signedValue)))
+                << signedValue;
+        }
+    }
+}
+
 // Far outside any zone, the fused steps hand over to the step-by-step
 // routines: the same failures and the same texts.
 TEST(PipelineEquality, SameOutcomeOnExtremeInputs) {
