@@ -99,57 +99,40 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// A plain decimal ("-"? digits ("." digits)?) of at most 15 digits: its digits
-// as an integer w < 2^53 and 10^k for its k decimals are exact doubles, so
-// the one correctly rounded division w / 10^k is the correctly rounded value
-// std::from_chars gives.
-bool ShortDecimal(std::string_view text, double& value) {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = !text.empty() && text[0] == '-';
-    std::uint64_t digits = 0;
-    int count = 0;
-    int decimals = -1;  // digits after the point, once a point is seen
-    for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
-        if (text[i] == '.') {
-            decimals = 0;
-            continue;
-        }
-        if (++count > 15) {
-            return false;
-        }
-        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
-        decimals += decimals >= 0 ? 1 : 0;
-    }
-    const double magnitude =
-        static_cast<double>(digits) / kPowersOfTen[decimals > 0 ? decimals : 0];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
 // LeadingNumber of a field, quicker for the usual plain decimal that a comma
 // or the line's end closes: std::from_chars reads the same characters that
-// LeadingNumber would hand it, so the value is the same. Anything else, and a
-// value out of range, goes to LeadingNumber.
+// LeadingNumber would hand it, so the value is the same. With at most 15
+// digits, the digits as an integer w < 2^53 and 10^k for k decimals are exact
+// doubles, so the one correctly rounded w / 10^k is that same value. Anything
+// else, and a value out of range, goes to LeadingNumber.
 double FieldNumber(std::string_view text) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
     const std::size_t digitsStart = i;
+    std::uint64_t digits = 0;  // used only for 15 digits or fewer
     while (i < text.size() && IsDigit(text[i])) {
+        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
         ++i;
     }
-    bool plain = i > digitsStart;
+    const std::size_t before = i - digitsStart;
+    std::size_t decimals = 0;
+    bool plain = before > 0;
     if (plain && i < text.size() && text[i] == '.') {
         const std::size_t decimalsStart = ++i;
         while (i < text.size() && IsDigit(text[i])) {
+            digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
             ++i;
         }
-        plain = i > decimalsStart;
+        decimals = i - decimalsStart;
+        plain = decimals > 0;
     }
     if (plain && (i == text.size() || text[i] == ',')) {
-        double value = 0.0;
-        if (ShortDecimal(text.substr(0, i), value)) {
-            return value;
+        if (before + decimals <= 15) {
+            const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+            return digitsStart == 0 ? magnitude : -magnitude;
         }
+        double value = 0.0;
         const auto result =
             std::from_chars(text.data(), text.data() + i, value, std::chars_format::fixed);
         if (result.ec == std::errc()) {
