@@ -48,13 +48,11 @@ TextParts DigitsOfModerateValue(double value) {
     const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int shift = 1075 - biased - p;  // value·10^p = m·5^p / 2^shift, shift > 0
 
+    // Round half to even without a branch: adding half − 1, plus one more
+    // when the truncated value is odd, carries exactly when it should.
     const Wide scaled = static_cast<Wide>(m) * PowerOf(5, p);
-    Wide rounded = scaled >> shift;
-    const Wide remainder = scaled - (rounded << shift);
-    const Wide half = static_cast<Wide>(1) << (shift - 1);
-    if (remainder > half || (remainder == half && (rounded & 1) != 0)) {
-        ++rounded;
-    }
+    const Wide odd = (scaled >> shift) & 1;
+    const Wide rounded = (scaled + ((static_cast<Wide>(1) << (shift - 1)) - 1) + odd) >> shift;
 
     const auto digits = static_cast<std::uint64_t>(rounded);
     // The first nine decimals: two of minutes, seven of seconds. A carry into

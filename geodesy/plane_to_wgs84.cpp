@@ -73,6 +73,46 @@ SinCos SinCosOf(double angle) {
     return result;
 }
 
+// True when a − b is exact in double precision (Sterbenz: b/2 <= a <= 2b).
+bool ExactDifference(double a, double b) {
+    return (a >= 0.5 * b && a <= 2.0 * b) || (a <= 0.5 * b && a >= 2.0 * b);
+}
+
+// sin δ and cos δ − 1 by their Taylor series, for |δ| <= 0.25: the terms
+// kept reach below 1e-18 of the result there. For |δ| <= 0.01 the shorter
+// series reaches as far.
+SinCos SmallAngle(double delta) {
+    const double z = delta * delta;
+    if (std::fabs(delta) <= 0.01) {
+        return SinCos{delta + delta * z * (-1.0 / 6.0 + z * (1.0 / 120.0 + z * (-1.0 / 5040.0))),
+                      z * (-0.5 + z * (1.0 / 24.0 + z * (-1.0 / 720.0 + z * (1.0 / 40320.0))))};
+    }
+    // Estrin's scheme: the powers in parallel instead of one long chain.
+    const double z2 = z * z;
+    const double z4 = z2 * z2;
+    const double sinTail = ((-1.0 / 6.0) + z * (1.0 / 120.0)) +
+                           z2 * ((-1.0 / 5040.0) + z * (1.0 / 362880.0)) +
+                           z4 * ((-1.0 / 39916800.0) + z * (1.0 / 6227020800.0));
+    const double cosTail =
+        ((-0.5) + z * (1.0 / 24.0)) + z2 * ((-1.0 / 720.0) + z * (1.0 / 40320.0)) +
+        z4 * (((-1.0 / 3628800.0) + z * (1.0 / 479001600.0)) + z2 * (-1.0 / 87178291200.0));
+    return SinCos{delta + delta * z * sinTail, z * cosTail};
+}
+
+// sin and cos of `angle` from those of a `base` close by: the angle-sum
+// identities with δ = angle − base, which must be exact, and the large terms
+// added last, so the result is within about an ulp of the library's. Anything
+// else goes to the library.
+SinCos SinCosNear(double angle, double base, const SinCos& ofBase) {
+    const double delta = angle - base;
+    if (!(std::fabs(delta) <= 0.25) || !ExactDifference(angle, base)) {
+        return SinCosOf(angle);
+    }
+    const SinCos d = SmallAngle(delta);  // sin δ, cos δ − 1
+    return SinCos{ofBase.sin + (ofBase.cos * d.sin + ofBase.sin * d.cos),
+                  ofBase.cos + (ofBase.cos * d.cos - ofBase.sin * d.sin)};
+}
+
 // The region where the fused steps cannot meet a fault the step-by-step
 // routines would raise: the earth-centred point is at least 100 km from the
 // polar axis, at least 1 m from the equatorial plane and from the plane of
@@ -112,6 +152,7 @@ PlaneToWgs84Converter::PlaneToWgs84Converter(double L0, double H, double DX, dou
     };
     try {
         L0Radians_ = DmsToRad(L0);
+        ::sincos(L0Radians_, &L0Sin_, &L0Cos_);
         L0Valid_ = true;
     } catch (const ArithmeticError&) {
         L0Valid_ = false;  // every conversion takes the step-by-step routines and fails there
@@ -137,16 +178,20 @@ Coord3 PlaneToWgs84Converter::ConvertPacked(double x, double y) const {
         return StepByStep(x, y);
     }
     const Constants& k = k_;
-    // Inverse Gauss-Krüger: footpoint latitude with sin 4μ and sin 6μ from
-    // sin 2μ and cos 2μ by the double-angle identities.
+    // Inverse Gauss-Krüger: footpoint latitude with sin 2μ, sin 4μ and sin 6μ
+    // from sin μ and cos μ by the double-angle identities (the series' small
+    // coefficients make their last-bit errors vanish in Bf). Every later sine
+    // and cosine comes from those of μ or of the central meridian.
     const double mu = x * k.inverseARectifying;
-    const SinCos twoMu = SinCosOf(2.0 * mu);
-    const double sin4 = 2.0 * twoMu.sin * twoMu.cos;
-    const double cos4 = (twoMu.cos - twoMu.sin) * (twoMu.cos + twoMu.sin);
-    const double sin6 = sin4 * twoMu.cos + cos4 * twoMu.sin;
-    const double Bf = mu + k.sin2 * twoMu.sin + k.sin4 * sin4 + k.sin6 * sin6;
+    const SinCos ofMu = SinCosOf(mu);
+    const double sin2 = 2.0 * ofMu.sin * ofMu.cos;
+    const double cos2Mu = (ofMu.cos - ofMu.sin) * (ofMu.cos + ofMu.sin);
+    const double sin4 = 2.0 * sin2 * cos2Mu;
+    const double cos4 = (cos2Mu - sin2) * (cos2Mu + sin2);
+    const double sin6 = sin4 * cos2Mu + cos4 * sin2;
+    const double Bf = mu + k.sin2 * sin2 + k.sin4 * sin4 + k.sin6 * sin6;
 
-    const SinCos f = SinCosOf(Bf);
+    const SinCos f = SinCosNear(Bf, mu, ofMu);
     const double inverseCos = 1.0 / f.cos;
     const double tanBf = f.sin * inverseCos;
     const double cos2 = f.cos * f.cos;
@@ -179,8 +224,8 @@ Coord3 PlaneToWgs84Converter::ConvertPacked(double x, double y) const {
 
     // Local geodetic to earth-centred, shifted, from the latitude and
     // longitude as their packed forms give them.
-    const SinCos b = SinCosOf(ThroughPacked(Bl));
-    const SinCos l = SinCosOf(ThroughPacked(Ll));
+    const SinCos b = SinCosNear(ThroughPacked(Bl), mu, ofMu);
+    const SinCos l = SinCosNear(ThroughPacked(Ll), L0Radians_, SinCos{L0Sin_, L0Cos_});
     const double eSin = k.e * b.sin;
     const double N = k.a / std::sqrt(1.0 - eSin * eSin);
     const double X = ((N + H_) * b.cos) * l.cos + DX_;

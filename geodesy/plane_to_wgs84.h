@@ -62,6 +62,8 @@ class PlaneToWgs84Converter {
     double L0_, H_, DX_, DY_, DZ_;
     bool L0Valid_ = false;
     double L0Radians_ = 0.0;
+    double L0Sin_ = 0.0;
+    double L0Cos_ = 1.0;
 };
 
 }  // namespace wayfrel
