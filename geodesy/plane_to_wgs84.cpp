@@ -73,6 +73,19 @@ SinCos SinCosOf(double angle) {
     return result;
 }
 
+// arctan v for |v| <= 1e-3, where the terms kept reach below 1e-21.
+double SmallArctangent(double v) {
+    const double z = v * v;
+    return v + v * z * (-1.0 / 3.0 + z * (1.0 / 5.0 + z * (-1.0 / 7.0)));
+}
+
+// The longitude CartesianToGeodetic gives for Y > 0, kπ/2 − arctan(X/Y) with
+// kπ = 3.14159265359, minus the true direction π/2 − arctan(X/Y): π/2 as the
+// double nearest it plus the remainder.
+constexpr double kHalfPiHigh = 1.5707963267948966;
+constexpr double kHalfPiLow = 6.123233995736766e-17;
+constexpr double kLongitudeOffset = (1.570796326795 - kHalfPiHigh) - kHalfPiLow;
+
 // True when a − b is exact in double precision (Sterbenz: b/2 <= a <= 2b).
 bool ExactDifference(double a, double b) {
     return (a >= 0.5 * b && a <= 2.0 * b) || (a <= 0.5 * b && a >= 2.0 * b);
@@ -224,8 +237,10 @@ Coord3 PlaneToWgs84Converter::ConvertPacked(double x, double y) const {
 
     // Local geodetic to earth-centred, shifted, from the latitude and
     // longitude as their packed forms give them.
-    const SinCos b = SinCosNear(ThroughPacked(Bl), mu, ofMu);
-    const SinCos l = SinCosNear(ThroughPacked(Ll), L0Radians_, SinCos{L0Sin_, L0Cos_});
+    const double beta = ThroughPacked(Bl);
+    const double lambda = ThroughPacked(Ll);
+    const SinCos b = SinCosNear(beta, mu, ofMu);
+    const SinCos l = SinCosNear(lambda, L0Radians_, SinCos{L0Sin_, L0Cos_});
     const double eSin = k.e * b.sin;
     const double N = k.a / std::sqrt(1.0 - eSin * eSin);
     const double X = ((N + H_) * b.cos) * l.cos + DX_;
@@ -243,8 +258,33 @@ Coord3 PlaneToWgs84Converter::ConvertPacked(double x, double y) const {
     const double sinTheta = t * cosTheta;
     const double sin3 = sinTheta * sinTheta * sinTheta;
     const double cos3 = cosTheta * cosTheta * cosTheta;
-    const double latitude = std::atan((Z + k.bePrime2 * sin3) / (p - k.aStoredE2 * cos3));
-    const double longitude = (kPi - checked::Sign(Y) * 1.570796326795) - std::atan(X / Y);
+    const double numerator = Z + k.bePrime2 * sin3;
+    const double denominator = p - k.aStoredE2 * cos3;
+
+    // Both angles lie within a few hundred metres of the local ones, whose
+    // sines and cosines are at hand: each is the local angle plus the small
+    // arctangent of the direction turned by it.
+    double latitude = 0.0;
+    const double turnedAcross = numerator * b.cos - denominator * b.sin;
+    const double turnedAlong = denominator * b.cos + numerator * b.sin;
+    const double latitudeTan = turnedAcross / turnedAlong;
+    if (std::fabs(beta) < 1.5 && turnedAlong > 0.0 && std::fabs(latitudeTan) <= 1e-3) {
+        latitude = beta + SmallArctangent(latitudeTan);
+    } else {
+        latitude = std::atan(numerator / denominator);
+    }
+
+    // For Y > 0 the longitude is π/2 − arctan(X/Y) with the shortened π:
+    // the true direction plus kLongitudeOffset.
+    double longitude = 0.0;
+    const double eastAcross = Y * l.cos - X * l.sin;
+    const double eastAlong = X * l.cos + Y * l.sin;
+    const double longitudeTan = eastAcross / eastAlong;
+    if (lambda > 0.25 && lambda < 2.9 && eastAlong > 0.0 && std::fabs(longitudeTan) <= 1e-3) {
+        longitude = lambda + (SmallArctangent(longitudeTan) + kLongitudeOffset);
+    } else {
+        longitude = (kPi - checked::Sign(Y) * 1.570796326795) - std::atan(X / Y);
+    }
     return Coord3{RadiansToPacked(latitude), RadiansToPacked(longitude), 0.0};
 }
 

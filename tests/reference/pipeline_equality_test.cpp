@@ -246,10 +246,14 @@ TEST(PipelineEquality, SameOutcomeOnExtremeInputs) {
         return unit(random) < 0.5 ? -value : value;
     };
     int sameFailures = 0, sameTexts = 0;
-    for (int i = 0; i < 20000; ++i) {
-        double arguments[7] = {1e6 + 9e6 * unit(random),   1e5 + 8e5 * unit(random),
-                               70 + 70 * unit(random),     1e4 * unit(random),
-                               1e3 * (unit(random) - 0.5), 1e3 * (unit(random) - 0.5),
+    for (int i = 0; i < 50000; ++i) {
+        // Both hemispheres and every meridian, then one argument of any size.
+        double arguments[7] = {-9.9e6 + 19.8e6 * unit(random),
+                               -5e5 + 2e6 * unit(random),
+                               360 * unit(random),
+                               1e4 * unit(random),
+                               1e3 * (unit(random) - 0.5),
+                               1e3 * (unit(random) - 0.5),
                                1e3 * (unit(random) - 0.5)};
         arguments[i % 7] = anyMagnitude();
         const Outcome now = Production(arguments[0], arguments[1], arguments[2], arguments[3],
