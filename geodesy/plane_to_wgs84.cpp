@@ -144,22 +144,20 @@ PlaneToWgs84Converter::PlaneToWgs84Converter(double L0, double H, double DX, dou
     const Ellipsoid& wgs84 = EllipsoidFor("84");
     const double e2 = local.e * local.e;
     const double c = (local.a * local.a) / local.b;
-    const double a1e2 = local.a * (1.0 - e2);
+    const double cRoot = c * std::sqrt(1.0 - e2);
     k_ = Constants{
         .a = local.a,
         .e = local.e,
         .e2 = e2,
         .ePrime2 = local.ePrime * local.ePrime,
-        .c = c,
-        .a1e2 = a1e2,
         .oneMinusStoredE2 = 1.0 - local.storedE2,
         .inverseARectifying = 1.0 / (local.a * local.rectifyingDivisor),
-        .inverseC = 1.0 / c,
-        .inverseA1e2 = 1.0 / a1e2,
+        .inverseNfTimesRootW = 1.0 / cRoot,
+        .NfOverMfTimesW = cRoot / (local.a * (1.0 - e2)),
         .sin2 = local.sin2Coefficient,
         .sin4 = local.sin4Coefficient,
         .sin6 = local.sin6Coefficient,
-        .inverseParametricDivisor = 1.0 / wgs84.parametricDivisor,
+        .parametricDivisor = wgs84.parametricDivisor,
         .bePrime2 = (wgs84.b * wgs84.ePrime) * wgs84.ePrime,
         .aStoredE2 = wgs84.a * wgs84.storedE2,
     };
@@ -211,12 +209,12 @@ Coord3 PlaneToWgs84Converter::ConvertPacked(double x, double y) const {
     const double eta2 = k.ePrime2 * cos2;
     const double t2 = tanBf * tanBf;
     const double t4 = t2 * t2;
+    // Mf = a(1 − e²)/w^1.5 and Nf = c/(1 + e′²cos²Bf)^0.5 with
+    // w = 1 − e²sin²Bf; as 1 + e′²cos²Bf = w/(1 − e²), both rest on √w.
     const double w = 1.0 - k.e2 * (f.sin * f.sin);
-    const double w15 = w * std::sqrt(w);                 // Mf = a(1 − e²) / w^1.5
-    const double q = std::sqrt(cos2 * k.ePrime2 + 1.0);  // Nf = c / q
-    const double Nf = k.c / q;
-    const double D = (y - 500000.0) * q * k.inverseC;
-    const double NfTanOverMf = Nf * tanBf * w15 * k.inverseA1e2;
+    const double rootW = std::sqrt(w);
+    const double D = (y - 500000.0) * rootW * k.inverseNfTimesRootW;
+    const double NfTanOverMf = tanBf * w * k.NfOverMfTimesW;
 
     const double D2 = D * D;
     const double D3 = D2 * D;
@@ -251,11 +249,13 @@ Coord3 PlaneToWgs84Converter::ConvertPacked(double x, double y) const {
         return StepByStep(x, y);
     }
 
-    // Earth-centred to WGS-84 latitude and longitude; sin θ and cos θ of
-    // θ = arctan t are t/√(1+t²) and 1/√(1+t²). The height is not needed.
-    const double t = (Z / p) * k.inverseParametricDivisor;
-    const double cosTheta = 1.0 / std::sqrt(1.0 + t * t);
-    const double sinTheta = t * cosTheta;
+    // Earth-centred to WGS-84 latitude and longitude; θ = arctan t with
+    // t = Z/(p·√(1 − e²)), so sin θ and cos θ are Z and p·√(1 − e²) over
+    // their hypotenuse. The height is not needed.
+    const double scaledP = p * k.parametricDivisor;
+    const double inverseRadius = 1.0 / std::sqrt(scaledP * scaledP + Z * Z);
+    const double cosTheta = scaledP * inverseRadius;
+    const double sinTheta = Z * inverseRadius;
     const double sin3 = sinTheta * sinTheta * sinTheta;
     const double cos3 = cosTheta * cosTheta * cosTheta;
     const double numerator = Z + k.bePrime2 * sin3;
@@ -267,7 +267,13 @@ Coord3 PlaneToWgs84Converter::ConvertPacked(double x, double y) const {
     double latitude = 0.0;
     const double turnedAcross = numerator * b.cos - denominator * b.sin;
     const double turnedAlong = denominator * b.cos + numerator * b.sin;
-    const double latitudeTan = turnedAcross / turnedAlong;
+    const double eastAcross = Y * l.cos - X * l.sin;
+    const double eastAlong = X * l.cos + Y * l.sin;
+    // One division for both quotients: they are small, so the extra
+    // roundings of the products stay far below the last place of the angles.
+    const double inverseAlongs = 1.0 / (turnedAlong * eastAlong);
+    const double latitudeTan = turnedAcross * eastAlong * inverseAlongs;
+    const double longitudeTan = eastAcross * turnedAlong * inverseAlongs;
     if (std::fabs(beta) < 1.5 && turnedAlong > 0.0 && std::fabs(latitudeTan) <= 1e-3) {
         latitude = beta + SmallArctangent(latitudeTan);
     } else {
@@ -277,9 +283,6 @@ Coord3 PlaneToWgs84Converter::ConvertPacked(double x, double y) const {
     // For Y > 0 the longitude is π/2 − arctan(X/Y) with the shortened π:
     // the true direction plus kLongitudeOffset.
     double longitude = 0.0;
-    const double eastAcross = Y * l.cos - X * l.sin;
-    const double eastAlong = X * l.cos + Y * l.sin;
-    const double longitudeTan = eastAcross / eastAlong;
     if (lambda > 0.25 && lambda < 2.9 && eastAlong > 0.0 && std::fabs(longitudeTan) <= 1e-3) {
         longitude = lambda + (SmallArctangent(longitudeTan) + kLongitudeOffset);
     } else {

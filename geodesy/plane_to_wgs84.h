@@ -48,11 +48,13 @@ class PlaneToWgs84Converter {
     // The ellipsoid quantities of the fused steps, each computed as the
     // step-by-step routines compute it where they use it.
     struct Constants {
-        double a, e, e2, ePrime2, c, a1e2, oneMinusStoredE2;
-        double inverseARectifying, inverseC, inverseA1e2;
+        double a, e, e2, ePrime2, oneMinusStoredE2;
+        double inverseARectifying;
+        double inverseNfTimesRootW;  // 1/(c·√(1 − e²)), c = a²/b
+        double NfOverMfTimesW;       // c·√(1 − e²)/(a(1 − e²))
         double sin2, sin4, sin6;
         // WGS-84
-        double inverseParametricDivisor, bePrime2, aStoredE2;
+        double parametricDivisor, bePrime2, aStoredE2;
     };
 
     Coord3 StepByStep(double x, double y) const;
