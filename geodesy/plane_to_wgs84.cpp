@@ -86,6 +86,20 @@ constexpr double kHalfPiHigh = 1.5707963267948966;
 constexpr double kHalfPiLow = 6.123233995736766e-17;
 constexpr double kLongitudeOffset = (1.570796326795 - kHalfPiHigh) - kHalfPiLow;
 
+// sin and cos of j/64 for the rectifying latitudes of the whole earth, from
+// the library once.
+constexpr int kTableSteps = 64;
+constexpr int kTableSize = 102;  // j/64 up to just past π/2
+
+struct SinCosTable {
+    SinCos entries[kTableSize];
+    SinCosTable() {
+        for (int j = 0; j < kTableSize; ++j) {
+            ::sincos(static_cast<double>(j) / kTableSteps, &entries[j].sin, &entries[j].cos);
+        }
+    }
+};
+
 // True when a − b is exact in double precision (Sterbenz: b/2 <= a <= 2b).
 bool ExactDifference(double a, double b) {
     return (a >= 0.5 * b && a <= 2.0 * b) || (a <= 0.5 * b && a >= 2.0 * b);
@@ -94,7 +108,7 @@ bool ExactDifference(double a, double b) {
 // sin δ and cos δ − 1 by their Taylor series, for |δ| <= 0.25: the terms
 // kept reach below 1e-18 of the result there. For |δ| <= 0.01 the shorter
 // series reaches as far.
-SinCos SmallAngle(double delta) {
+[[gnu::always_inline]] inline SinCos SmallAngle(double delta) {
     const double z = delta * delta;
     if (std::fabs(delta) <= 0.01) {
         return SinCos{delta + delta * z * (-1.0 / 6.0 + z * (1.0 / 120.0 + z * (-1.0 / 5040.0))),
@@ -112,11 +126,13 @@ SinCos SmallAngle(double delta) {
     return SinCos{delta + delta * z * sinTail, z * cosTail};
 }
 
+SinCos SinCosOfRectifying(double mu);
+
 // sin and cos of `angle` from those of a `base` close by: the angle-sum
 // identities with δ = angle − base, which must be exact, and the large terms
 // added last, so the result is within about an ulp of the library's. Anything
 // else goes to the library.
-SinCos SinCosNear(double angle, double base, const SinCos& ofBase) {
+[[gnu::always_inline]] inline SinCos SinCosNear(double angle, double base, const SinCos& ofBase) {
     const double delta = angle - base;
     if (!(std::fabs(delta) <= 0.25) || !ExactDifference(angle, base)) {
         return SinCosOf(angle);
@@ -134,6 +150,20 @@ SinCos SinCosNear(double angle, double base, const SinCos& ofBase) {
 bool InFusedRegion(double X, double Y, double Z, double p) {
     return p >= 1e5 && p < 1e12 && std::fabs(Y) >= 1.0 && std::fabs(Z) >= 1.0 &&
            std::fabs(Z) < 1e12 && std::fabs(X) < 1e12;
+}
+
+// sin μ and cos μ from the nearest table entry: δ = μ − j/64 is exact (|δ| <=
+// 1/128 and j/64 within a factor 2 of μ, or j = 0).
+SinCos SinCosOfRectifying(double mu) {
+    static const SinCosTable table;
+    const double scaled = std::fabs(mu) * kTableSteps;
+    if (!(scaled < kTableSize - 1)) {
+        return SinCosOf(mu);
+    }
+    const int j = static_cast<int>(scaled + 0.5);
+    const SinCos near =
+        SinCosNear(std::fabs(mu), static_cast<double>(j) / kTableSteps, table.entries[j]);
+    return SinCos{mu < 0.0 ? -near.sin : near.sin, near.cos};
 }
 
 }  // namespace
@@ -194,7 +224,7 @@ Coord3 PlaneToWgs84Converter::ConvertPacked(double x, double y) const {
     // coefficients make their last-bit errors vanish in Bf). Every later sine
     // and cosine comes from those of μ or of the central meridian.
     const double mu = x * k.inverseARectifying;
-    const SinCos ofMu = SinCosOf(mu);
+    const SinCos ofMu = SinCosOfRectifying(mu);
     const double sin2 = 2.0 * ofMu.sin * ofMu.cos;
     const double cos2Mu = (ofMu.cos - ofMu.sin) * (ofMu.cos + ofMu.sin);
     const double sin4 = 2.0 * sin2 * cos2Mu;
