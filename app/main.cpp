@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
     if (argc > 1 && Is(argv[1], "solve")) {
         return wayfrel::RunSolve(argc - 1, argv + 1);
     }
+    if (argc > 1 && Is(argv[1], "to-plane")) {
+        return wayfrel::RunToPlane(argc - 1, argv + 1);
+    }
     if (argc > 1 && Is(argv[1], "--version")) {
         std::printf("wayfrel %s\n", WAYFREL_VERSION);
         return 0;
@@ -27,7 +30,9 @@ int main(int argc, char** argv) {
         std::printf(
             "usage: wayfrel                    open the window\n"
             "       wayfrel convert [options]  point list to GPX without a window (--help)\n"
-            "       wayfrel solve [options]    DX, DY, DZ from one known point (--help)\n");
+            "       wayfrel solve [options]    DX, DY, DZ from one known point (--help)\n"
+            "       wayfrel to-plane [options] GPX or WGS-84 list back to plane coordinates "
+            "(--help)\n");
         return 0;
     }
     return wayfrel::RunWindow(argc, argv);

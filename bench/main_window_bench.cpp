@@ -13,7 +13,7 @@
 
 #include "bench_points.h"
 #include "gpx/generate_gpx.h"
-#include "ui/main/form1.h"
+#include "ui/main/main_window.h"
 #include "ui/main/text_holder.h"
 #include "warm_heap.h"
 
@@ -61,7 +61,7 @@ BENCHMARK(BM_GenerateGpxCore)->Unit(benchmark::kMillisecond)->UseRealTime();
 // `pasted`: the list as pasted (tabs), so the run rewrites the whole list box;
 // otherwise the list is already clean, as on a second click.
 void RunThroughWindow(benchmark::State& state, bool pasted) {
-    wayfrel::Form1 form;
+    wayfrel::MainWindow form;
     form.show();
     QApplication::processEvents();
     auto* text1 = form.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));

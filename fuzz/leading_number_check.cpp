@@ -7,7 +7,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/harnesses.h"
 #include "geodesy/arithmetic_error.h"
-#include "gpx/leading_number.h"
+#include "text/leading_number.h"
 
 namespace wayfrel::fuzz::leading_number {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/harnesses.h"
-#include "ui/calculator/core/store_text.h"
+#include "calculator/store_text.h"
 
 namespace wayfrel::fuzz::remembered_fields {
 namespace {

@@ -33,6 +33,7 @@ Ellipsoid Derive(double a, double b, double storedE2) {
 const Ellipsoid kBeijing54 = Derive(6378245.0, 6356863.0188, 0.006693421622966);
 const Ellipsoid kXian80 = Derive(6378140.0, 6356755.2882, 0.00669438499959);
 const Ellipsoid kWgs84 = Derive(6378137.0, 6356752.3142, 0.00669437999013);
+const Ellipsoid kCgcs2000 = Derive(6378137.0, 6356752.3141, 0.00669438002290);
 
 }  // namespace
 
@@ -45,6 +46,9 @@ const Ellipsoid& EllipsoidFor(std::string_view datumCode) {
     }
     if (datumCode == "84") {
         return kWgs84;
+    }
+    if (datumCode == "2000") {
+        return kCgcs2000;
     }
     // An unknown code leaves no ellipsoid: its first use would divide by zero.
     throw ArithmeticError("division by zero: unknown datum code \"" + std::string(datumCode) +

@@ -24,8 +24,8 @@ struct Ellipsoid {
     double sin6Coefficient;    // 151·n³/96
 };
 
-// The ellipsoid of DatumCode "54" (Krasovsky 1940), "80" (IUGG 1975) or "84"
-// (WGS-84). Any other code throws ArithmeticError.
+// The ellipsoid of DatumCode "54" (Krasovsky 1940), "80" (IUGG 1975), "84"
+// (WGS-84) or "2000" (CGCS2000). Any other code throws ArithmeticError.
 const Ellipsoid& EllipsoidFor(std::string_view datumCode);
 
 }  // namespace wayfrel

@@ -6,10 +6,10 @@
 
 #include "geodesy/ellipsoid.h"
 #include "gpx_document.h"
-#include "number_field.h"
 #include "plane_point.h"
 #include "point_conversion.h"
-#include "point_list.h"
+#include "text/number_field.h"
+#include "text/point_list.h"
 
 namespace wayfrel {
 
@@ -59,6 +59,20 @@ std::variant<ConversionParameters, GenerateGpxStop> ReadParameters(const Generat
 
 }  // namespace
 
+const char* DatumCodeOf(CoordinateSystem system) {
+    switch (system) {
+        case CoordinateSystem::Beijing54:
+            return "54";
+        case CoordinateSystem::Xian80:
+            return "80";
+        case CoordinateSystem::Cgcs2000:
+            return "2000";
+        case CoordinateSystem::Wgs84:
+            break;
+    }
+    return "84";
+}
+
 GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOptions& options) {
     CleanedList cleaned = NormaliseAndCleanUp(input.listText);
     // Dropped lines are empty, so the cleaned list holds a comma exactly when
@@ -77,7 +91,7 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOp
 
     const Ellipsoid* local = nullptr;
     if (input.system != CoordinateSystem::Wgs84) {
-        local = &EllipsoidFor(input.system == CoordinateSystem::Beijing54 ? "54" : "80");
+        local = &EllipsoidFor(DatumCodeOf(input.system));
     }
 
     const std::size_t count = cleaned.lineCount;

@@ -4,20 +4,25 @@
 #include <string>
 #include <variant>
 
+#include "gpx/run_defaults.h"
+
 namespace wayfrel {
 
 // The coordinate system of the point list.
-enum class CoordinateSystem { Beijing54, Xian80, Wgs84 };
+enum class CoordinateSystem { Beijing54, Xian80, Wgs84, Cgcs2000 };
+
+// The DatumCode of a system: "54", "80", "84" or "2000".
+const char* DatumCodeOf(CoordinateSystem system);
 
 // Everything one Generate-GPX run reads: the point-list text and the five
 // parameter texts exactly as typed (UTF-8), and the coordinate system.
 struct GenerateGpxInput {
     std::string listText;
-    std::string lo = "111";
-    std::string dx = "-6";
-    std::string dy = "-110";
-    std::string dz = "-48";
-    std::string h = "2600";
+    std::string lo = std::string(kDefaultLo);
+    std::string dx = std::string(kDefaultShift.dx);
+    std::string dy = std::string(kDefaultShift.dy);
+    std::string dz = std::string(kDefaultShift.dz);
+    std::string h = std::string(kDefaultH);
     CoordinateSystem system = CoordinateSystem::Beijing54;
 };
 

@@ -116,6 +116,29 @@ TEST(GenerateGpxTest, WithoutShiftOnlyTheEllipsoidChanges) {
     EXPECT_THAT(Convert(input).outputBoxText, HasSubstr("lat=\"31.625106\" lon=\"110.339469\""));
 }
 
+// CGCS2000 plane points go through the GRS 1980 axes; the expected positions
+// are PROJ's (gdaltransform, +proj=tmerc +lon_0=111 +x_0=500000 +k=1 on
+// a = 6378137, b = 6356752.3141 with +towgs84, to WGS-84), rounded to six
+// decimals.
+TEST(GenerateGpxTest, Cgcs2000PointsAgreeWithProj) {
+    const struct {
+        const char *dx, *dy, *dz, *expected;
+    } cases[] = {
+        {"0", "0", "0", "lat=\"31.625644\" lon=\"110.339454\""},
+        {"10", "-20", "5", "lat=\"31.625788\" lon=\"110.339428\""},
+    };
+    for (const auto& c : cases) {
+        GenerateGpxInput input = Input("4+01,3500532,437330", CoordinateSystem::Cgcs2000);
+        input.dx = c.dx;
+        input.dy = c.dy;
+        input.dz = c.dz;
+        EXPECT_THAT(Convert(input).outputBoxText, HasSubstr(c.expected)) << c.dx;
+    }
+    EXPECT_STREQ(DatumCodeOf(CoordinateSystem::Cgcs2000), "2000");
+    EXPECT_EQ(DefaultShiftFor("2000").dx, "0");
+    EXPECT_EQ(DefaultShiftFor("80").dy, "-110");
+}
+
 TEST(GenerateGpxTest, UpTo381PointsTheDocumentIsInTheOutputBoxBeyondInTheHolder) {
     const GenerateGpxOutput shown = Convert(Input(WgsList(381), CoordinateSystem::Wgs84));
     EXPECT_THAT(shown.outputBoxText, HasSubstr("<name>P381</name>"));

@@ -4,10 +4,9 @@ namespace wayfrel {
 
 std::string GpxFileBytes(std::string_view utf8Text) {
     std::string bytes;
-    bytes.reserve(kGpxFileStart.size() + utf8Text.size() + kGpxFileEnd.size());
-    bytes += kGpxFileStart;
-    bytes += utf8Text;
-    bytes += kGpxFileEnd;
+    for (const std::string_view piece : GpxFilePieces(utf8Text)) {
+        bytes += piece;
+    }
     return bytes;
 }
 

@@ -5,7 +5,7 @@
 
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/plane_to_wgs84.h"
-#include "point_list.h"
+#include "text/point_list.h"
 
 namespace wayfrel {
 namespace {

@@ -44,10 +44,13 @@ struct Sample {
 
 std::vector<Sample> RunGrid() {
     std::vector<Sample> samples;
-    for (const char* datum : {"54", "80"}) {
+    for (const char* datum : {"54", "80", "2000"}) {
         const Ellipsoid& local = EllipsoidFor(datum);
+        // CGCS2000 is checked against GRS80 itself, whose b the table rounds to 0.1 mm.
+        const double b =
+            std::string(datum) == "2000" ? 6378137.0 * (1 - 1 / 298.257222101) : local.b;
         for (double l0 : {75.0, 111.0, 117.0, 123.0, 135.0}) {
-            const reference::ProjPlaneToWgs84 proj(l0, local.a, local.b, kDX, kDY, kDZ);
+            const reference::ProjPlaneToWgs84 proj(l0, local.a, b, kDX, kDY, kDZ);
             // Northings from about 18° to 54° N; eastings up to 330 km either side.
             for (double x = 1995000; x <= 5985000; x += 210000) {
                 for (double offset = -330000; offset <= 330000; offset += 5000) {

@@ -6,11 +6,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
 
-#include "calculator_core.h"
+#include "calculator/calculator_core.h"
 #include "reference_geodesy.h"
 
 namespace wayfrel {
@@ -33,12 +34,15 @@ void AngleFields(double degrees, std::string& d, std::string& m, std::string& s)
     s = Fixed(std::min((minutes - wholeMinutes) * 60.0, 59.99999), 5);
 }
 
+// The calculator's local datums.
+constexpr std::string_view kDatums[] = {"54", "80", "2000"};
+
 TEST(CalculatorEquality, SameThreeDecimalResults) {
     std::mt19937_64 random(5419802000);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     int computed = 0;
     for (int i = 0; i < 100000; ++i) {
-        const bool datum54 = i % 2 == 0;
+        const std::string_view datum = kDatums[static_cast<std::size_t>(i) % std::size(kDatums)];
         const double l0 = (i % 3 == 0) ? 75 + 6 * std::floor(unit(random) * 11)
                                        : 75 + 3 * std::floor(unit(random) * 21);
         const double x = 1990000.0 + unit(random) * 4000000.0;
@@ -47,8 +51,7 @@ TEST(CalculatorEquality, SameThreeDecimalResults) {
         // The WGS-84 point: the plane point shifted by up to 500 m per axis.
         double B = 0, L = 0;
         reference::PlaneToWgs84(x, y, B, L, l0, h, 1000 * (unit(random) - 0.5),
-                                1000 * (unit(random) - 0.5), 1000 * (unit(random) - 0.5),
-                                datum54 ? "54" : "80");
+                                1000 * (unit(random) - 0.5), 1000 * (unit(random) - 0.5), datum);
         calculator::Fields fields;
         fields[0] = Fixed(x, 3);
         fields[1] = Fixed(y, 3);
@@ -58,9 +61,9 @@ TEST(CalculatorEquality, SameThreeDecimalResults) {
         fields[9] = Fixed(h - 50.0 + unit(random) * 100.0, 3);
         fields[10] = Fixed(l0, 0);
 
-        const calculator::ComputeOutcome now = calculator::Compute(fields, datum54);
+        const calculator::ComputeOutcome now = calculator::Compute(fields, datum);
         const calculator::ComputeOutcome old =
-            calculator::Compute(fields, datum54, &reference::SolveShiftParameters);
+            calculator::Compute(fields, datum, &reference::SolveShiftParameters);
         ASSERT_EQ(now.kind, old.kind) << i;
         ASSERT_EQ(now.results, old.results) << i << ": " << fields[0] << " " << fields[1];
         computed += now.kind == calculator::ComputeOutcome::Kind::kComputed;

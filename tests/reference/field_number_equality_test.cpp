@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "gpx/point_list.h"
+#include "text/point_list.h"
 
 namespace wayfrel {
 namespace {

@@ -2,22 +2,22 @@
 
 #include <QPointer>
 
-#include "ui/calculator/form3.h"
+#include "ui/calculator/calculator_window.h"
 
 namespace wayfrel {
 namespace {
 
-QPointer<Form3>& Current() {
-    static QPointer<Form3> window;
+QPointer<CalculatorWindow>& Current() {
+    static QPointer<CalculatorWindow> window;
     return window;
 }
 
 }  // namespace
 
 void CalculatorHost::Show() {
-    QPointer<Form3>& window = Current();
+    QPointer<CalculatorWindow>& window = Current();
     if (!window || window->isClosed()) {
-        window = new Form3();
+        window = new CalculatorWindow();
     }
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
@@ -26,13 +26,13 @@ void CalculatorHost::Show() {
 }
 
 void CalculatorHost::StoreIfOpen() {
-    if (Form3* window = Current(); window && !window->isClosed()) {
+    if (CalculatorWindow* window = Current(); window && !window->isClosed()) {
         window->storeFields();
     }
 }
 
-Form3* CalculatorHost::Window() {
-    Form3* window = Current();
+CalculatorWindow* CalculatorHost::Window() {
+    CalculatorWindow* window = Current();
     return window && !window->isClosed() ? window : nullptr;
 }
 

@@ -2,7 +2,7 @@
 
 namespace wayfrel {
 
-class Form3;
+class CalculatorWindow;
 
 // Keeps the one calculator window. It belongs to no other window: it lives
 // until its close box destroys it (or the program ends).
@@ -17,7 +17,7 @@ class CalculatorHost {
     static void StoreIfOpen();
 
     // The calculator window, or nullptr when none exists.
-    static Form3* Window();
+    static CalculatorWindow* Window();
 
     // True when a calculator window exists and is shown.
     static bool IsVisible();

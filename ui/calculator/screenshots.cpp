@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "ui/calculator/calculator_host.h"
-#include "ui/calculator/form3.h"
-#include "ui/help/form2.h"
+#include "ui/calculator/calculator_window.h"
 #include "ui/help/help_host.h"
+#include "ui/help/help_window.h"
 
 int main(int argc, char** argv) {
     // A fresh configuration folder: the pictures show the design defaults,
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
 
     wayfrel::CalculatorHost::Show();
-    wayfrel::Form3* calculator = wayfrel::CalculatorHost::Window();
+    wayfrel::CalculatorWindow* calculator = wayfrel::CalculatorHost::Window();
     const char* example[] = {"3500532", "437330", "2600",   "31",   "37", "30.774",
                              "110",     "20",     "20.552", "2580", "111"};
     for (int i = 0; i < 11; ++i) {

@@ -13,6 +13,16 @@ class QtDialogs final : public Dialogs {
         return QFileDialog::getSaveFileName(parent, title, QString(), filter);
     }
 
+    QString askOpenFileName(QWidget* parent, const QString& title,
+                            const QString& filters) override {
+        return QFileDialog::getOpenFileName(parent, title, QString(), filters);
+    }
+
+    QString askSaveFileNameAndFilter(QWidget* parent, const QString& title, const QString& filters,
+                                     QString* chosenFilter) override {
+        return QFileDialog::getSaveFileName(parent, title, QString(), filters, chosenFilter);
+    }
+
     void showMessage(QWidget* parent, const QString& title, const QString& text) override {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
         box.exec();

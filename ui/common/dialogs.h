@@ -18,6 +18,17 @@ class Dialogs {
     virtual QString askSaveFileName(QWidget* parent, const QString& title,
                                     const QString& filter) = 0;
 
+    // An open dialog with the given title and filter entries (";;" between
+    // them); returns the chosen path, empty when cancelled.
+    virtual QString askOpenFileName(QWidget* parent, const QString& title,
+                                    const QString& filters) = 0;
+
+    // A save dialog offering several filter entries (";;" between them);
+    // returns the chosen path (empty when cancelled) and the entry chosen in
+    // `chosenFilter`.
+    virtual QString askSaveFileNameAndFilter(QWidget* parent, const QString& title,
+                                             const QString& filters, QString* chosenFilter) = 0;
+
     // A modal message box with one OK button.
     virtual void showMessage(QWidget* parent, const QString& title, const QString& text) = 0;
 };

@@ -2,24 +2,24 @@
 
 #include <QPointer>
 
-#include "ui/help/form2.h"
+#include "ui/help/help_window.h"
 
 namespace wayfrel {
 namespace {
 
-QPointer<Form2>& Current() {
-    static QPointer<Form2> window;
+QPointer<HelpWindow>& Current() {
+    static QPointer<HelpWindow> window;
     return window;
 }
 
 }  // namespace
 
 void HelpHost::Show() {
-    QPointer<Form2>& window = Current();
+    QPointer<HelpWindow>& window = Current();
     // A help window is only ever hidden by its close box, right before it
     // is destroyed: then a new one is made.
     if (!window || !window->isVisible()) {
-        window = new Form2();
+        window = new HelpWindow();
     }
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
@@ -27,7 +27,7 @@ void HelpHost::Show() {
     window->activateWindow();
 }
 
-Form2* HelpHost::Window() {
+HelpWindow* HelpHost::Window() {
     return Current();
 }
 

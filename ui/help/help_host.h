@@ -2,7 +2,7 @@
 
 namespace wayfrel {
 
-class Form2;
+class HelpWindow;
 
 // Keeps the one help window; it belongs to no other window.
 class HelpHost {
@@ -11,7 +11,7 @@ class HelpHost {
     static void Show();
 
     // The help window, or nullptr when none exists.
-    static Form2* Window();
+    static HelpWindow* Window();
 };
 
 }  // namespace wayfrel

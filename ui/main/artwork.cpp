@@ -126,6 +126,15 @@ QPixmap DrawIcon(int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
+    PaintSurveyIcon(painter, size);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+}  // namespace
+
+void PaintSurveyIcon(QPainter& painter, double size) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 64.0, size / 64.0);
 
@@ -142,11 +151,8 @@ QPixmap DrawIcon(int size) {
     painter.drawPolygon(QPolygonF({{32, 14}, {46, 40}, {18, 40}}));
     painter.setBrush(QColor(170, 20, 20));
     painter.drawEllipse(QPointF(32, 31), 3, 3);
-    painter.end();
-    return QPixmap::fromImage(image);
+    painter.restore();
 }
-
-}  // namespace
 
 const QImage& SurveyBackground() {
     static const QImage image = DrawBackground();

@@ -1,0 +1,174 @@
+#include "calculator_core.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "geodesy/arithmetic_error.h"
+#include "geodesy/datum.h"
+#include "text/blanks.h"
+#include "text/leading_number.h"
+
+#include "text/digits.h"
+
+namespace wayfrel::calculator {
+namespace {
+
+// Rounds half away from zero and writes the whole number with at least
+// `width` digits, zero-padded after any sign. Values of any size are written
+// in full: a double that holds an integer prints exactly in fixed notation.
+std::string WholeNumberText(double value, std::size_t width) {
+    double rounded = std::round(value);
+    if (!std::isfinite(rounded)) {
+        throw ArithmeticError("overflow");
+    }
+    if (rounded == 0.0) {
+        rounded = 0.0;  // no "-00" for a small negative value
+    }
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(rounded),
+                                         std::chars_format::fixed, 0);
+    if (ec != std::errc()) {
+        throw ArithmeticError("overflow");
+    }
+    std::string digits(buffer, end);
+    if (digits.size() < width) {
+        digits.insert(0, width - digits.size(), '0');
+    }
+    return rounded < 0 ? "-" + digits : digits;
+}
+
+}  // namespace
+
+const Fields& DesignDefaults() {
+    static const Fields defaults = {"3500532", "437330", "2600",   "31",   "00", "30.774",
+                                    "110",     "20",     "23.752", "2600", "111"};
+    return defaults;
+}
+
+std::string_view FieldMessage(std::size_t index) {
+    static constexpr std::string_view kMessages[kFieldCount] = {
+        "请输入有效 X 数据",    "请输入有效 Y 数据",   "请输入有效 xy-H 数据",
+        "请输入有效 B-° 数据",  "请输入有效 B-' 数据", "请输入有效 B-” 数据",
+        "请输入有效 L-°数据",   "请输入有效 L-' 数据", "请输入有效 L-” 数据",
+        "请输入有效 BL-H 数据", "请输入有效 Lo 数据",
+    };
+    return index < kFieldCount ? kMessages[index] : std::string_view();
+}
+
+bool FieldPasses(std::string_view text) {
+    text = TrimBlanks(text);
+    std::size_t i = 0;
+    const auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
+    if (at(i) == '+' || at(i) == '-') {
+        ++i;
+    }
+    bool anyDigit = false;
+    while (IsDigit(at(i))) {
+        anyDigit = true;
+        ++i;
+    }
+    if (at(i) == '.') {
+        ++i;
+        while (IsDigit(at(i))) {
+            anyDigit = true;
+            ++i;
+        }
+    }
+    if (!anyDigit) {
+        return false;
+    }
+    const char letter = at(i);
+    if (letter == 'e' || letter == 'E' || letter == 'd' || letter == 'D') {
+        ++i;
+        if (at(i) == '+' || at(i) == '-') {
+            ++i;
+        }
+        if (!IsDigit(at(i))) {
+            return false;
+        }
+        while (IsDigit(at(i))) {
+            ++i;
+        }
+    }
+    return i == text.size();
+}
+
+std::string AssembleAngleText(std::string_view degrees, std::string_view minutes,
+                              std::string_view seconds) {
+    // The minutes field holds one number, so its leading number is all of it.
+    const double scaledSeconds = LeadingNumber(seconds) * 100000.0;
+    if (!std::isfinite(scaledSeconds)) {
+        throw ArithmeticError("overflow");
+    }
+    std::string text(degrees);
+    text += '.';
+    text += WholeNumberText(LeadingNumber(minutes), 2);
+    text += WholeNumberText(scaledSeconds, 7);
+    return text;
+}
+
+double AssembleAngle(std::string_view degrees, std::string_view minutes, std::string_view seconds) {
+    return LeadingNumber(AssembleAngleText(degrees, minutes, seconds));
+}
+
+std::string FormatResult(double value) {
+    if (!std::isfinite(value)) {
+        throw ArithmeticError("invalid result");
+    }
+    char buffer[400];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    if (ec != std::errc()) {
+        throw ArithmeticError("overflow");
+    }
+    std::string text(buffer, end);
+    if (text == "-0.000") {
+        text.erase(0, 1);
+    }
+    return text;
+}
+
+ShiftInputs ReadShiftInputs(const Fields& fields, std::string_view datumCode) {
+    ShiftInputs in;
+    in.x = LeadingNumber(fields[0]);
+    in.y = LeadingNumber(fields[1]);
+    in.H = LeadingNumber(fields[2]);
+    in.B84 = AssembleAngle(fields[3], fields[4], fields[5]);
+    in.L84 = AssembleAngle(fields[6], fields[7], fields[8]);
+    in.H84 = LeadingNumber(fields[9]);
+    in.L0 = LeadingNumber(fields[10]);
+    in.datumCode = std::string(datumCode);
+    return in;
+}
+
+ComputeOutcome Compute(const Fields& fields, std::string_view datumCode,
+                       const ShiftSolver& solver) {
+    ComputeOutcome outcome;
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (!FieldPasses(fields[i])) {
+            outcome.kind = ComputeOutcome::Kind::kBadField;
+            outcome.badField = i;
+            outcome.message = FieldMessage(i);
+            return outcome;
+        }
+    }
+    try {
+        const ShiftInputs in = ReadShiftInputs(fields, datumCode);
+        double DX = 0, DY = 0, DZ = 0;
+        if (solver) {
+            solver(in.x, in.y, in.B84, in.L84, in.L0, in.H, in.H84, DX, DY, DZ, in.datumCode);
+        } else {
+            SolveShiftParameters(in.x, in.y, in.B84, in.L84, in.L0, in.H, in.H84, DX, DY, DZ,
+                                 in.datumCode);
+        }
+        outcome.results = {FormatResult(DX), FormatResult(DY), FormatResult(DZ)};
+        outcome.kind = ComputeOutcome::Kind::kComputed;
+    } catch (const ArithmeticError&) {
+        outcome.kind = ComputeOutcome::Kind::kFailed;
+        outcome.message = kComputationFailedMessage;
+    }
+    return outcome;
+}
+
+}  // namespace wayfrel::calculator

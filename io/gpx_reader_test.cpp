@@ -1,0 +1,165 @@
+#include "gpx_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wayfrel {
+namespace {
+
+using Kind = GpxPointKind;
+
+struct Expected {
+    std::string name;
+    double latitude;
+    double longitude;
+    std::optional<double> elevation;
+    Kind kind;
+};
+
+void ExpectPoints(const std::vector<GpxPoint>& points, const std::vector<Expected>& expected) {
+    ASSERT_EQ(points.size(), expected.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(points[i].name, expected[i].name) << i;
+        EXPECT_EQ(points[i].latitude, expected[i].latitude) << i;
+        EXPECT_EQ(points[i].longitude, expected[i].longitude) << i;
+        EXPECT_EQ(points[i].elevation, expected[i].elevation) << i;
+        EXPECT_EQ(points[i].kind, expected[i].kind) << i;
+    }
+}
+
+TEST(ReadGpx, WaypointsRoutesAndTracksWithTheirNames) {
+    const QByteArray gpx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<gpx xmlns="http://www.topografix.com/GPX/1/1" xmlns:x="urn:other" version="1.1" creator="t">
+  <metadata><name>not a point</name></metadata>
+  <wpt lat="31.625215" lon="110.339931"><ele>2580.5</ele><name> 4+01 </name>
+    <extensions><x:name>ignored</x:name></extensions></wpt>
+  <wpt lat="-12.5" lon="-77.25"><name>  </name></wpt>
+  <rte><name>route</name>
+    <rtept lat="30" lon="114"/>
+    <rtept lat="30.1" lon="114.1"><name>R</name><ele>12</ele></rtept>
+  </rte>
+  <trk><name>边界</name>
+    <trkseg><trkpt lat="35" lon="117"><ele>100</ele></trkpt><trkpt lat="35.1" lon="117.1"/></trkseg>
+    <trkseg><trkpt lat="35.2" lon="117.2"><name>X</name></trkpt><trkpt lat="35.3" lon="117.3"/></trkseg>
+  </trk>
+  <trk><trkseg><trkpt lat="36" lon="118"/></trkseg></trk>
+  <wpt lat="1" lon="2"/>
+</gpx>
+)";
+    ExpectPoints(ReadGpx(gpx), {
+                                   {"4+01", 31.625215, 110.339931, 2580.5, Kind::kWaypoint},
+                                   {"P1", -12.5, -77.25, std::nullopt, Kind::kWaypoint},
+                                   {"P2", 30, 114, std::nullopt, Kind::kRoutePoint},
+                                   {"R", 30.1, 114.1, 12, Kind::kRoutePoint},
+                                   {"边界-1", 35, 117, 100, Kind::kTrackPoint},
+                                   {"边界-2", 35.1, 117.1, std::nullopt, Kind::kTrackPoint},
+                                   {"X", 35.2, 117.2, std::nullopt, Kind::kTrackPoint},
+                                   {"边界-4", 35.3, 117.3, std::nullopt, Kind::kTrackPoint},
+                                   {"T2-1", 36, 118, std::nullopt, Kind::kTrackPoint},
+                                   {"P3", 1, 2, std::nullopt, Kind::kWaypoint},
+                               });
+}
+
+TEST(ReadGpx, Gpx10AndNoNamespace) {
+    const QByteArray gpx10 = R"(<?xml version="1.0"?>
+<gpx version="1.0" creator="t" xmlns="http://www.topografix.com/GPX/1/0">
+<time>2009-03-31T08:56:16Z</time>
+<wpt lat="22.3" lon="114.17"><ele>30</ele><name>HK</name><sym>Flag</sym></wpt>
+<trk><name>t</name><trkseg><trkpt lat="22.31" lon="114.18"><ele>31</ele><time>2009-03-31T08:56:17Z</time><speed>1.5</speed></trkpt></trkseg></trk>
+</gpx>)";
+    ExpectPoints(ReadGpx(gpx10), {{"HK", 22.3, 114.17, 30, Kind::kWaypoint},
+                                  {"t-1", 22.31, 114.18, 31, Kind::kTrackPoint}});
+
+    const QByteArray bare = R"(<gpx><wpt lat="1.5" lon="2.5"/></gpx>)";
+    ExpectPoints(ReadGpx(bare), {{"P1", 1.5, 2.5, std::nullopt, Kind::kWaypoint}});
+
+    // Points of another namespace are not GPX points.
+    const QByteArray foreign =
+        R"(<gpx xmlns="http://www.topografix.com/GPX/1/1" xmlns:o="urn:o"><o:wpt lat="1" lon="2"/></gpx>)";
+    EXPECT_TRUE(ReadGpx(foreign).empty());
+}
+
+struct BrokenCase {
+    const char* document;
+    long long line;
+    const char* messagePart;
+};
+
+TEST(ReadGpx, MalformedFilesAreNamedErrors) {
+    const BrokenCase cases[] = {
+        {"", 1, "没有任何元素"},
+        {"<?xml version=\"1.0\"?>\n<!-- nothing -->\n", 3, "没有任何元素"},
+        {"<gpx>\n<wpt lat=\"1\" lon=\"2\">\n</gpx>", 3, "不是有效的XML"},
+        {"<gpx>\n<wpt lat=\"1\" lon=\"2\"/>\n", 3, "文件提前结束"},
+        {"<?xml version=\"1.0\"?>\n<kml><wpt lat=\"1\" lon=\"2\"/></kml>", 2, "根元素是<kml>"},
+        {"<gpx>\n\n<wpt lon=\"2\"/></gpx>", 3, "缺少纬度（lat）"},
+        {"<gpx>\n<wpt lat=\"1\"/></gpx>", 2, "缺少经度（lon）"},
+        {"<gpx>\n<wpt lat=\"north\" lon=\"2\"/></gpx>", 2, "纬度“north”不是数字"},
+        {"<gpx>\n<wpt lat=\"1,5\" lon=\"2\"/></gpx>", 2, "纬度“1,5”不是数字"},
+        {"<gpx>\n<wpt lat=\"nan\" lon=\"2\"/></gpx>", 2, "不是数字"},
+        {"<gpx>\n<wpt lat=\"91\" lon=\"2\"/></gpx>", 2, "纬度91超出范围"},
+        {"<gpx>\n<wpt lat=\"1\" lon=\"-180.5\"/></gpx>", 2, "经度-180.5超出范围"},
+        {"<gpx><wpt lat=\"1\" lon=\"2\">\n\n<ele>high</ele></wpt></gpx>", 3, "高程“high”不是数字"},
+        {"<gpx><wpt lat=\"1\" lon=\"2\"/></gpx><gpx/>", 1, "不是有效的XML"},
+        {"4+01,3500532,437330\r\n", 1, "不是有效的XML"},
+    };
+    for (const BrokenCase& c : cases) {
+        const QByteArray document(c.document, static_cast<qsizetype>(std::strlen(c.document)));
+        try {
+            ReadGpx(document);
+            ADD_FAILURE() << "no error for: " << c.document;
+        } catch (const GpxReadError& e) {
+            EXPECT_EQ(e.line(), c.line) << c.document << "\n" << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos)
+                << c.document << "\n"
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find("第" + std::to_string(c.line) + "行"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+// Wayfrel's own files hold every point twice, as waypoint and as route point.
+TEST(ReadGpx, OwnFileGivesEachPointOnce) {
+    QFile file(QStringLiteral(WAYFREL_FIXTURES_DIR "/sample-bj54.gpx"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::vector<GpxPoint> all = ReadGpx(file.readAll());
+    ASSERT_EQ(all.size(), 30u);
+    EXPECT_EQ(all[0].name, "4+01");
+    EXPECT_EQ(all[0].latitude, 31.625215);
+    EXPECT_EQ(all[0].longitude, 110.339931);
+    EXPECT_EQ(all[15].kind, Kind::kRoutePoint);
+
+    const std::vector<GpxPoint> once = WithoutRepeatedRoutePoints(all);
+    ASSERT_EQ(once.size(), 15u);
+    for (const GpxPoint& p : once) {
+        EXPECT_EQ(p.kind, Kind::kWaypoint);
+    }
+    // A route point at another place, or under another name, stays.
+    std::vector<GpxPoint> moved = all;
+    moved[16].latitude += 1e-6;
+    moved[17].name = "other";
+    EXPECT_EQ(WithoutRepeatedRoutePoints(moved).size(), 17u);
+}
+
+TEST(LooksLikeGpx, TellsGpxFromPointLists) {
+    const std::pair<const char*, bool> cases[] = {
+        {"\xEF\xBB\xBF<?xml version=\"1.0\"?><!-- c --><gpx version=\"1.1\">", true},
+        {"<gpx xmlns=\"http://www.topografix.com/GPX/1/0\"></gpx>", true},
+        {"<kml></kml>", false},
+        {"4+01,3500532,437330\r\n4+02,3500386,437366", false},
+        {"name,lat,lon\n<gpx>", false},
+        {"", false},
+    };
+    for (const auto& [text, gpx] : cases) {
+        EXPECT_EQ(LooksLikeGpx(QByteArrayView(text)), gpx) << text;
+    }
+}
+
+}  // namespace
+}  // namespace wayfrel

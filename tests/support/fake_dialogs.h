@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "ui/common/dialogs.h"
+
+namespace wayfrel::testing_support {
+
+// Dialogs that never block: a save dialog answers `nextPath` (empty: cancelled),
+// with the filter entry `nextFilter` (empty: the first one offered); an open
+// dialog answers `nextOpenPath`; every question and message is recorded for
+// the test to read.
+class FakeDialogs final : public Dialogs {
+  public:
+    QString askSaveFileName(QWidget*, const QString& title, const QString& filter) override {
+        ++asks;
+        askedTitles.push_back(title);
+        askedFilters.push_back(filter);
+        return nextPath;
+    }
+    QString askOpenFileName(QWidget*, const QString& title, const QString& filters) override {
+        ++opens;
+        askedTitles.push_back(title);
+        askedFilters.push_back(filters);
+        return nextOpenPath;
+    }
+    QString askSaveFileNameAndFilter(QWidget* parent, const QString& title, const QString& filters,
+                                     QString* chosenFilter) override {
+        if (chosenFilter != nullptr) {
+            *chosenFilter =
+                nextFilter.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : nextFilter;
+        }
+        return askSaveFileName(parent, title, filters);
+    }
+    void showMessage(QWidget*, const QString&, const QString& text) override {
+        messages.push_back(text);
+    }
+
+    QString nextPath, nextFilter, nextOpenPath;
+    int asks = 0, opens = 0;
+    QStringList askedTitles, askedFilters, messages;
+};
+
+}  // namespace wayfrel::testing_support

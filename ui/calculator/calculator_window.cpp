@@ -1,0 +1,123 @@
+#include "calculator_window.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+
+#include "ui/calculator/artwork.h"
+#include "ui/common/dialogs.h"
+#include "ui/help/help_host.h"
+#include "ui_calculator_window.h"
+
+namespace wayfrel {
+
+CalculatorWindow::CalculatorWindow(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::CalculatorWindow>()) {
+    ui_->setupUi(this);
+    // Everything is placed in pixels; a fixed pixel font keeps the captions
+    // inside their places whatever the screen's dots per inch.
+    QFont compact = font();
+    compact.setPixelSize(12);
+    setFont(compact);
+    setFixedSize(size());
+    setWindowIcon(CalculatorIcon());
+    setAttribute(Qt::WA_DeleteOnClose);
+    background_ = CalculatorBackground(size());
+
+    inputs_ = {ui_->Text1, ui_->Text2, ui_->Text3, ui_->Text4,  ui_->Text5, ui_->Text6,
+               ui_->Text7, ui_->Text8, ui_->Text9, ui_->Text10, ui_->Text11};
+    results_ = {ui_->Text12, ui_->Text13, ui_->Text14};
+    for (QLineEdit* result : results_) {
+        QPalette palette = result->palette();
+        palette.setColor(QPalette::Base, QColor(255, 192, 128));
+        palette.setColor(QPalette::Text, Qt::black);
+        result->setPalette(palette);
+    }
+
+    connect(ui_->Command1, &QPushButton::clicked, this, &CalculatorWindow::Command1_Click);
+    connect(ui_->Command2, &QPushButton::clicked, this, &CalculatorWindow::Command2_Click);
+    connect(ui_->Command3, &QPushButton::clicked, this, &CalculatorWindow::Command3_Click);
+
+    Form_Load();
+    ui_->Command1->setFocus();
+}
+
+FieldTexts CalculatorWindow::inputTexts() const {
+    FieldTexts texts;
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+        texts[i] = inputs_[i]->text();
+    }
+    return texts;
+}
+
+CalculatorWindow::~CalculatorWindow() = default;
+
+void CalculatorWindow::storeFields() const {
+    SaveFieldStore(inputTexts());
+}
+
+void CalculatorWindow::Form_Load() {
+    const calculator::Fields& defaults = calculator::DesignDefaults();
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+        inputs_[i]->setText(QString::fromStdString(defaults[i]));
+    }
+    if (const std::optional<FieldTexts> stored = LoadFieldStore()) {
+        for (std::size_t i = 0; i < inputs_.size(); ++i) {
+            inputs_[i]->setText((*stored)[i]);
+        }
+    }
+}
+
+void CalculatorWindow::Form_Unload() {
+    storeFields();
+}
+
+void CalculatorWindow::Command1_Click() {
+    calculator::Fields fields;
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+        fields[i] = inputs_[i]->text().toStdString();
+    }
+    const char* datumCode = ui_->Option1->isChecked()   ? "54"
+                            : ui_->Option2->isChecked() ? "80"
+                                                        : "2000";
+    const calculator::ComputeOutcome outcome = calculator::Compute(fields, datumCode, solver_);
+    const QString message =
+        QString::fromUtf8(outcome.message.data(), qsizetype(outcome.message.size()));
+    using Kind = calculator::ComputeOutcome::Kind;
+    switch (outcome.kind) {
+        case Kind::kBadField:
+            CurrentDialogs().showMessage(this, windowTitle(), message);
+            inputs_[outcome.badField]->setFocus();
+            break;
+        case Kind::kFailed:
+            // The previous results stay: they still belong to the last good input.
+            CurrentDialogs().showMessage(this, windowTitle(), message);
+            break;
+        case Kind::kComputed:
+            for (std::size_t i = 0; i < results_.size(); ++i) {
+                results_[i]->setText(QString::fromStdString(outcome.results[i]));
+            }
+            break;
+    }
+}
+
+void CalculatorWindow::Command2_Click() {
+    HelpHost::Show();
+}
+
+void CalculatorWindow::Command3_Click() {
+    storeFields();
+    hide();
+}
+
+void CalculatorWindow::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    closed_ = true;
+    event->accept();
+}
+
+void CalculatorWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
+}
+
+}  // namespace wayfrel

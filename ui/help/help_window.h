@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace wayfrel {
+
+// The help window of the calculator ("Help"): one word-wrapped label with the
+// help text, fixed size.
+class HelpWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit HelpWindow(QWidget* parent = nullptr);
+
+  private:
+    void Form_Load();
+
+    QLabel* Label1;
+};
+
+}  // namespace wayfrel

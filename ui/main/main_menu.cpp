@@ -1,0 +1,264 @@
+#include "main_menu.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QActionGroup>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStringEncoder>
+#include <QVBoxLayout>
+#include <string>
+#include <vector>
+
+#include "io/atomic_writer.h"
+#include "io/text_decoding.h"
+#include "ui/common/dialogs.h"
+#include "ui/help/help_host.h"
+#include "ui/main/gpx_opening.h"
+#include "ui/main/main_window.h"
+#include "ui/main/text_holder.h"
+#include "ui_main_window.h"
+
+namespace wayfrel {
+namespace {
+
+const QString kListFilter = QStringLiteral("点列表 (*.txt *.csv *.dat);;所有文件 (*)");
+const QString kSaveUtf8 = QStringLiteral("点列表，UTF-8 (*.txt *.csv *.dat)");
+const QString kSaveGbk = QStringLiteral("点列表，GBK，供旧版CAD程序 (*.txt *.csv *.dat)");
+
+QAction* AddAction(QMenu* menu, const char* name, const QString& text,
+                   const QKeySequence& shortcut = {}) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    return action;
+}
+
+// The bytes of the list in the legacy Chinese code page. GB18030 writes every
+// GBK character exactly as GBK does and loses none of the others.
+QByteArray LegacyBytes(const QString& text) {
+    QStringEncoder gbk("GB18030");
+    return gbk.encode(text);
+}
+
+}  // namespace
+
+QString AboutText() {
+    return QStringLiteral(
+               "Wayfrel %1\n"
+               "北京54、西安80、CGCS2000高斯平面坐标与WGS-84坐标的转换，GPX文件的生成。\n"
+               "\n"
+               "使用的程序库及其许可证：\n"
+               "Qt %2 — GNU LGPL 第3版（LGPLv3）\n"
+               "GeographicLib — MIT 许可证\n"
+               "Eigen — Mozilla 公共许可证 2.0（MPL2）")
+        .arg(QStringLiteral(WAYFREL_VERSION), QString::fromLatin1(qVersion()));
+}
+
+MainMenu::MainMenu(QWidget* window, Ui::MainWindow& ui)
+    : QObject(window), ui_(ui), window_(window) {
+    wrapContent(window);
+    buildMenus();
+}
+
+void MainMenu::wrapContent(QWidget* window) {
+    // The tab order as laid out, to be set again once the controls have moved.
+    std::vector<QWidget*> chain;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        chain.push_back(w);
+    }
+
+    const QSize layoutSize = window->size();
+    content_ = new QWidget(window);
+    content_->setObjectName(QStringLiteral("content"));
+    content_->setFixedSize(layoutSize);
+    for (QObject* child : window->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget == nullptr || widget == content_ || widget->isWindow()) {
+            continue;
+        }
+        const bool hidden = widget->isHidden();
+        const QRect geometry = widget->geometry();
+        widget->setParent(content_);
+        widget->setGeometry(geometry);
+        widget->setHidden(hidden);
+    }
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        if (chain[i - 1]->window() == window && chain[i]->window() == window) {
+            QWidget::setTabOrder(chain[i - 1], chain[i]);
+        }
+    }
+
+    bar_ = new QMenuBar(window);
+    bar_->setObjectName(QStringLiteral("menuBar"));
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(bar_);
+    layout->addWidget(content_);
+    // The window is exactly the bar over the layout, and cannot be resized.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void MainMenu::buildMenus() {
+    QMenu* file = bar_->addMenu(QStringLiteral("文件(&F)"));
+    file->setObjectName(QStringLiteral("menuFile"));
+    connect(AddAction(file, "actionOpenList", QStringLiteral("打开点列表(&O)…"),
+                      QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, &MainMenu::openPointList);
+    connect(AddAction(file, "actionSaveList", QStringLiteral("保存点列表(&L)…")),
+            &QAction::triggered, this, &MainMenu::savePointList);
+    file->addSeparator();
+    connect(AddAction(file, "actionOpenGpx", QStringLiteral("打开GPX文件(&G)…")),
+            &QAction::triggered, this, &MainMenu::openGpxFile);
+    connect(AddAction(file, "actionSaveGpx", QStringLiteral("保存GPX文件(&S)…"),
+                      QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, ui_.Command2, &QAbstractButton::click);
+    file->addSeparator();
+    connect(AddAction(file, "actionQuit", QStringLiteral("退出(&X)")), &QAction::triggered,
+            ui_.Command3, &QAbstractButton::click);
+
+    QMenu* tools = bar_->addMenu(QStringLiteral("工具(&T)"));
+    tools->setObjectName(QStringLiteral("menuTools"));
+    connect(AddAction(tools, "actionCalculator", QStringLiteral("计算程序(&C)")),
+            &QAction::triggered, ui_.Command4, &QAbstractButton::click);
+    QMenu* meridian = tools->addMenu(QStringLiteral("中央子午线(&M)"));
+    meridian->setObjectName(QStringLiteral("menuMeridian"));
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    meridianLo_ = AddAction(meridian, "actionMeridianLo", QStringLiteral("取Lo框的值(&L)"));
+    meridianZone3_ = AddAction(meridian, "actionMeridianZone3", QStringLiteral("自动：3°带(&3)"));
+    meridianZone6_ = AddAction(meridian, "actionMeridianZone6", QStringLiteral("自动：6°带(&6)"));
+    for (QAction* action : {meridianLo_, meridianZone3_, meridianZone6_}) {
+        action->setCheckable(true);
+        group->addAction(action);
+    }
+    meridianLo_->setChecked(true);
+    zonePrefix_ = AddAction(tools, "actionZonePrefix", QStringLiteral("坐标加带号(&P)"));
+    zonePrefix_->setCheckable(true);
+
+    QMenu* help = bar_->addMenu(QStringLiteral("帮助(&H)"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    connect(AddAction(help, "actionHelp", QStringLiteral("使用说明(&U)"), QKeySequence(Qt::Key_F1)),
+            &QAction::triggered, this, &MainMenu::showHelp);
+    connect(AddAction(help, "actionAbout", QStringLiteral("关于 Wayfrel(&A)")), &QAction::triggered,
+            this, &MainMenu::showAbout);
+}
+
+MeridianChoice MainMenu::meridian() const {
+    if (meridianZone3_->isChecked()) {
+        return MeridianChoice::Zone3;
+    }
+    if (meridianZone6_->isChecked()) {
+        return MeridianChoice::Zone6;
+    }
+    return MeridianChoice::LoBox;
+}
+
+void MainMenu::setMeridian(MeridianChoice choice) {
+    switch (choice) {
+        case MeridianChoice::Zone3:
+            meridianZone3_->setChecked(true);
+            break;
+        case MeridianChoice::Zone6:
+            meridianZone6_->setChecked(true);
+            break;
+        case MeridianChoice::LoBox:
+            meridianLo_->setChecked(true);
+            break;
+    }
+}
+
+bool MainMenu::zonePrefix() const {
+    return zonePrefix_->isChecked();
+}
+
+void MainMenu::setZonePrefix(bool on) {
+    zonePrefix_->setChecked(on);
+}
+
+void MainMenu::openPointList() {
+    const QString path =
+        CurrentDialogs().askOpenFileName(window_, QStringLiteral("打开点列表"), kListFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        CurrentDialogs().showMessage(window_, window_->windowTitle(),
+                                     QStringLiteral("无法读取文件“%1”：%2")
+                                         .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
+    ui_.Text1->setPlainText(DecodeListText(file.readAll()));
+}
+
+void MainMenu::savePointList() {
+    QString filter;
+    const QString path = CurrentDialogs().askSaveFileNameAndFilter(
+        window_, QStringLiteral("保存点列表"), kSaveUtf8 + QStringLiteral(";;") + kSaveGbk,
+        &filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    std::string bytes = BoxTextCrLf(*ui_.Text1);
+    if (filter == kSaveGbk) {
+        const QByteArray legacy = LegacyBytes(QString::fromStdString(bytes));
+        bytes.assign(legacy.constData(), static_cast<std::size_t>(legacy.size()));
+    }
+    QString error;
+    if (!WriteFileAtomically(path, bytes, &error)) {
+        CurrentDialogs().showMessage(
+            window_, window_->windowTitle(),
+            QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(path), error));
+    }
+}
+
+void MainMenu::openGpxFile() {
+    const QString path = CurrentDialogs().askOpenFileName(
+        window_, QStringLiteral("打开GPX文件"), QStringLiteral("GPX文件 (*.gpx);;所有文件 (*)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        CurrentDialogs().showMessage(window_, window_->windowTitle(),
+                                     QStringLiteral("无法读取文件“%1”：%2")
+                                         .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
+    GpxOpeningChoice choice;
+    choice.datum = ui_.Option1->isChecked()   ? "54"
+                   : ui_.Option2->isChecked() ? "80"
+                   : ui_.Option4->isChecked() ? "2000"
+                                              : "84";
+    choice.meridian = meridian();
+    choice.zonePrefix = zonePrefix();
+    choice.lo = ui_.Text3->text();
+    choice.dx = ui_.Text4->text();
+    choice.dy = ui_.Text5->text();
+    choice.dz = ui_.Text6->text();
+    choice.h = ui_.Text7->text();
+    const GpxOpening opening = OpenGpxForList(file.readAll(), QFileInfo(path).fileName(), choice);
+    if (!opening.error.isEmpty()) {
+        CurrentDialogs().showMessage(window_, window_->windowTitle(), opening.error);
+        return;
+    }
+    ui_.Text1->setPlainText(opening.listText);
+    // The report replaces the document: a save must not find an older one.
+    ui_.Text2->setPlainText(opening.report);
+    ui_.RichTextBox1->setUtf8(std::string());
+}
+
+void MainMenu::showHelp() {
+    HelpHost::Show();
+}
+
+void MainMenu::showAbout() {
+    CurrentDialogs().showMessage(window_, QStringLiteral("关于 Wayfrel"), AboutText());
+}
+
+}  // namespace wayfrel

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+
+#include "io/settings_store.h"
+
+class QAction;
+class QActionGroup;
+class QMenuBar;
+class QWidget;
+
+namespace Ui {
+class MainWindow;
+}
+
+namespace wayfrel {
+
+// The main window's menu bar: 文件, 工具, 帮助. It sits above the layout, which
+// moves into a content area of the layout's size, so that every control keeps
+// its place relative to that area and the window grows by the bar only.
+// Actions keep object names (actionOpenList, actionSaveGpx, …) for tests.
+class MainMenu final : public QObject {
+    Q_OBJECT
+  public:
+    MainMenu(QWidget* window, Ui::MainWindow& ui);
+
+    QMenuBar* bar() const { return bar_; }
+    // The area the layout lives in, below the bar.
+    QWidget* content() const { return content_; }
+
+    MeridianChoice meridian() const;
+    void setMeridian(MeridianChoice choice);
+    bool zonePrefix() const;
+    void setZonePrefix(bool on);
+
+  public slots:
+    // 打开点列表…: a .txt/.csv/.dat list into the point list box (UTF-8, else GB18030).
+    void openPointList();
+    // 保存点列表…: the point list box as it stands, UTF-8 or GBK as the filter chooses.
+    void savePointList();
+    // 打开GPX文件…: GPS waypoints, routes and tracks into the point list box, as
+    // plane coordinates on the selected datum (its dx/dy/dz, the Lo box or
+    // the menu's zones) or, with WGS-84 selected, as latitude and longitude;
+    // the output box tells what was read and which meridians were used.
+    void openGpxFile();
+    // 使用说明: the help window.
+    void showHelp();
+    // 关于 Wayfrel: version, and the libraries with their licences.
+    void showAbout();
+
+  private:
+    void wrapContent(QWidget* window);
+    void buildMenus();
+
+    Ui::MainWindow& ui_;
+    QWidget* window_;
+    QMenuBar* bar_ = nullptr;
+    QWidget* content_ = nullptr;
+    QAction* meridianLo_ = nullptr;
+    QAction* meridianZone3_ = nullptr;
+    QAction* meridianZone6_ = nullptr;
+    QAction* zonePrefix_ = nullptr;
+};
+
+// The text of 关于 Wayfrel.
+QString AboutText();
+
+}  // namespace wayfrel
