@@ -1,7 +1,8 @@
 // Side by side with PROJ: the same 1,000,000 in-zone BJ-54 points through
 // (a) PROJ's proj_trans_generic on the equivalent pipeline, (b) our
 // PlaneToWgs84 and (c) our whole Generate-GPX run from list text to document
-// text. Prints ns per point of each and the ratios b/a and c/a of this run.
+// text, once on every core and once on one thread. Prints ns per point of each
+// and the ratios b/a and c/a of this run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -72,12 +73,12 @@ BENCHMARK(BM_b_PlaneToWgs84)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // document text out. One untimed run first, so that the timed ones reuse the
 // heap it grew instead of faulting in fresh pages (gpx_peak_memory reports the
 // cold run).
-void BM_c_GenerateGpx(benchmark::State& state) {
+void RunGenerateGpx(benchmark::State& state, const wayfrel::GenerateGpxOptions& options) {
     wayfrel::GenerateGpxInput input;
     input.listText = wayfrel::bench::InZoneListText(kPoints);
-    benchmark::DoNotOptimize(wayfrel::GenerateGpx(input));
+    benchmark::DoNotOptimize(wayfrel::GenerateGpx(input, options));
     for (auto _ : state) {
-        const wayfrel::GenerateGpxResult result = wayfrel::GenerateGpx(input);
+        const wayfrel::GenerateGpxResult result = wayfrel::GenerateGpx(input, options);
         const auto* output = std::get_if<wayfrel::GenerateGpxOutput>(&result);
         if (output == nullptr) {
             state.SkipWithError("the run stopped");
@@ -87,9 +88,21 @@ void BM_c_GenerateGpx(benchmark::State& state) {
     }
     PerPoint(state);
 }
+
+void BM_c_GenerateGpx(benchmark::State& state) {
+    RunGenerateGpx(state, {});
+}
 // The run converts long lists on every core: its CPU time is that of all its
 // threads.
 BENCHMARK(BM_c_GenerateGpx)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime();
+
+void BM_c1_GenerateGpxOneThread(benchmark::State& state) {
+    RunGenerateGpx(state, {.maxThreads = 1});
+}
+BENCHMARK(BM_c1_GenerateGpxOneThread)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime();
 
 struct PerPointNs {
     double cpu = 0;   // CPU time: the work done (steadier on a shared machine)
@@ -132,14 +145,16 @@ int main(int argc, char** argv) {
         }
         return {};
     };
-    const PerPointNs a = find("BM_a_"), b = find("BM_b_"), c = find("BM_c_");
+    const PerPointNs a = find("BM_a_"), b = find("BM_b_"), c = find("BM_c_"), c1 = find("BM_c1_");
     std::printf("\nns per point over %zu in-zone BJ-54 points      CPU     wall\n", kPoints);
     std::printf("  (a) PROJ proj_trans_generic             %8.1f %8.1f\n", a.cpu, a.wall);
     std::printf("  (b) PlaneToWgs84                        %8.1f %8.1f\n", b.cpu, b.wall);
     std::printf("  (c) Generate-GPX run, text to document  %8.1f %8.1f\n", c.cpu, c.wall);
+    std::printf("      the same on one thread              %8.1f %8.1f\n", c1.cpu, c1.wall);
     if (a.cpu > 0 && a.wall > 0) {
         std::printf("ratio b/a = %.3f (CPU), %.3f (wall)\n", b.cpu / a.cpu, b.wall / a.wall);
         std::printf("ratio c/a = %.3f (CPU), %.3f (wall)\n", c.cpu / a.cpu, c.wall / a.wall);
+        std::printf("ratio c/a one thread = %.3f (CPU)\n", c1.cpu / a.cpu);
     }
     return 0;
 }

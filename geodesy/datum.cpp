@@ -1,14 +1,17 @@
 #include "datum.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "cartesian.h"
 #include "checked_math.h"
 #include "gauss_inverse.h"
+#include "plane_to_wgs84.h"
 
 namespace wayfrel {
 namespace {
@@ -38,18 +41,18 @@ TextParts DigitsOfModerateValue(double value) {
     constexpr std::uint64_t decimalsScale = PowerOf(10, p);
     constexpr std::uint64_t afterNine = PowerOf(10, p - 9);
 
-    int exponent = 0;
-    const double fraction = std::frexp(value, &exponent);
-    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int shift = -(p + exponent - 53);  // value·10^p = m·5^p / 2^shift, shift > 0
+    // value = m·2^(biased − 1075) with the 53-bit significand m (value >= 1 is
+    // normal).
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int shift = 1075 - biased - p;  // value·10^p = m·5^p / 2^shift, shift > 0
 
+    // Round half to even without a branch: adding half − 1, plus one more
+    // when the truncated value is odd, carries exactly when it should.
     const Wide scaled = static_cast<Wide>(m) * PowerOf(5, p);
-    Wide rounded = scaled >> shift;
-    const Wide remainder = scaled - (rounded << shift);
-    const Wide half = static_cast<Wide>(1) << (shift - 1);
-    if (remainder > half || (remainder == half && (rounded & 1) != 0)) {
-        ++rounded;
-    }
+    const Wide odd = (scaled >> shift) & 1;
+    const Wide rounded = (scaled + ((static_cast<Wide>(1) << (shift - 1)) - 1) + odd) >> shift;
 
     const auto digits = static_cast<std::uint64_t>(rounded);
     // The first nine decimals: two of minutes, seven of seconds. A carry into
@@ -114,15 +117,13 @@ void PlaneToWgs84(double x, double y, double& B, double& L, double L0, double H,
 
 void PlaneToWgs84(double x, double y, double& B, double& L, double L0, double H, double DX,
                   double DY, double DZ, const Ellipsoid& local) {
-    const Coord3 plane = GaussInverse(x, y, L0, local);
-    const Coord3 localXyz = GeodeticToCartesian(plane.C1, plane.C2, H, local);
-    const Coord3 wgs84 =
-        CartesianToGeodetic(checked::Finite(localXyz.C1 + DX), checked::Finite(localXyz.C2 + DY),
-                            checked::Finite(localXyz.C3 + DZ), EllipsoidFor("84"));
-    const double latitude = PackedTextToDecimalDegrees(wgs84.C1);
-    const double longitude = PackedTextToDecimalDegrees(wgs84.C2);
-    B = latitude;
-    L = longitude;
+    // Callers convert runs of points with the same parameters: keep the last
+    // run's constants.
+    thread_local std::optional<PlaneToWgs84Converter> last;
+    if (!last || !last->SameRun(L0, H, DX, DY, DZ, local)) {
+        last.emplace(L0, H, DX, DY, DZ, local);
+    }
+    last->Convert(x, y, B, L);
 }
 
 void SolveShiftParameters(double x, double y, double B84, double L84, double L0, double H,

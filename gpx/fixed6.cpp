@@ -38,6 +38,13 @@ int Compare(Wide a, Wide b) {
     return a.lo == b.lo ? 0 : (a.lo < b.lo ? -1 : 1);
 }
 
+// Writes 0 <= n < 100 as two digits.
+char* PutTwoDigits(char* out, unsigned n) {
+    out[0] = static_cast<char>('0' + n / 10);
+    out[1] = static_cast<char>('0' + n % 10);
+    return out + 2;
+}
+
 }  // namespace
 
 char* WriteFixed6(char* first, double value) {
@@ -77,14 +84,22 @@ char* WriteFixed6(char* first, double value) {
     if ((bits >> 63) != 0) {
         *out++ = '-';
     }
-    out = std::to_chars(out, out + 24, scaled / 1000000).ptr;
-    *out++ = '.';
-    std::uint64_t decimals = scaled % 1000000;
-    for (int i = 5; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + decimals % 10);
-        decimals /= 10;
+    const std::uint64_t whole = scaled / 1000000;
+    if (whole < 100) {
+        // Latitudes and most longitudes: one or two digits without a call.
+        if (whole >= 10) {
+            out = PutTwoDigits(out, static_cast<unsigned>(whole));
+        } else {
+            *out++ = static_cast<char>('0' + whole);
+        }
+    } else {
+        out = std::to_chars(out, out + 24, whole).ptr;
     }
-    return out + 6;
+    *out++ = '.';
+    const auto decimals = static_cast<unsigned>(scaled % 1000000);
+    out = PutTwoDigits(out, decimals / 10000);
+    out = PutTwoDigits(out, decimals / 100 % 100);
+    return PutTwoDigits(out, decimals % 100);
 }
 
 }  // namespace wayfrel

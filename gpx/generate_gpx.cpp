@@ -76,7 +76,7 @@ const char* DatumCodeOf(CoordinateSystem system) {
     return "84";
 }
 
-GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
+GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOptions& options) {
     CleanedList cleaned = NormaliseAndCleanUp(input.listText);
     if (cleaned.lineCount == 0) {
         return Stop(StopCause::EmptyList, std::move(cleaned.text));
@@ -111,7 +111,8 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
     if (headingLines == count) {
         return Stop(StopCause::NoPoints, std::move(cleaned.text));
     }
-    ConvertedLines converted = ConvertLines(list, count, headingLines, parameters, local);
+    ConvertedLines converted =
+        ConvertLines(list, count, headingLines, parameters, local, options.maxThreads);
     if (auto& failure = converted.failure) {
         std::string lineText(failure->line);  // before the list it points into moves away
         GenerateGpxStop stop =

@@ -83,9 +83,17 @@ struct GenerateGpxStop {
 
 using GenerateGpxResult = std::variant<GenerateGpxOutput, GenerateGpxStop>;
 
+// How a run may use the machine. The defaults are what the windows use.
+struct GenerateGpxOptions {
+    // At most this many threads convert the points; 0 lets the run choose
+    // (every core for long lists). The result is the same either way.
+    unsigned maxThreads = 0;
+};
+
 // One run: normalise the list, clean it up, read the parameters, convert every
 // line and build the document. Time and memory grow linearly with the list.
-GenerateGpxResult GenerateGpx(const GenerateGpxInput& input);
+GenerateGpxResult GenerateGpx(const GenerateGpxInput& input,
+                              const GenerateGpxOptions& options = {});
 
 // The stop's message with its line named as line `lineNumber`.
 std::string StopMessage(const GenerateGpxStop& stop, std::size_t lineNumber);

@@ -1,5 +1,6 @@
 #include "gpx_document.h"
 
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -92,10 +93,23 @@ bool IsNonCharacterAt(std::string_view text, std::size_t i) {
            (text[i + 2] == '\xBE' || text[i + 2] == '\xBF');
 }
 
+// The bytes that may need rewriting, so that ordinary text takes one look-up
+// per byte: "&", "<", ">", "'", the controls and 0xEF, the lead byte of
+// U+FFFE and U+FFFF.
+constexpr std::array<bool, 256> kMayNeedRewriting = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c) {
+        table[c] = true;
+    }
+    for (const unsigned char c : {'&', '<', '>', '\'', '\xEF'}) {
+        table[c] = true;
+    }
+    return table;
+}();
+
 bool NeedsRewriting(std::string_view text, std::size_t i) {
-    const char c = text[i];
-    return c == '&' || c == '<' || c == '>' || c == '\'' || static_cast<unsigned char>(c) < 0x20 ||
-           (c == '\xEF' && IsNonCharacterAt(text, i));
+    const auto c = static_cast<unsigned char>(text[i]);
+    return kMayNeedRewriting[c] && (c != 0xEF || IsNonCharacterAt(text, i));
 }
 
 }  // namespace

@@ -66,6 +66,28 @@ TEST(NameTextTest, EscapesMarkupThenTurnsApostrophesIntoQuotationMarks) {
     }
 }
 
+TEST(NameTextTest, CharactersXmlCannotHoldBecomeReplacementCharacters) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    const struct {
+        std::string name;
+        std::string text;
+    } cases[] = {
+        {"a\x01"
+         "b",
+         "a" + replacement + "b"},
+        {std::string("\0", 1), replacement},
+        {"\x1F", replacement},
+        {"x\xEF\xBF\xBEy\xEF\xBF\xBF", "x" + replacement + "y" + replacement},
+        {"\xEF\xBC\x8C\xEF\xBF\xBD", "\xEF\xBC\x8C\xEF\xBF\xBD"},  // ，and U+FFFD stay
+        {"\xEF\xBF", "\xEF\xBF"},                                  // cut short: kept
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        AppendName(text, c.name);
+        EXPECT_EQ(text, c.text) << c.name;
+    }
+}
+
 TEST(GpxDocumentBuilderTest, OnePointGivesOneWaypointARouteAroundItsNameAndOneRoutePoint) {
     GpxDocumentBuilder builder(0, 0);  // a too small guess only costs a reallocation
     builder.AddPoint(-12.5, 180, "A'<");

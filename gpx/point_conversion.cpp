@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "geodesy/arithmetic_error.h"
+#include "geodesy/plane_to_wgs84.h"
 #include "plane_check.h"
 #include "quote.h"
 #include "text/point_list.h"
@@ -52,8 +53,10 @@ std::optional<LineFailure> ConvertRange(const std::vector<std::string_view>& lin
                                         std::size_t begin, std::size_t end, std::size_t offset,
                                         const ConversionParameters& parameters,
                                         const Ellipsoid* local,
+                                        const PlaneToWgs84Converter* converter,
                                         std::vector<ConvertedPoint>& points) {
     const bool degrees = local == nullptr;
+    std::optional<PlaneToWgs84Converter> zoned;
     for (std::size_t index = begin; index < end; ++index) {
         const std::string_view line = lines[index];
         const auto fail = [&](StopCause cause, std::string detail = {}) {
@@ -80,11 +83,31 @@ std::optional<LineFailure> ConvertRange(const std::vector<std::string_view>& lin
                     return fail(StopCause::Implausible, std::move(*detail));
                 }
                 const PlaneInput& plane = std::get<PlaneInput>(checked);
-                ConversionParameters own = parameters;
-                if (plane.zoned) {
-                    own.lo = plane.meridian;
+                if (converter == nullptr) {
+                    // Seven parameters: the step-by-step conversion with the
+                    // Bursa-Wolf shift, on the zone number's meridian if any.
+                    ConversionParameters own = parameters;
+                    if (plane.zoned) {
+                        own.lo = plane.meridian;
+                    }
+                    point = {fields.name, ConvertPlanePoint(fields.x, plane.easting, own, *local)};
+                    continue;
                 }
-                point = {fields.name, ConvertPlanePoint(fields.x, plane.easting, own, *local)};
+                const PlaneToWgs84Converter* use = converter;
+                if (plane.zoned && plane.meridian != parameters.lo) {
+                    // The zone number's meridian in place of Lo: a converter
+                    // of its own, kept while the lines stay in that zone.
+                    if (!zoned || !zoned->SameRun(plane.meridian, parameters.h, parameters.dx,
+                                                  parameters.dy, parameters.dz, *local)) {
+                        zoned.emplace(plane.meridian, parameters.h, parameters.dx, parameters.dy,
+                                      parameters.dz, *local);
+                    }
+                    use = &*zoned;
+                }
+                double B = 0.0;
+                double L = 0.0;
+                use->Convert(fields.x, plane.easting, B, L);
+                point = {fields.name, LatLon{B, FoldLongitude(L)}};
             } else if (const auto wgs = CheckWgs84Point(fields.x, fields.y)) {
                 point = {fields.name, *wgs};
             } else {
@@ -97,8 +120,11 @@ std::optional<LineFailure> ConvertRange(const std::vector<std::string_view>& lin
     return std::nullopt;
 }
 
-unsigned ThreadsFor(std::size_t lineCount) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+unsigned ThreadsFor(std::size_t lineCount, unsigned maxThreads) {
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    if (maxThreads != 0) {
+        cores = std::min(cores, maxThreads);
+    }
     const std::size_t useful = lineCount / kPointsPerThread;
     return static_cast<unsigned>(std::clamp<std::size_t>(useful, 1, std::min(cores, kMaxThreads)));
 }
@@ -107,19 +133,29 @@ unsigned ThreadsFor(std::size_t lineCount) {
 
 ConvertedLines ConvertLines(std::string_view cleanedList, std::size_t lineCount,
                             std::size_t firstLine, const ConversionParameters& parameters,
-                            const Ellipsoid* local) {
+                            const Ellipsoid* local, unsigned maxThreads) {
     const std::vector<std::string_view> lines = SplitLines(cleanedList, lineCount);
     ConvertedLines result;
     const std::size_t count = lineCount - std::min(firstLine, lineCount);
     result.points.resize(count);
 
-    const unsigned threads = ThreadsFor(count);
+    // The run's parameters are the same for every point: the conversion's
+    // constants are prepared once (ConvertPlanePoint does the same per point).
+    // The fused converter knows only the three-parameter shift.
+    std::optional<PlaneToWgs84Converter> converter;
+    const bool sevenParameters = parameters.rx != 0.0 || parameters.ry != 0.0 ||
+                                 parameters.rz != 0.0 || parameters.ppm != 0.0;
+    if (local != nullptr && !sevenParameters) {
+        converter.emplace(parameters.lo, parameters.h, parameters.dx, parameters.dy, parameters.dz,
+                          *local);
+    }
+    const unsigned threads = ThreadsFor(count, maxThreads);
     std::vector<std::optional<LineFailure>> failures(threads);
     const auto runChunk = [&](unsigned chunk) {
         const std::size_t begin = firstLine + count * chunk / threads;
         const std::size_t end = firstLine + count * (chunk + 1) / threads;
-        failures[chunk] =
-            ConvertRange(lines, begin, end, firstLine, parameters, local, result.points);
+        failures[chunk] = ConvertRange(lines, begin, end, firstLine, parameters, local,
+                                       converter ? &*converter : nullptr, result.points);
     };
     {
         std::vector<std::jthread> workers;

@@ -37,9 +37,10 @@ struct ConvertedLines {
 // line. `local` is the plane points' ellipsoid, or nullptr for WGS-84 input.
 // A plane point's zone number in Y sets its own central meridian in place of
 // Lo. Long lists are converted on all cores; the result is the same as one
-// pass in list order, including which failure is reported.
+// pass in list order, including which failure is reported. `maxThreads`
+// limits the threads (0: no limit but the cores).
 ConvertedLines ConvertLines(std::string_view cleanedList, std::size_t lineCount,
                             std::size_t firstLine, const ConversionParameters& parameters,
-                            const Ellipsoid* local);
+                            const Ellipsoid* local, unsigned maxThreads = 0);
 
 }  // namespace wayfrel

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 #include <utility>
 
@@ -128,20 +129,38 @@ bool OnlySeparators(std::string_view line) {
 
 // One coordinate field (the text between two commas) read whole: the number
 // grammar of LeadingNumber with nothing left over or, for `degrees`, also
-// degrees, minutes and seconds. The usual plain decimal is read straight by
-// std::from_chars, which gives the same value; anything else, and a value out
-// of range, goes the long way.
+// degrees, minutes and seconds. The usual plain decimal is read straight: with
+// at most 15 digits, the digits as an integer w < 2^53 and 10^k for k decimals
+// are exact doubles, so the one correctly rounded w / 10^k is the value
+// std::from_chars gives. Anything else, and a value out of range, goes the
+// long way.
 std::optional<double> FieldNumber(std::string_view text, bool degrees) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
     const std::size_t digitsStart = i;
-    i = SkipDigits(text, i);
-    bool plain = i > digitsStart;
+    std::uint64_t digits = 0;  // used only for 15 digits or fewer
+    while (i < text.size() && IsDigit(text[i])) {
+        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        ++i;
+    }
+    const std::size_t before = i - digitsStart;
+    std::size_t decimals = 0;
+    bool plain = before > 0;
     if (plain && i < text.size() && text[i] == '.') {
         const std::size_t decimalsStart = ++i;
-        i = SkipDigits(text, i);
-        plain = i > decimalsStart;
+        while (i < text.size() && IsDigit(text[i])) {
+            digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+            ++i;
+        }
+        decimals = i - decimalsStart;
+        plain = decimals > 0;
     }
     if (plain && i == text.size()) {
+        if (before + decimals <= 15) {
+            const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+            return digitsStart == 0 ? magnitude : -magnitude;
+        }
         double value = 0.0;
         const auto result =
             std::from_chars(text.data(), text.data() + i, value, std::chars_format::fixed);
