@@ -57,10 +57,11 @@ TEST(SevenParameterRun, ZeroRotationsAndScaleChangeNoBitOfTenThousandRandomPoint
     GenerateGpxInput plain;
     plain.listText = list;
     GenerateGpxInput zeros = plain;
-    zeros.rx = "0";
-    zeros.ry = "-0";
-    zeros.rz = " 0.000 ";
-    zeros.ppm = "+0";
+    // Moved in, not assigned from literals: GCC 12 warns falsely on those here.
+    zeros.rx = std::string("0");
+    zeros.ry = std::string("-0");
+    zeros.rz = std::string(" 0.000 ");
+    zeros.ppm = std::string("+0");
     const std::string document = Document(plain);
     EXPECT_EQ(Document(zeros), document);
     zeros.system = plain.system = CoordinateSystem::Xian80;
