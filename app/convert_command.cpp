@@ -8,9 +8,12 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "gpx/csv_document.h"
 #include "gpx/generate_gpx.h"
 #include "gpx/gpx_file.h"
+#include "gpx/kml_document.h"
 #include "gpx/run_defaults.h"
+#include "io/atomic_writer.h"
 #include "io/gpx_save.h"
 #include "io/text_decoding.h"
 
@@ -26,6 +29,21 @@ std::optional<CoordinateSystem> SystemNamed(const QString& name) {
     }
     if (name == "wgs84") {
         return CoordinateSystem::Wgs84;
+    }
+    return std::nullopt;
+}
+
+enum class Format { Gpx, Kml, Csv };
+
+std::optional<Format> FormatNamed(const QString& name) {
+    if (name == "gpx") {
+        return Format::Gpx;
+    }
+    if (name == "kml") {
+        return Format::Kml;
+    }
+    if (name == "csv") {
+        return Format::Csv;
     }
     return std::nullopt;
 }
@@ -53,7 +71,8 @@ int RunConvert(int argc, char** argv) {
     QCommandLineParser& parser = command.parser();
     parser.setApplicationDescription(
         "Converts a point list (one point per line: name, X, Y or name, B, L) to a GPX 1.1\n"
-        "file, as the main window's buttons \"生成GPX文件\" and \"保存GPX文件\" do.\n"
+        "file, as the main window's buttons \"生成GPX文件\" and \"保存GPX文件\" do, or to\n"
+        "KML or CSV as its exports do.\n"
         "The list is read as UTF-8, or as GB18030 when it is not valid UTF-8.\n"
         "Exit status: 0 converted, 1 not converted (the message names the line of\n"
         "the input), 2 wrong usage.");
@@ -76,10 +95,14 @@ int RunConvert(int argc, char** argv) {
         "h", QString("Mean height H of the points, metres (default %1).").arg(Text(kDefaultH)),
         "text", Text(kDefaultH));
     const QCommandLineOption outputOption(
-        "o", "Write the GPX file to <file> (replaced only when complete) instead of stdout.",
-        "file");
-    parser.addOptions(
-        {systemOption, loOption, dxOption, dyOption, dzOption, hOption, outputOption});
+        "o", "Write the file to <file> (replaced only when complete) instead of stdout.", "file");
+    const QCommandLineOption formatOption(
+        "format",
+        "What to write: gpx (default, the GPX 1.1 file), kml (KML 2.2: one placemark per\n"
+        "point and the route as a line) or csv (name, latitude, longitude; UTF-8 with BOM).",
+        "format", "gpx");
+    parser.addOptions({systemOption, loOption, dxOption, dyOption, dzOption, hOption, outputOption,
+                       formatOption});
     parser.addPositionalArgument("FILE", "The point list; stdin when absent or \"-\".", "[FILE]");
 
     if (const int status = command.parse(); status >= 0) {
@@ -89,6 +112,12 @@ int RunConvert(int argc, char** argv) {
     if (!system) {
         command.error(
             QString("unknown --system '%1' (bj54, xa80 or wgs84)").arg(parser.value(systemOption)));
+        return kExitUsage;
+    }
+    const std::optional<Format> format = FormatNamed(parser.value(formatOption));
+    if (!format) {
+        command.error(
+            QString("unknown --format '%1' (gpx, kml or csv)").arg(parser.value(formatOption)));
         return kExitUsage;
     }
     const QStringList files = parser.positionalArguments();
@@ -117,9 +146,23 @@ int RunConvert(int argc, char** argv) {
         command.error(QString::fromStdString(StopMessage(*stop, stop->inputLine)));
         return kExitFailed;
     }
-    const std::string& document = std::get<GenerateGpxOutput>(result).document();
-
+    const GenerateGpxOutput& output = std::get<GenerateGpxOutput>(result);
     const QString outputPath = parser.value(outputOption);
+    if (*format != Format::Gpx) {
+        const std::string bytes =
+            *format == Format::Kml ? KmlDocument(output) : CsvDocument(output);
+        QString error;
+        if (outputPath.isEmpty() || outputPath == "-") {
+            return WriteStdout(command, bytes) ? kExitDone : kExitFailed;
+        }
+        if (!WriteFileAtomically(outputPath, bytes, &error)) {
+            command.error(QString("cannot write %1: %2").arg(outputPath, error));
+            return kExitFailed;
+        }
+        return kExitDone;
+    }
+    const std::string& document = output.document();
+
     if (outputPath.isEmpty() || outputPath == "-") {
         for (const std::string_view piece : GpxFilePieces(document)) {
             if (!WriteStdout(command, piece)) {

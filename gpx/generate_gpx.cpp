@@ -90,10 +90,14 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
     }
 
     GpxDocumentBuilder builder(count, cleaned.text.size());
-    for (const ConvertedPoint& point : converted.points) {
-        builder.AddPoint(point.position.latitude, point.position.longitude, point.name);
+    const auto nameOf = [&](const RunPoint& point) {
+        return list.substr(point.nameBegin, point.nameSize);
+    };
+    for (const RunPoint& point : converted.points) {
+        builder.AddPoint(point.latitude, point.longitude, nameOf(point));
     }
-    const std::string_view lastName = count > 0 ? converted.points.back().name : std::string_view();
+    const std::string_view lastName =
+        count > 0 ? nameOf(converted.points.back()) : std::string_view();
 
     // The route is named after the first point, never after lines before it.
     const std::string_view firstName = FirstName(list).value_or(std::string_view());
@@ -105,6 +109,10 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input) {
     } else {
         output.outputBoxText = std::move(document);
     }
+    output.firstName = firstName;
+    output.lastName = lastName;
+    output.system = input.system;
+    output.points = std::move(converted.points);
     output.cleanedList = std::move(cleaned.text);
     return output;
 }

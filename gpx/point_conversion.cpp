@@ -30,11 +30,11 @@ std::vector<std::string_view> SplitLines(std::string_view list, std::size_t line
 }
 
 // Converts lines [begin, end) into points; stops at the first failure there.
-std::optional<LineFailure> ConvertRange(const std::vector<std::string_view>& lines,
+std::optional<LineFailure> ConvertRange(std::string_view list,
+                                        const std::vector<std::string_view>& lines,
                                         std::size_t begin, std::size_t end,
                                         const ConversionParameters& parameters,
-                                        const Ellipsoid* local,
-                                        std::vector<ConvertedPoint>& points) {
+                                        const Ellipsoid* local, std::vector<RunPoint>& points) {
     for (std::size_t index = begin; index < end; ++index) {
         const std::string_view line = lines[index];
         const auto fail = [&](StopCause cause) { return LineFailure{index, line, cause}; };
@@ -48,14 +48,20 @@ std::optional<LineFailure> ConvertRange(const std::vector<std::string_view>& lin
                 case FieldReading::OneComma:
                     return fail(StopCause::OneComma);
             }
+            LatLon position;
             if (local != nullptr) {
-                points[index] = {fields.name,
-                                 ConvertPlanePoint(fields.x, fields.y, parameters, *local)};
+                position = ConvertPlanePoint(fields.x, fields.y, parameters, *local);
             } else if (const auto checked = CheckWgs84Point(fields.x, fields.y)) {
-                points[index] = {fields.name, *checked};
+                position = *checked;
             } else {
                 return fail(StopCause::OutOfRange);
             }
+            points[index] = {position.latitude,
+                             position.longitude,
+                             fields.x,
+                             fields.y,
+                             static_cast<std::size_t>(fields.name.data() - list.data()),
+                             fields.name.size()};
         } catch (const ArithmeticError&) {
             return fail(StopCause::NotConvertible);
         }
@@ -82,7 +88,8 @@ ConvertedLines ConvertLines(std::string_view cleanedList, std::size_t lineCount,
     const auto runChunk = [&](unsigned chunk) {
         const std::size_t begin = lineCount * chunk / threads;
         const std::size_t end = lineCount * (chunk + 1) / threads;
-        failures[chunk] = ConvertRange(lines, begin, end, parameters, local, result.points);
+        failures[chunk] =
+            ConvertRange(cleanedList, lines, begin, end, parameters, local, result.points);
     };
     {
         std::vector<std::jthread> workers;

@@ -140,6 +140,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     connect(ui->Command3, &QPushButton::clicked, this, &MainWindow::endRequested);
     connect(ui->Command4, &QPushButton::clicked, this, &MainWindow::calculatorRequested);
 
+    setUpPreviewOffer();
     ui->Command1->setFocus();
 }
 
@@ -244,6 +245,7 @@ void MainWindow::Command1_Click() {
         }
         ui->Text2->setPlainText(FromUtf8(output->outputBoxText));
         ui->RichTextBox1->setUtf8(std::move(output->holderText));
+        keepRun(std::move(*output));
         return;
     }
 
