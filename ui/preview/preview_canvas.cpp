@@ -203,7 +203,9 @@ void PreviewCanvas::render(QPainter& painter, QSize size) const {
 
 void PreviewCanvas::drawLabels(QPainter& painter, QSize size) const {
     const QFontMetrics metrics(font());
-    const int cell = std::max(1, metrics.height());
+    // Half a line high: a label then takes two or three rows, packing closer
+    // than whole-line cells would.
+    const int cell = std::max(1, metrics.height() / 2);
     const int columns = size.width() / cell + 1;
     const int rows = size.height() / cell + 1;
     std::vector<unsigned char> taken(static_cast<std::size_t>(columns) * rows, 0);
@@ -212,25 +214,40 @@ void PreviewCanvas::drawLabels(QPainter& painter, QSize size) const {
     };
     painter.setFont(font());
 
-    // Far points are labelled first, so that they always carry their names.
+    // A label covers the cells its text box touches; it is drawn only where
+    // none of them is taken. Far points are labelled first, so that they
+    // always carry their names.
     const auto place = [&](std::size_t index, const QColor& colour) {
         const PlanePosition& p = data_->positions()[index];
         const QPointF anchor = toScreen(p.east, p.north, size) + QPointF(kFarDotSize, -2.0);
+        if (!(anchor.x() >= 0.0 && anchor.x() < size.width() && anchor.y() >= metrics.ascent() &&
+              anchor.y() + metrics.descent() < size.height())) {
+            return;  // off the picture (and beyond what an int holds, when zoomed in far)
+        }
         const int column = static_cast<int>(std::floor(anchor.x() / cell));
-        const int row = static_cast<int>(std::floor((anchor.y() - metrics.ascent()) / cell));
-        if (column < 0 || row < 0 || column >= columns || row >= rows || at(column, row) != 0) {
-            return;
+        const int top = static_cast<int>(std::floor((anchor.y() - metrics.ascent()) / cell));
+        const int bottom = static_cast<int>(std::floor((anchor.y() + metrics.descent()) / cell));
+        if (column < 0 || top < 0 || column >= columns || bottom >= rows || at(column, top) != 0 ||
+            at(column, bottom) != 0) {
+            return;  // the quick test that rejects most labels of a crowd
         }
         const QString name = FromUtf8(data_->name(index));
-        const int span = (metrics.horizontalAdvance(name) + cell - 1) / cell;
-        const int lastColumn = std::min(columns - 1, column + std::max(span, 1) - 1);
-        for (int c = column; c <= lastColumn; ++c) {
-            if (at(c, row) != 0) {
-                return;
+        const int right =
+            static_cast<int>(std::floor((anchor.x() + metrics.horizontalAdvance(name)) / cell));
+        if (right >= columns) {
+            return;
+        }
+        for (int row = top; row <= bottom; ++row) {
+            for (int c = column; c <= right; ++c) {
+                if (at(c, row) != 0) {
+                    return;
+                }
             }
         }
-        for (int c = column; c <= lastColumn; ++c) {
-            at(c, row) = 1;
+        for (int row = top; row <= bottom; ++row) {
+            for (int c = column; c <= right; ++c) {
+                at(c, row) = 1;
+            }
         }
         painter.setPen(colour);
         painter.drawText(anchor, name);
