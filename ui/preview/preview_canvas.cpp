@@ -1,8 +1,10 @@
 #include "preview_canvas.h"
 
 #include <QGestureEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPinchGesture>
@@ -57,6 +59,30 @@ QString LengthText(double metres) {
         return QString::number(metres / 1000.0, 'g', 6) + QStringLiteral(" km");
     }
     return QString::number(metres, 'g', 6) + QStringLiteral(" m");
+}
+
+// A round dot of `diameter` pixels, antialiased, on transparency.
+QImage DotImage(const QColor& colour, double diameter) {
+    const int side = static_cast<int>(std::ceil(diameter)) + 2;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QPointF(side / 2.0, side / 2.0), diameter / 2.0, diameter / 2.0);
+    return image;
+}
+
+void DrawDots(QPainter& painter, const QPolygonF& centres, const QImage& dot, QSize size) {
+    const QRectF visible = QRectF(QPointF(0, 0), size).adjusted(-dot.width(), -dot.height(), 0, 0);
+    const QPointF half(dot.width() / 2.0, dot.height() / 2.0);
+    for (const QPointF& centre : centres) {
+        const QPointF corner = centre - half;
+        if (visible.contains(corner)) {
+            painter.drawImage(QPoint(qRound(corner.x()), qRound(corner.y())), dot);
+        }
+    }
 }
 
 }  // namespace
@@ -185,15 +211,25 @@ void PreviewCanvas::render(QPainter& painter, QSize size) const {
     painter.setPen(QPen(kRouteColour, 0));  // cosmetic: one pixel at any zoom
     painter.drawPolyline(route);
 
-    painter.setPen(QPen(kDotColour, kDotSize, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPoints(route);
-
     QPolygonF far;
     for (const std::size_t i : data_->farPoints()) {
         far.append(route[static_cast<qsizetype>(i)]);
     }
-    painter.setPen(QPen(kFarColour, kFarDotSize, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPoints(far);
+    const bool raster =
+        painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster;
+    if (raster) {
+        // On pixels a dot is a copied picture: stroking 100,000 round points
+        // costs ten times as much.
+        static const QImage dot = DotImage(kDotColour, kDotSize);
+        static const QImage farDot = DotImage(kFarColour, kFarDotSize);
+        DrawDots(painter, route, dot, size);
+        DrawDots(painter, far, farDot, size);
+    } else {
+        painter.setPen(QPen(kDotColour, kDotSize, Qt::SolidLine, Qt::RoundCap));
+        painter.drawPoints(route);
+        painter.setPen(QPen(kFarColour, kFarDotSize, Qt::SolidLine, Qt::RoundCap));
+        painter.drawPoints(far);
+    }
 
     drawLabels(painter, size);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -215,8 +251,8 @@ void PreviewCanvas::drawLabels(QPainter& painter, QSize size) const {
     painter.setFont(font());
 
     // A label covers the cells its text box touches; it is drawn only where
-    // none of them is taken. Far points are labelled first, so that they
-    // always carry their names.
+    // none of them is taken (1) or tried (2). Far points are labelled first,
+    // so that they always carry their names.
     const auto place = [&](std::size_t index, const QColor& colour) {
         const PlanePosition& p = data_->positions()[index];
         const QPointF anchor = toScreen(p.east, p.north, size) + QPointF(kFarDotSize, -2.0);
@@ -228,9 +264,12 @@ void PreviewCanvas::drawLabels(QPainter& painter, QSize size) const {
         const int top = static_cast<int>(std::floor((anchor.y() - metrics.ascent()) / cell));
         const int bottom = static_cast<int>(std::floor((anchor.y() + metrics.descent()) / cell));
         if (column < 0 || top < 0 || column >= columns || bottom >= rows || at(column, top) != 0 ||
-            at(column, bottom) != 0) {
+            at(column, bottom) == 1) {
             return;  // the quick test that rejects most labels of a crowd
         }
+        // One try per anchor cell: measuring text is what costs, and in a
+        // crowd the next point's label would collide the same way.
+        at(column, top) = 2;
         const QString name = FromUtf8(data_->name(index));
         const int right =
             static_cast<int>(std::floor((anchor.x() + metrics.horizontalAdvance(name)) / cell));
@@ -239,7 +278,7 @@ void PreviewCanvas::drawLabels(QPainter& painter, QSize size) const {
         }
         for (int row = top; row <= bottom; ++row) {
             for (int c = column; c <= right; ++c) {
-                if (at(c, row) != 0) {
+                if (at(c, row) == 1) {
                     return;
                 }
             }
@@ -255,7 +294,14 @@ void PreviewCanvas::drawLabels(QPainter& painter, QSize size) const {
     for (const std::size_t i : data_->farPoints()) {
         place(i, kFarColour);
     }
-    for (std::size_t i = 0; i < data_->size(); ++i) {
+    // Then the route's two ends, then the rest in list order.
+    const std::size_t last = data_->size() - 1;
+    for (const std::size_t end : {std::size_t{0}, last}) {
+        if (!data_->isFar(end)) {
+            place(end, Qt::black);
+        }
+    }
+    for (std::size_t i = 1; i < last; ++i) {
         if (!data_->isFar(i)) {
             place(i, Qt::black);
         }
