@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -129,7 +131,7 @@ TEST_F(PreviewWindowTest, FitAllBringsBackEveryPointAfterZoomAndPan) {
     EXPECT_EQ(PointsInside(), 15);
 }
 
-TEST_F(PreviewWindowTest, TheWheelZoomsAboutThePointer) {
+TEST_F(PreviewWindowTest, TheWheelAndAPinchZoomAboutThePointer) {
     window.setRun(RunOf(SampleList()));
     PreviewCanvas& canvas = window.canvas();
     const QPointF anchor = canvas.toScreen(4);
@@ -140,6 +142,13 @@ TEST_F(PreviewWindowTest, TheWheelZoomsAboutThePointer) {
     EXPECT_NEAR(canvas.scale() / before, 1.44, 1e-9);
     EXPECT_NEAR(canvas.toScreen(4).x(), anchor.x(), 1e-6);
     EXPECT_NEAR(canvas.toScreen(4).y(), anchor.y(), 1e-6);
+
+    // A touchpad pinch spreading by half as much again.
+    QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
+                              anchor, anchor, canvas.mapToGlobal(anchor), 0.5, QPointF());
+    QApplication::sendEvent(&canvas, &pinch);
+    EXPECT_NEAR(canvas.scale() / before, 1.44 * 1.5, 1e-9);
+    EXPECT_NEAR(canvas.toScreen(4).x(), anchor.x(), 1e-6);
 }
 
 TEST_F(PreviewWindowTest, DoubleClickingAPointEmitsItsLineAndHoverTellsAboutIt) {
