@@ -173,6 +173,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     connect(ui->Command3, &QPushButton::clicked, this, &MainWindow::endRequested);
     connect(ui->Command4, &QPushButton::clicked, this, &MainWindow::calculatorRequested);
 
+    setUpPreviewOffer();
     ui->Command1->setFocus();
 }
 
@@ -278,6 +279,7 @@ void MainWindow::Command1_Click() {
         ui->Text2->setPlainText(FromUtf8(output->outputBoxText));
         ui->RichTextBox1->setUtf8(std::move(output->holderText));
         generated_ = true;
+        keepRun(std::move(*output));
         return;
     }
 
