@@ -1,8 +1,10 @@
 // The main window's side of the point preview and of the KML and CSV exports:
 // it keeps the last successful run's points (not its document, which the
 // output controls hold) and hands them on.
+#include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
@@ -20,13 +22,32 @@ namespace wayfrel {
 void MainWindow::setUpPreviewOffer() {
     // Free space under the H field, left of the buttons: offered only after a
     // run, so the window opens as it always has; in the layout's own area.
-    previewOffer_ = new QLabel(QStringLiteral("<a href=\"preview\">点位预览</a>"),
-                               ui->Text7->parentWidget());
+    previewOffer_ =
+        new QLabel(QStringLiteral("<a href=\"preview\">点位预览</a>"), ui->Text7->parentWidget());
     previewOffer_->setObjectName(QStringLiteral("previewLink"));
     previewOffer_->setToolTip(QStringLiteral("在图上查看本次转换的点，离群点显示为红色"));
     previewOffer_->setGeometry(ui->Label6->x(), ui->Text7->geometry().bottom() + 3, 90, 18);
     previewOffer_->hide();
     connect(previewOffer_, &QLabel::linkActivated, this, &MainWindow::showPreview);
+
+    // The menu's ways to the same: 工具 → 点位预览, 文件 → 导出KML…/导出CSV…
+    // (before 退出).
+    if (auto* tools = findChild<QMenu*>(QStringLiteral("menuTools"))) {
+        QAction* preview = tools->addAction(QStringLiteral("点位预览(&V)…"));
+        preview->setObjectName(QStringLiteral("actionPreview"));
+        connect(preview, &QAction::triggered, this, &MainWindow::showPreview);
+    }
+    if (auto* file = findChild<QMenu*>(QStringLiteral("menuFile"))) {
+        QAction* quit = findChild<QAction*>(QStringLiteral("actionQuit"));
+        QAction* kml = new QAction(QStringLiteral("导出KML(&K)…"), file);
+        kml->setObjectName(QStringLiteral("actionExportKml"));
+        connect(kml, &QAction::triggered, this, &MainWindow::exportKml);
+        QAction* csv = new QAction(QStringLiteral("导出CSV(&V)…"), file);
+        csv->setObjectName(QStringLiteral("actionExportCsv"));
+        connect(csv, &QAction::triggered, this, &MainWindow::exportCsv);
+        file->insertActions(quit, {kml, csv});
+        file->insertSeparator(quit);
+    }
 }
 
 void MainWindow::keepRun(GenerateGpxOutput&& output) {

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -86,6 +88,8 @@ TEST_F(MainWindowPreviewTest, ARunOffersThePreviewInFreeSpace) {
     }
     emit offer()->linkActivated(QStringLiteral("preview"));
     ASSERT_NE(preview(), nullptr);
+    preview()->hide();
+    form.findChild<QAction*>("actionPreview")->trigger();  // 工具 → 点位预览, the same window
     EXPECT_TRUE(preview()->isVisible());
     EXPECT_EQ(preview()->canvas().data()->size(), 15u);
 }
@@ -113,11 +117,12 @@ TEST_F(MainWindowPreviewTest, ExportsTheLastRunAsKmlAndCsv) {
     run();
     const GenerateGpxOutput sample = SampleRun();
 
+    // Through the menu items, as the user reaches them.
     dialogs.nextPath = dir.filePath("points.kml");
-    form.exportKml();
+    form.findChild<QAction*>("actionExportKml")->trigger();
     EXPECT_EQ(ReadAll(dialogs.nextPath), KmlDocument(sample));
     dialogs.nextPath = dir.filePath("points.csv");
-    form.exportCsv();
+    form.findChild<QAction*>("actionExportCsv")->trigger();
     EXPECT_EQ(ReadAll(dialogs.nextPath), CsvDocument(sample));
     EXPECT_EQ(dialogs.askedTitles,
               QStringList({QStringLiteral("导出KML文件"), QStringLiteral("导出CSV文件")}));
