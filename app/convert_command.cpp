@@ -10,8 +10,10 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "gpx/csv_document.h"
 #include "gpx/generate_gpx.h"
 #include "gpx/gpx_file.h"
+#include "gpx/kml_document.h"
 #include "gpx/run_defaults.h"
 #include "io/atomic_writer.h"
 #include "io/list_file.h"
@@ -37,6 +39,21 @@ std::optional<CoordinateSystem> SystemNamed(const QString& name) {
     }
     if (name == "cgcs2000") {
         return CoordinateSystem::Cgcs2000;
+    }
+    return std::nullopt;
+}
+
+enum class Format { Gpx, Kml, Csv };
+
+std::optional<Format> FormatNamed(const QString& name) {
+    if (name == "gpx") {
+        return Format::Gpx;
+    }
+    if (name == "kml") {
+        return Format::Kml;
+    }
+    if (name == "csv") {
+        return Format::Csv;
     }
     return std::nullopt;
 }
@@ -69,7 +86,8 @@ int RunConvert(int argc, char** argv) {
     QCommandLineParser& parser = command.parser();
     parser.setApplicationDescription(
         "Converts a point list (one point per line: name, X, Y or name, B, L) to a GPX 1.1\n"
-        "file, as the main window's buttons \"生成GPX文件\" and \"保存GPX文件\" do.\n"
+        "file, as the main window's buttons \"生成GPX文件\" and \"保存GPX文件\" do, or to\n"
+        "KML or CSV as its exports do.\n"
         "The list is read as UTF-8, as UTF-16 with its byte-order mark, or as GB18030\n"
         "when it is not valid UTF-8; any other encoding is refused.\n"
         "Exit status: 0 converted, 1 not converted (the message names the line of\n"
@@ -106,10 +124,14 @@ int RunConvert(int argc, char** argv) {
     const QCommandLineOption ppmOption("ppm", "Scale change, parts per million (default 0).",
                                        "text", Text(kDefaultRotationOrScale));
     const QCommandLineOption outputOption(
-        "o", "Write the GPX file to <file> (replaced only when complete) instead of stdout.",
-        "file");
+        "o", "Write the file to <file> (replaced only when complete) instead of stdout.", "file");
+    const QCommandLineOption formatOption(
+        "format",
+        "What to write: gpx (default, the GPX 1.1 file), kml (KML 2.2: one placemark per\n"
+        "point and the route as a line) or csv (name, latitude, longitude; UTF-8 with BOM).",
+        "format", "gpx");
     parser.addOptions({systemOption, loOption, dxOption, dyOption, dzOption, hOption, rxOption,
-                       ryOption, rzOption, ppmOption, outputOption});
+                       ryOption, rzOption, ppmOption, outputOption, formatOption});
     parser.addPositionalArgument("FILE", "The point list; stdin when absent or \"-\".", "[FILE]");
 
     if (const int status = command.parse(); status >= 0) {
@@ -120,6 +142,12 @@ int RunConvert(int argc, char** argv) {
         return command.usageError(
             QString("未知的坐标系 --system “%1”（应为 bj54、xa80、cgcs2000 或 wgs84）")
                 .arg(parser.value(systemOption)));
+    }
+    const std::optional<Format> format = FormatNamed(parser.value(formatOption));
+    if (!format) {
+        command.error(QString("未知的格式 --format “%1”（应为 gpx、kml 或 csv）")
+                          .arg(parser.value(formatOption)));
+        return kExitUsage;
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
@@ -171,7 +199,21 @@ int RunConvert(int argc, char** argv) {
         command.error(QString::fromStdString(StopMessage(*stop, stop->inputLine)));
         return kExitFailed;
     }
-    const std::string& document = std::get<GenerateGpxOutput>(result).document();
+    const GenerateGpxOutput& output = std::get<GenerateGpxOutput>(result);
+    if (*format != Format::Gpx) {
+        const std::string bytes =
+            *format == Format::Kml ? KmlDocument(output) : CsvDocument(output);
+        if (toStdout) {
+            return WriteStdout(command, bytes) ? kExitDone : kExitFailed;
+        }
+        QString error;
+        if (!WriteFileAtomically(outputPath, bytes, &error)) {
+            command.error(QString("无法写入“%1”：%2").arg(outputName, error));
+            return kExitFailed;
+        }
+        return kExitDone;
+    }
+    const std::string& document = output.document();
 
     if (toStdout) {
         for (const std::string_view piece : GpxFilePieces(document)) {

@@ -122,12 +122,15 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOp
     }
 
     GpxDocumentBuilder builder(converted.points.size(), cleaned.text.size());
-    for (const ConvertedPoint& point : converted.points) {
-        builder.AddPoint(point.position.latitude, point.position.longitude, point.name);
+    const auto nameOf = [&](const RunPoint& point) {
+        return list.substr(point.nameBegin, point.nameSize);
+    };
+    for (const RunPoint& point : converted.points) {
+        builder.AddPoint(point.latitude, point.longitude, nameOf(point));
     }
     // The route runs from the first point to the last, never from a heading.
-    const std::string_view firstName = converted.points.front().name;
-    const std::string_view lastName = converted.points.back().name;
+    const std::string_view firstName = nameOf(converted.points.front());
+    const std::string_view lastName = nameOf(converted.points.back());
     GenerateGpxOutput output;
     std::string document = std::move(builder).Finish(firstName, lastName);
     if (converted.points.size() > kMaxPointsInOutputBox) {
@@ -136,6 +139,11 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOp
     } else {
         output.outputBoxText = std::move(document);
     }
+    output.firstName = firstName;
+    output.lastName = lastName;
+    output.system = input.system;
+    output.firstPointLine = headingLines + 1;
+    output.points = std::move(converted.points);
     output.cleanedList = std::move(cleaned.text);
     return output;
 }

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include "gpx/run_defaults.h"
 
@@ -32,6 +34,18 @@ struct GenerateGpxInput {
     CoordinateSystem system = CoordinateSystem::Beijing54;
 };
 
+// One converted point of a finished run, kept so that other writers and the
+// preview need not run again: 48 bytes a point (48 MB for 1,000,000), the name
+// a place in the cleaned list rather than a copy.
+struct RunPoint {
+    double latitude = 0.0;      // WGS-84, decimal degrees, as the document writes it
+    double longitude = 0.0;     // folded to above -180 and up to 180
+    double x = 0.0;             // the line's two numbers as typed: plane x (northing)
+    double y = 0.0;             //   and y (easting), m; or for WGS-84 input B and L, degrees
+    std::size_t nameBegin = 0;  // the name's bytes in cleanedList
+    std::size_t nameSize = 0;
+};
+
 // A finished run: what goes into the point list box, the output box and the
 // large-document holder. The document is in the output box for up to 381
 // points; beyond that the output box holds kLongDocumentWarning and the holder
@@ -40,9 +54,22 @@ struct GenerateGpxOutput {
     std::string cleanedList;
     std::string outputBoxText;
     std::string holderText;
+    // The route's two names as the run read them (unescaped).
+    std::string firstName;
+    std::string lastName;
+    CoordinateSystem system = CoordinateSystem::Beijing54;
+    // Point i is line firstPointLine + i of cleanedList (1-based), in list
+    // order: a heading line comes before the points.
+    std::vector<RunPoint> points;
+    std::size_t firstPointLine = 1;
 
     // The document whichever box holds it: what a save writes.
     const std::string& document() const { return holderText.empty() ? outputBoxText : holderText; }
+
+    // A point's name as typed (UTF-8).
+    std::string_view name(const RunPoint& point) const {
+        return std::string_view(cleanedList).substr(point.nameBegin, point.nameSize);
+    }
 };
 
 extern const char kLongDocumentWarning[];

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "gpx_document.h"
 #include "gpx_file.h"
 
 namespace wayfrel {
@@ -391,6 +392,46 @@ TEST(GenerateGpxStopTest, LongLinesAreQuotedShortenedAtACharacterBoundary) {
 
     const GenerateGpxStop longStop = RunToStop(Input(std::string(77, 'z') + "点点,1"));
     EXPECT_THAT(longStop.message, testing::EndsWith("zzz点…”"));
+}
+
+}  // namespace
+}  // namespace wayfrel
+
+namespace wayfrel {
+namespace {
+
+// The run keeps its points for the other writers and the preview: the names as
+// typed, the typed numbers, and positions that give the document's very texts.
+TEST(GenerateGpxPointsTest, KeepTheTypedNumbersAndTheDocumentsPositions) {
+    const GenerateGpxOutput sample = Convert(Input(ReadFixture("sample-list.txt")));
+    ASSERT_EQ(sample.points.size(), 15u);
+    EXPECT_EQ(sample.name(sample.points.front()), "4+01");
+    EXPECT_EQ(sample.name(sample.points.back()), "4+15");
+    EXPECT_EQ(sample.points.front().x, 3500532.0);
+    EXPECT_EQ(sample.points.front().y, 437330.0);
+    EXPECT_EQ(sample.points.back().x, 3498736.0);
+    EXPECT_EQ(sample.firstName, "4+01");
+    EXPECT_EQ(sample.lastName, "4+15");
+    EXPECT_EQ(sample.system, CoordinateSystem::Beijing54);
+    for (const RunPoint& point : sample.points) {
+        std::string wpt = "<wpt lat=\"";
+        AppendCoordinate(wpt, point.latitude);
+        wpt += "\" lon=\"";
+        AppendLongitude(wpt, point.longitude);
+        wpt += "\"><name>" + std::string(sample.name(point)) + "</name>";
+        EXPECT_THAT(sample.document(), HasSubstr(wpt));
+    }
+
+    // A list short enough to live inside the string object itself: the names
+    // are places in the list, not views that a move would leave dangling.
+    const GenerateGpxOutput shortList =
+        Convert(Input("A',30.5,190\r\n\r\nB,-1,2", CoordinateSystem::Wgs84));
+    ASSERT_EQ(shortList.points.size(), 2u);
+    EXPECT_EQ(shortList.name(shortList.points[0]), "A'");
+    EXPECT_EQ(shortList.name(shortList.points[1]), "B");
+    EXPECT_EQ(shortList.points[0].y, 190.0);           // as typed
+    EXPECT_EQ(shortList.points[0].longitude, -170.0);  // as written
+    EXPECT_EQ(shortList.points[1].latitude, -1.0);
 }
 
 }  // namespace

@@ -49,12 +49,13 @@ std::size_t FieldCount(std::string_view line) {
 
 // Converts lines [begin, end) into points[index - offset]; stops at the first
 // failure there.
-std::optional<LineFailure> ConvertRange(const std::vector<std::string_view>& lines,
+std::optional<LineFailure> ConvertRange(std::string_view list,
+                                        const std::vector<std::string_view>& lines,
                                         std::size_t begin, std::size_t end, std::size_t offset,
                                         const ConversionParameters& parameters,
                                         const Ellipsoid* local,
                                         const PlaneToWgs84Converter* converter,
-                                        std::vector<ConvertedPoint>& points) {
+                                        std::vector<RunPoint>& points) {
     const bool degrees = local == nullptr;
     std::optional<PlaneToWgs84Converter> zoned;
     for (std::size_t index = begin; index < end; ++index) {
@@ -76,7 +77,8 @@ std::optional<LineFailure> ConvertRange(const std::vector<std::string_view>& lin
                 case FieldReading::NeitherNumber:
                     return fail(StopCause::NotNumber, NotNumberDetail(reading, fields, degrees));
             }
-            ConvertedPoint& point = points[index - offset];
+            RunPoint& point = points[index - offset];
+            LatLon position;
             if (local != nullptr) {
                 auto checked = CheckPlanePoint(fields.x, fields.y, line, FieldCount(line));
                 if (auto* detail = std::get_if<std::string>(&checked)) {
@@ -107,12 +109,18 @@ std::optional<LineFailure> ConvertRange(const std::vector<std::string_view>& lin
                 double B = 0.0;
                 double L = 0.0;
                 use->Convert(fields.x, plane.easting, B, L);
-                point = {fields.name, LatLon{B, FoldLongitude(L)}};
+                position = LatLon{B, FoldLongitude(L)};
             } else if (const auto wgs = CheckWgs84Point(fields.x, fields.y)) {
-                point = {fields.name, *wgs};
+                position = *wgs;
             } else {
                 return fail(StopCause::OutOfRange);
             }
+            point = {position.latitude,
+                             position.longitude,
+                             fields.x,
+                             fields.y,
+                             static_cast<std::size_t>(fields.name.data() - list.data()),
+                             fields.name.size()};
         } catch (const ArithmeticError&) {
             return fail(StopCause::NotConvertible);
         }
@@ -154,7 +162,7 @@ ConvertedLines ConvertLines(std::string_view cleanedList, std::size_t lineCount,
     const auto runChunk = [&](unsigned chunk) {
         const std::size_t begin = firstLine + count * chunk / threads;
         const std::size_t end = firstLine + count * (chunk + 1) / threads;
-        failures[chunk] = ConvertRange(lines, begin, end, firstLine, parameters, local,
+        failures[chunk] = ConvertRange(cleanedList, lines, begin, end, firstLine, parameters, local,
                                        converter ? &*converter : nullptr, result.points);
     };
     {

@@ -12,13 +12,6 @@
 
 namespace wayfrel {
 
-// One point line read and converted: its name (a view into the list) and the
-// latitude and longitude to write.
-struct ConvertedPoint {
-    std::string_view name;
-    LatLon position;
-};
-
 // The first line, in list order, that could not be read or converted.
 struct LineFailure {
     std::size_t index = 0;  // 0-based line of the cleaned list
@@ -28,13 +21,13 @@ struct LineFailure {
 };
 
 struct ConvertedLines {
-    std::vector<ConvertedPoint> points;  // complete only when there is no failure
+    std::vector<RunPoint> points;  // complete only when there is no failure
     std::optional<LineFailure> failure;
 };
 
 // Reads and converts every line of the cleaned list (lines joined by CR LF)
 // from line `firstLine` (0-based) on; `points` holds one point per converted
-// line. `local` is the plane points' ellipsoid, or nullptr for WGS-84 input.
+// line, its name a place in `cleanedList`. `local` is the plane points' ellipsoid, or nullptr for WGS-84 input.
 // A plane point's zone number in Y sets its own central meridian in place of
 // Lo. Long lists are converted on all cores; the result is the same as one
 // pass in list order, including which failure is reported. `maxThreads`

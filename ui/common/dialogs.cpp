@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace wayfrel {
 namespace {
@@ -12,9 +13,14 @@ class QtDialogs final : public Dialogs {
                             const QString& startFolder) override {
         QFileDialog dialog(parent, title, startFolder, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        // Desktop GPS software lists only *.gpx; the dialog's question before
-        // replacing a file then asks about the name really written.
-        dialog.setDefaultSuffix(QStringLiteral("gpx"));
+        // A name typed without an extension gets the filter's (desktop GPS
+        // software lists only *.gpx); the dialog's question before replacing a
+        // file then asks about the name really written.
+        const QRegularExpressionMatch suffix =
+            QRegularExpression(QStringLiteral(R"(\*\.(\w+))")).match(filter);
+        if (suffix.hasMatch()) {
+            dialog.setDefaultSuffix(suffix.captured(1));
+        }
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return {};
         }

@@ -15,7 +15,8 @@ class Dialogs {
 
     // A save dialog with the given title and one filter entry ("转换数据 (*.gpx)"),
     // opened in `startFolder` (the system's choice when empty). Starts with an
-    // empty file name; a name typed without an extension gets ".gpx". Returns
+    // empty file name; a name typed without an extension gets the first one
+    // the filter names (".gpx" for "转换数据 (*.gpx)"). Returns
     // the chosen path, empty when cancelled.
     virtual QString askSaveFileName(QWidget* parent, const QString& title, const QString& filter,
                                     const QString& startFolder) = 0;

@@ -178,6 +178,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
         {ui->Option1, ui->Option2, ui->Option3, ui->Option4},
         [datums] { return QString::fromLatin1(datums->selectedDatum()); });
 
+    setUpPreviewOffer();
     ui->Command1->setFocus();
 }
 
@@ -297,6 +298,7 @@ void MainWindow::Command1_Click() {
         ui->Text2->setPlainText(FromUtf8(output->outputBoxText));
         ui->RichTextBox1->setUtf8(std::move(output->holderText));
         generated_ = true;
+        keepRun(std::move(*output));
         return;
     }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <string>
 
 #include "geodesy/shift_model.h"
 
+class QLabel;
 class QPlainTextEdit;
 
 namespace Ui {
@@ -16,6 +18,8 @@ namespace wayfrel {
 
 class MainMenu;
 class SevenParameterIndicator;
+struct GenerateGpxOutput;
+class PreviewWindow;
 
 // The main window: the point list, the five conversion parameters, the choice
 // of coordinate system, the output box and the four buttons. It computes
@@ -33,7 +37,17 @@ class MainWindow final : public QWidget {
     // rotations and scale in force until "改回三参数" (seven_parameter_indicator.h).
     void applyShift(const QString& datumCode, const SevenParameters& parameters);
 
+  public slots:
+    // The points of the last successful run: drawn in the one "点位预览"
+    // window, or written as KML or CSV to a file the user names. Before any
+    // run they say that there is nothing yet.
+    void showPreview();
+    void exportKml();
+    void exportCsv();
+
   signals:
+    // A run succeeded: the preview and the exports have points from now on.
+    void runSucceeded();
     // "计算程序": the calculator window is to be shown.
     void calculatorRequested();
     // "结    束": the program is to end at once.
@@ -51,12 +65,21 @@ class MainWindow final : public QWidget {
     void Command1_Click();
     void Command2_Click();
     bool dropListFile(QEvent* event);
+    // The last run's points for the preview and the exports (main_window_preview.cpp).
+    void setUpPreviewOffer();
+    void keepRun(GenerateGpxOutput&& output);
+    bool haveRun();
+    void exportPoints(const QString& title, const QString& filter, const std::string& bytes);
+    void selectLine(int line);
 
     std::unique_ptr<Ui::MainWindow> ui;
     MainMenu* menu_ = nullptr;
     bool placed_ = false;
     bool generated_ = false;  // a run has succeeded: there is a document to save
     QString lastSaveFolder_;  // where the save dialog opens
+    std::shared_ptr<const GenerateGpxOutput> lastRun_;
+    QPointer<PreviewWindow> preview_;
+    QLabel* previewOffer_ = nullptr;
     SevenParameterIndicator* sevenParameters_ = nullptr;
 };
 

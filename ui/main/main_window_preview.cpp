@@ -1,0 +1,132 @@
+// The main window's side of the point preview and of the KML and CSV exports:
+// it keeps the last successful run's points (not its document, which the
+// output controls hold) and hands them on.
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include "gpx/csv_document.h"
+#include "gpx/generate_gpx.h"
+#include "gpx/kml_document.h"
+#include "io/atomic_writer.h"
+#include "main_window.h"
+#include "ui/common/dialogs.h"
+#include "ui/preview/preview_window.h"
+#include "ui_main_window.h"
+
+namespace wayfrel {
+
+void MainWindow::setUpPreviewOffer() {
+    // Free space under the H field, left of the buttons: offered only after a
+    // run, so the window opens as it always has; in the layout's own area.
+    previewOffer_ =
+        new QLabel(QStringLiteral("<a href=\"preview\">点位预览</a>"), ui->Text7->parentWidget());
+    previewOffer_->setObjectName(QStringLiteral("previewLink"));
+    previewOffer_->setToolTip(QStringLiteral("在图上查看本次转换的点，离群点显示为红色"));
+    previewOffer_->setGeometry(ui->Label6->x(), ui->Text7->geometry().bottom() + 3, 90, 18);
+    previewOffer_->hide();
+    connect(previewOffer_, &QLabel::linkActivated, this, &MainWindow::showPreview);
+
+    // The menu's ways to the same: 工具 → 点位预览, 文件 → 导出KML…/导出CSV…
+    // (before 退出).
+    if (auto* tools = findChild<QMenu*>(QStringLiteral("menuTools"))) {
+        QAction* preview = tools->addAction(QStringLiteral("点位预览(&V)…"));
+        preview->setObjectName(QStringLiteral("actionPreview"));
+        connect(preview, &QAction::triggered, this, &MainWindow::showPreview);
+    }
+    if (auto* file = findChild<QMenu*>(QStringLiteral("menuFile"))) {
+        QAction* quit = findChild<QAction*>(QStringLiteral("actionQuit"));
+        QAction* kml = new QAction(QStringLiteral("导出KML(&K)…"), file);
+        kml->setObjectName(QStringLiteral("actionExportKml"));
+        connect(kml, &QAction::triggered, this, &MainWindow::exportKml);
+        QAction* csv = new QAction(QStringLiteral("导出CSV(&V)…"), file);
+        csv->setObjectName(QStringLiteral("actionExportCsv"));
+        connect(csv, &QAction::triggered, this, &MainWindow::exportCsv);
+        file->insertActions(quit, {kml, csv});
+        file->insertSeparator(quit);
+    }
+}
+
+void MainWindow::keepRun(GenerateGpxOutput&& output) {
+    // The document already lives in the output controls.
+    output.outputBoxText = std::string();
+    output.holderText = std::string();
+    lastRun_ = std::make_shared<const GenerateGpxOutput>(std::move(output));
+    previewOffer_->show();
+    if (preview_) {
+        preview_->setRun(lastRun_);
+    }
+    emit runSucceeded();
+}
+
+bool MainWindow::haveRun() {
+    if (!lastRun_) {
+        CurrentDialogs().showMessage(this, QStringLiteral("Wayfrel"),
+                                     QStringLiteral("请先点击“生成GPX文件”转换点位。"));
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::showPreview() {
+    if (!haveRun()) {
+        return;
+    }
+    if (!preview_) {
+        preview_ = new PreviewWindow(this);
+        preview_->setAttribute(Qt::WA_DeleteOnClose);
+        preview_->setWindowIcon(windowIcon());
+        connect(preview_, &PreviewWindow::lineActivated, this, &MainWindow::selectLine);
+        preview_->setRun(lastRun_);
+    }
+    preview_->show();
+    preview_->raise();
+    preview_->activateWindow();
+}
+
+void MainWindow::exportPoints(const QString& title, const QString& filter,
+                              const std::string& bytes) {
+    const QString path = CurrentDialogs().askSaveFileName(this, title, filter, lastSaveFolder_);
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
+    if (!WriteFileAtomically(path, bytes, &error)) {
+        CurrentDialogs().showMessage(
+            this, QStringLiteral("Wayfrel"),
+            QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(path), error));
+    }
+}
+
+void MainWindow::exportKml() {
+    if (haveRun()) {
+        exportPoints(QStringLiteral("导出KML文件"), QStringLiteral("KML文件 (*.kml)"),
+                     KmlDocument(*lastRun_));
+    }
+}
+
+void MainWindow::exportCsv() {
+    if (haveRun()) {
+        exportPoints(QStringLiteral("导出CSV文件"), QStringLiteral("CSV文件 (*.csv)"),
+                     CsvDocument(*lastRun_));
+    }
+}
+
+void MainWindow::selectLine(int line) {
+    const QTextBlock block = ui->Text1->document()->findBlockByNumber(line - 1);
+    if (!block.isValid()) {
+        return;
+    }
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    ui->Text1->setTextCursor(cursor);
+    ui->Text1->ensureCursorVisible();
+    activateWindow();
+    raise();
+    ui->Text1->setFocus();
+}
+
+}  // namespace wayfrel

@@ -1,0 +1,139 @@
+// The main window's side of the preview and the KML and CSV exports.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <iterator>
+#include <variant>
+
+#include "gpx/csv_document.h"
+#include "gpx/generate_gpx.h"
+#include "gpx/kml_document.h"
+#include "tests/support/fake_dialogs.h"
+#include "tests/support/test_application.h"
+#include "ui/common/dialogs.h"
+#include "ui/main/main_window.h"
+#include "ui/preview/preview_canvas.h"
+#include "ui/preview/preview_data.h"
+#include "ui/preview/preview_window.h"
+
+namespace wayfrel {
+namespace {
+
+using testing_support::FakeDialogs;
+
+std::string ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<unreadable>";
+}
+
+GenerateGpxOutput SampleRun() {
+    std::ifstream file(WAYFREL_FIXTURES_DIR "/sample-list.txt", std::ios::binary);
+    GenerateGpxInput input;
+    input.listText.assign(std::istreambuf_iterator<char>(file), {});
+    return std::get<GenerateGpxOutput>(GenerateGpx(input));
+}
+
+class MainWindowPreviewTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { testing_support::EnsureApplication(); }
+    void SetUp() override {
+        SetDialogs(&dialogs);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    void TearDown() override { SetDialogs(nullptr); }
+
+    void run() { form.findChild<QPushButton*>("Command1")->click(); }
+    QLabel* offer() { return form.findChild<QLabel*>("previewLink"); }
+    PreviewWindow* preview() { return form.findChild<PreviewWindow*>(); }
+
+    FakeDialogs dialogs;
+    QTemporaryDir dir;
+    MainWindow form;
+};
+
+TEST_F(MainWindowPreviewTest, BeforeAnyRunThereIsNothingToShowOrExport) {
+    ASSERT_NE(offer(), nullptr);
+    EXPECT_FALSE(offer()->isVisible()) << "the window opens as it always has";
+    form.showPreview();
+    form.exportKml();
+    form.exportCsv();
+    EXPECT_EQ(preview(), nullptr);
+    EXPECT_EQ(dialogs.asks, 0);
+    EXPECT_EQ(dialogs.messages.size(), 3);
+}
+
+TEST_F(MainWindowPreviewTest, ARunOffersThePreviewInFreeSpace) {
+    QSignalSpy succeeded(&form, &MainWindow::runSucceeded);
+    run();
+    EXPECT_EQ(succeeded.count(), 1);
+    ASSERT_TRUE(offer()->isVisible());
+    QWidget* const area = offer()->parentWidget();
+    EXPECT_TRUE(area->rect().contains(offer()->geometry()));
+    for (QWidget* other : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != offer() && other->isVisible()) {
+            EXPECT_FALSE(other->geometry().intersects(offer()->geometry()))
+                << other->objectName().toStdString();
+        }
+    }
+    emit offer()->linkActivated(QStringLiteral("preview"));
+    ASSERT_NE(preview(), nullptr);
+    preview()->hide();
+    form.findChild<QAction*>("actionPreview")->trigger();  // 工具 → 点位预览, the same window
+    EXPECT_TRUE(preview()->isVisible());
+    EXPECT_EQ(preview()->canvas().data()->size(), 15u);
+}
+
+TEST_F(MainWindowPreviewTest, DoubleClickingAPointSelectsItsLineInThePointList) {
+    run();
+    form.showPreview();
+    ASSERT_NE(preview(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview()));
+    PreviewCanvas& canvas = preview()->canvas();
+    QTest::mouseDClick(&canvas, Qt::LeftButton, {}, canvas.toScreen(4).toPoint());
+    auto* text1 = form.findChild<QPlainTextEdit*>("Text1");
+    EXPECT_EQ(text1->textCursor().selectedText(), QStringLiteral("4+05,3499948,437474"));
+    EXPECT_EQ(text1->textCursor().blockNumber(), 4);
+
+    // A later run with another list shows its points in the open preview.
+    text1->setPlainText(QStringLiteral("A,3500532,437330\nB,3500386,437366\n"));
+    run();
+    EXPECT_EQ(preview()->canvas().data()->size(), 2u);
+    form.showPreview();
+    EXPECT_EQ(form.findChildren<PreviewWindow*>().size(), 1);
+}
+
+TEST_F(MainWindowPreviewTest, ExportsTheLastRunAsKmlAndCsv) {
+    run();
+    const GenerateGpxOutput sample = SampleRun();
+
+    // Through the menu items, as the user reaches them.
+    dialogs.nextPath = dir.filePath("points.kml");
+    form.findChild<QAction*>("actionExportKml")->trigger();
+    EXPECT_EQ(ReadAll(dialogs.nextPath), KmlDocument(sample));
+    dialogs.nextPath = dir.filePath("points.csv");
+    form.findChild<QAction*>("actionExportCsv")->trigger();
+    EXPECT_EQ(ReadAll(dialogs.nextPath), CsvDocument(sample));
+    EXPECT_EQ(dialogs.askedTitles,
+              QStringList({QStringLiteral("导出KML文件"), QStringLiteral("导出CSV文件")}));
+    EXPECT_EQ(dialogs.askedFilters,
+              QStringList({QStringLiteral("KML文件 (*.kml)"), QStringLiteral("CSV文件 (*.csv)")}));
+
+    dialogs.nextPath = dir.filePath("no/such/folder/points.kml");
+    form.exportKml();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_THAT(dialogs.messages.front().toStdString(), testing::HasSubstr("无法保存文件"));
+}
+
+}  // namespace
+}  // namespace wayfrel
