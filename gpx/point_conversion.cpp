@@ -49,13 +49,10 @@ std::size_t FieldCount(std::string_view line) {
 
 // Converts lines [begin, end) into points[index - offset]; stops at the first
 // failure there.
-std::optional<LineFailure> ConvertRange(std::string_view list,
-                                        const std::vector<std::string_view>& lines,
-                                        std::size_t begin, std::size_t end, std::size_t offset,
-                                        const ConversionParameters& parameters,
-                                        const Ellipsoid* local,
-                                        const PlaneToWgs84Converter* converter,
-                                        std::vector<RunPoint>& points) {
+std::optional<LineFailure> ConvertRange(
+    std::string_view list, const std::vector<std::string_view>& lines, std::size_t begin,
+    std::size_t end, std::size_t offset, const ConversionParameters& parameters,
+    const Ellipsoid* local, const PlaneToWgs84Converter* converter, std::vector<RunPoint>& points) {
     const bool degrees = local == nullptr;
     std::optional<PlaneToWgs84Converter> zoned;
     for (std::size_t index = begin; index < end; ++index) {
@@ -92,35 +89,35 @@ std::optional<LineFailure> ConvertRange(std::string_view list,
                     if (plane.zoned) {
                         own.lo = plane.meridian;
                     }
-                    point = {fields.name, ConvertPlanePoint(fields.x, plane.easting, own, *local)};
-                    continue;
-                }
-                const PlaneToWgs84Converter* use = converter;
-                if (plane.zoned && plane.meridian != parameters.lo) {
-                    // The zone number's meridian in place of Lo: a converter
-                    // of its own, kept while the lines stay in that zone.
-                    if (!zoned || !zoned->SameRun(plane.meridian, parameters.h, parameters.dx,
-                                                  parameters.dy, parameters.dz, *local)) {
-                        zoned.emplace(plane.meridian, parameters.h, parameters.dx, parameters.dy,
-                                      parameters.dz, *local);
+                    position = ConvertPlanePoint(fields.x, plane.easting, own, *local);
+                } else {
+                    const PlaneToWgs84Converter* use = converter;
+                    if (plane.zoned && plane.meridian != parameters.lo) {
+                        // The zone number's meridian in place of Lo: a converter
+                        // of its own, kept while the lines stay in that zone.
+                        if (!zoned || !zoned->SameRun(plane.meridian, parameters.h, parameters.dx,
+                                                      parameters.dy, parameters.dz, *local)) {
+                            zoned.emplace(plane.meridian, parameters.h, parameters.dx,
+                                          parameters.dy, parameters.dz, *local);
+                        }
+                        use = &*zoned;
                     }
-                    use = &*zoned;
+                    double B = 0.0;
+                    double L = 0.0;
+                    use->Convert(fields.x, plane.easting, B, L);
+                    position = LatLon{B, FoldLongitude(L)};
                 }
-                double B = 0.0;
-                double L = 0.0;
-                use->Convert(fields.x, plane.easting, B, L);
-                position = LatLon{B, FoldLongitude(L)};
             } else if (const auto wgs = CheckWgs84Point(fields.x, fields.y)) {
                 position = *wgs;
             } else {
                 return fail(StopCause::OutOfRange);
             }
             point = {position.latitude,
-                             position.longitude,
-                             fields.x,
-                             fields.y,
-                             static_cast<std::size_t>(fields.name.data() - list.data()),
-                             fields.name.size()};
+                     position.longitude,
+                     fields.x,
+                     fields.y,
+                     static_cast<std::size_t>(fields.name.data() - list.data()),
+                     fields.name.size()};
         } catch (const ArithmeticError&) {
             return fail(StopCause::NotConvertible);
         }
