@@ -42,10 +42,18 @@ CommandLine::~CommandLine() = default;
 
 int CommandLine::parse() {
     if (!parser_.parse(QCoreApplication::arguments())) {
-        return usageError(parser_.errorText());
+        QString text = parser_.errorText();
+        if (QCoreApplication::arguments().contains(QStringLiteral("-h"))) {
+            text += QStringLiteral("（-h 是平均高程 H 的选项，要看帮助请用 --help）");
+        }
+        return usageError(text);
     }
     if (parser_.isSet(help_)) {
-        std::fputs(parser_.helpText().toLocal8Bit().constData(), stdout);
+        QString help = parser_.helpText();
+        if (!epilogue_.isEmpty()) {
+            help += u'\n' + epilogue_;
+        }
+        std::fputs(help.toLocal8Bit().constData(), stdout);
         return kExitDone;
     }
     if (parser_.isSet(version_)) {

@@ -29,6 +29,10 @@ class CommandLine {
 
     QCommandLineParser& parser() { return parser_; }
 
+    // Text printed after the options by --help: the input's form, an example
+    // and the exit statuses.
+    void setEpilogue(const QString& text) { epilogue_ = text; }
+
     // Parses; on help or version prints them. Returns the status to end with,
     // or -1 to go on.
     int parse();
@@ -53,7 +57,15 @@ class CommandLine {
     QCommandLineParser parser_;
     QCommandLineOption help_;
     QCommandLineOption version_;
+    QString epilogue_;
 };
+
+// Said once in every command's help: what a packed angle is.
+inline constexpr const char kPackedAngleNote[] =
+    "Angles such as Lo are packed: ddd.mmss, degrees before the point, then two\n"
+    "digits of minutes and the seconds: 111 is 111°, 111.3 is 111°30′, 111.3015 is\n"
+    "111°30′15″. X is the northing, Y the easting (with its 500 km false easting,\n"
+    "and optionally its zone number in front: 37437330 is 3° zone 37), metres.\n";
 
 // Whether the two file names (bytes as the system gives them) are one regular
 // file, also through links: writing the output would destroy the input.

@@ -4,14 +4,15 @@
 #   NAME:            a file, its lines indented four blanks below it
 #   $ wayfrel …      a command, run in a fresh folder after the files are written
 #   other text       a line the command just above must print
-# usage: help_examples_test.sh WAYFREL COMMAND...
+# usage: help_examples_test.sh WAYFREL COMMAND... ("-" for `wayfrel --help` itself)
 set -uo pipefail
-wayfrel=$1
+wayfrel=$(realpath "$1")
 shift
 failures=0
 for command in "$@"; do
   work=$(mktemp -d)
-  "$wayfrel" "$command" --help > "$work/help.txt" || { echo "$command --help failed"; failures=$((failures + 1)); continue; }
+  if [ "$command" = "-" ]; then asked=(--help); else asked=("$command" --help); fi
+  "$wayfrel" "${asked[@]}" > "$work/help.txt" || { echo "$command --help failed"; failures=$((failures + 1)); continue; }
   examples=$(awk '/^Example/ { on = 1; next } on' "$work/help.txt")
   [ -n "$examples" ] || { echo "$command --help has no example"; failures=$((failures + 1)); }
   file="" out=""

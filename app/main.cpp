@@ -6,10 +6,34 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: wayfrel                    open the window\n"
-    "       wayfrel convert [options]  point list to GPX without a window (--help)\n"
-    "       wayfrel solve [options]    DX, DY, DZ from one known point (--help)\n"
-    "       wayfrel to-plane [options] GPX or WGS-84 list back to plane coordinates (--help)\n";
+    "Usage: wayfrel                     open the window\n"
+    "       wayfrel convert [options]   point list to GPX (or KML, CSV) without a window\n"
+    "       wayfrel solve [options]     datum shift from one or several common points\n"
+    "       wayfrel to-plane [options]  GPX or WGS-84 list back to plane coordinates\n"
+    "       wayfrel COMMAND --help      the options of a command\n";
+
+constexpr char kHelp[] =
+    "\n"
+    "Wayfrel converts surveyed points in Gauss-Krüger plane coordinates\n"
+    "(Beijing-1954, Xi'an-1980, CGCS2000) to WGS-84 for a handheld GPS receiver\n"
+    "and back, and solves the datum shift between them.\n"
+    "\n"
+    "A point list holds one point per line: name, X, Y, separated by commas, tabs,\n"
+    "blanks or ; (rows pasted from a spreadsheet work as they are). X is the\n"
+    "northing, Y the easting (500 km false easting, optionally with the zone\n"
+    "number in front). A heading line such as \"点名,X,Y\" is skipped. Files may be\n"
+    "UTF-8, UTF-16 with a byte-order mark, or GB18030.\n"
+    "Angles such as the central meridian Lo are packed: 111.3 is 111°30′.\n"
+    "\n"
+    "Exit status: 0 done, 1 not done (the message says why), 2 wrong usage.\n"
+    "\n"
+    "Example:\n"
+    "  points.txt:\n"
+    "    4+01,3500532,437330\n"
+    "    4+02,3500386,437366\n"
+    "  $ wayfrel convert --system bj54 --lo 111 -o points.gpx points.txt\n"
+    "  $ wayfrel to-plane --system bj54 --lo 111 points.gpx\n"
+    "  4+01,3500532.017,437330.021\n";
 
 bool Is(const char* argument, const char* name) {
     return std::strcmp(argument, name) == 0;
@@ -17,7 +41,7 @@ bool Is(const char* argument, const char* name) {
 
 }  // namespace
 
-// No arguments opens the window; `convert` and `solve` run without a display.
+// No arguments opens the window; the commands run without a display.
 int main(int argc, char** argv) {
     if (argc > 1 && Is(argv[1], "convert")) {
         return wayfrel::RunConvert(argc - 1, argv + 1);
@@ -34,6 +58,7 @@ int main(int argc, char** argv) {
     }
     if (argc > 1 && (Is(argv[1], "--help") || Is(argv[1], "-h"))) {
         std::fputs(kUsage, stdout);
+        std::fputs(kHelp, stdout);
         return 0;
     }
     // Anything else but the toolkit's own options ("-style", "-platform", …,

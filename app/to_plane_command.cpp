@@ -95,8 +95,28 @@ int RunToPlane(int argc, char** argv) {
     parser.setApplicationDescription(
         "Converts GPS points back to Gauss-Krüger plane coordinates: the waypoints,\n"
         "route points and track points of a GPX 1.0/1.1 file, or a WGS-84 point list\n"
-        "(name,B,L[,H]; B and L in decimal degrees or d°m′s″).\n"
-        "Exit status: 0 converted, 1 not converted, 2 wrong usage.");
+        "(name,B,L[,H]; B and L in decimal degrees or d°m′s″).");
+    command.setEpilogue(QString::fromUtf8(
+        "Input: a GPX file (recognised by its content) or a WGS-84 list, one point per\n"
+        "line, fields separated by commas, tabs, blanks or ;, a heading line allowed:\n"
+        "  K1,31.625215,110.339931,2580        or   K1,31°37′30.774″,110°20′23.752″\n"
+        "GPX points without a name are named P1, P2, … (waypoints and route points)\n"
+        "and <track name>-1, … (track points). Heights: the point's own, else --h.\n"
+        "Output: list \"name,X,Y\" (what `wayfrel convert` and the window read), CASS\n"
+        "\"name,,Y,X,H\" or CSV, three decimals (1 mm), UTF-8, CR LF line ends.\n") +
+        kPackedAngleNote +
+        "Exit status: 0 converted, 1 not converted (the message names the point or\n"
+        "line), 2 wrong usage.\n"
+        "\n"
+        "Example: two points to GPX and back, then in CASS form with zone numbers.\n"
+        "  points.txt:\n"
+        "    4+01,3500532,437330\n"
+        "    4+02,3500386,437366\n"
+        "  $ wayfrel convert -o points.gpx points.txt\n"
+        "  $ wayfrel to-plane --system bj54 --lo 111 points.gpx\n"
+        "  4+01,3500532.017,437330.021\n"
+        "  $ wayfrel to-plane --zone-width 3 --zone-prefix --format cass points.gpx\n"
+        "  4+01,,37437330.021,3500532.017\n");
     const QCommandLineOption systemOption(
         "system", "Local datum: bj54, xa80 or cgcs2000 (default bj54).", "system", "bj54");
     const QCommandLineOption loOption(
