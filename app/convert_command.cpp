@@ -89,9 +89,33 @@ int RunConvert(int argc, char** argv) {
         "file, as the main window's buttons \"生成GPX文件\" and \"保存GPX文件\" do, or to\n"
         "KML or CSV as its exports do.\n"
         "The list is read as UTF-8, as UTF-16 with its byte-order mark, or as GB18030\n"
-        "when it is not valid UTF-8; any other encoding is refused.\n"
+        "when it is not valid UTF-8; any other encoding is refused.");
+    command.setEpilogue(
+        QString::fromUtf8(
+            "Input, one point per line, fields separated by commas, tabs, blanks or ;:\n"
+            "  4+01,3500532,437330                 plane: name, X (northing), Y (easting)\n"
+            "  4+01\t3500532\t37437330              Y with its zone number (3° zone 37)\n"
+            "  P1,31°37′30.774″,110°20′23.752″     --system wgs84: name, B, L\n"
+            "A first line such as \"点名,X,Y\" is a heading and is skipped. Plane points\n"
+            "must be plausible: easting 100–900 km, X 0–10,000 km.\n"
+            "Output: GPX 1.1, UTF-8 with a byte-order mark, one waypoint and one route\n"
+            "point per point, six decimals (about 0.1 m).\n"
+            "-h is the height H here, not help: help is --help.\n") +
+        kPackedAngleNote +
         "Exit status: 0 converted, 1 not converted (the message names the line of\n"
-        "the input), 2 wrong usage.");
+        "the input), 2 wrong usage.\n"
+        "\n"
+        "Example: a list on Beijing-1954, central meridian 111°, with the shift from\n"
+        "`wayfrel solve` (see its --help), to GPX and to KML.\n"
+        "  points.txt:\n"
+        "    点名,X,Y\n"
+        "    4+01,3500532,437330\n"
+        "    4+02,3500386,437366\n"
+        "    4+03,3500240,437402\n"
+        "  $ wayfrel convert --system bj54 --lo 111 --dx 78.268 --dy -94.685 --dz -57.174 -o "
+        "points.gpx points.txt\n"
+        "  $ wayfrel convert --format kml points.txt\n"
+        "  <Placemark><name>4+01</name>\n");
     const QCommandLineOption systemOption(
         "system", "Coordinate system of the list: bj54, xa80, cgcs2000 or wgs84 (default bj54).",
         "system", "bj54");

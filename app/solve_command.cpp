@@ -46,9 +46,37 @@ int RunSolve(int argc, char** argv) {
         "With --points FILE: the parameters from all common points of FILE, one per\n"
         "line \"name,X,Y,H,B,L,H84\" (B, L decimal degrees or d°m′s″; a zone number\n"
         "in Y sets that point's meridian), printed as `wayfrel convert` options,\n"
-        "then the residuals (m), their RMS, probable blunders and warnings.\n"
-        "Exit status: 0 computed, 1 a field is not a number or cannot be computed\n"
-        "(message on stderr), 2 wrong usage.");
+        "then the residuals (m), their RMS, probable blunders and warnings.");
+    command.setEpilogue(
+        QString::fromUtf8(
+            "The field options start from the calculator window's starting values (its\n"
+            "form's defaults, shown above): they are not a worked example. The worked\n"
+            "example of the calculator's help is the one below.\n"
+            "Common points: a point whose residual, when it is left out of the solution,\n"
+            "exceeds three times the others' RMS (four points or more) is named a\n"
+            "probable blunder (粗差点). The seven parameters follow the coordinate-frame\n"
+            "convention (EPSG 1032); rotations in arc-seconds, scale in ppm.\n") +
+        kPackedAngleNote +
+        "Exit status: 0 computed, 1 a field or line is not a number or cannot be\n"
+        "computed (message on stderr), 2 wrong usage.\n"
+        "\n"
+        "Example: one point known in both systems, then seven (G4 is 20 m off on\n"
+        "purpose).\n"
+        "  $ wayfrel solve --datum 54 --x 3500532 --y 437330 --h 2600 --b-deg 31 --b-min 37 "
+        "--b-sec 30.774 --l-deg 110 --l-min 20 --l-sec 20.552 --h84 2580 --lo 111\n"
+        "  DX=78.268 DY=-94.685 DZ=-57.174\n"
+        "  common.txt:\n"
+        "    点名,X,Y,H,B,L,H84\n"
+        "    G1,3482000.000,428000.000,2500.000,31.4573965389,110.2422977278,2517.9058\n"
+        "    G2,3501300.000,451100.000,2537.000,31.6326605111,110.4843701778,2555.1818\n"
+        "    G3,3520600.000,444000.000,2574.000,31.8063862556,110.4084286417,2592.1919\n"
+        "    G4,3491020.000,435100.000,2611.000,31.5389811444,110.3164029583,2629.0021\n"
+        "    G5,3510300.000,428000.000,2648.000,31.7126061139,110.2402299306,2666.0119\n"
+        "    G6,3484600.000,451100.000,2685.000,31.4820520083,110.4851978333,2703.1202\n"
+        "    G7,3500000.000,444000.000,2722.000,31.6206126389,110.4096068889,2740.1147\n"
+        "  $ wayfrel solve --points common.txt --model 7\n"
+        "  粗差点：G4\n"
+        "The first line printed is the options to pass to `wayfrel convert`.\n");
     // Only long forms: "h" is the height field.
     const QCommandLineOption datum(
         "datum", "Local datum: 54 (Beijing-1954, default), 80 (Xi'an-1980) or 2000 (CGCS2000).",

@@ -96,14 +96,15 @@ int RunToPlane(int argc, char** argv) {
         "Converts GPS points back to Gauss-Krüger plane coordinates: the waypoints,\n"
         "route points and track points of a GPX 1.0/1.1 file, or a WGS-84 point list\n"
         "(name,B,L[,H]; B and L in decimal degrees or d°m′s″).");
-    command.setEpilogue(QString::fromUtf8(
-        "Input: a GPX file (recognised by its content) or a WGS-84 list, one point per\n"
-        "line, fields separated by commas, tabs, blanks or ;, a heading line allowed:\n"
-        "  K1,31.625215,110.339931,2580        or   K1,31°37′30.774″,110°20′23.752″\n"
-        "GPX points without a name are named P1, P2, … (waypoints and route points)\n"
-        "and <track name>-1, … (track points). Heights: the point's own, else --h.\n"
-        "Output: list \"name,X,Y\" (what `wayfrel convert` and the window read), CASS\n"
-        "\"name,,Y,X,H\" or CSV, three decimals (1 mm), UTF-8, CR LF line ends.\n") +
+    command.setEpilogue(
+        QString::fromUtf8(
+            "Input: a GPX file (recognised by its content) or a WGS-84 list, one point per\n"
+            "line, fields separated by commas, tabs, blanks or ;, a heading line allowed:\n"
+            "  K1,31.625215,110.339931,2580        or   K1,31°37′30.774″,110°20′23.752″\n"
+            "GPX points without a name are named P1, P2, … (waypoints and route points)\n"
+            "and <track name>-1, … (track points). Heights: the point's own, else --h.\n"
+            "Output: list \"name,X,Y\" (what `wayfrel convert` and the window read), CASS\n"
+            "\"name,,Y,X,H\" or CSV, three decimals (1 mm), UTF-8, CR LF line ends.\n") +
         kPackedAngleNote +
         "Exit status: 0 converted, 1 not converted (the message names the point or\n"
         "line), 2 wrong usage.\n"
