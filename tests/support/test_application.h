@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 namespace wayfrel::testing_support {
 
@@ -13,6 +14,15 @@ inline void EnsureApplication() {
     if (qApp == nullptr) {
         new QApplication(argc, argv);
     }
+}
+
+// EnsureApplication, with the stores the windows remember things in (cd.x,
+// wayfrel.ini) in a configuration folder of this process alone, set before
+// anything reads it.
+inline void EnsureWindowTestProcess() {
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    EnsureApplication();
 }
 
 }  // namespace wayfrel::testing_support

@@ -35,12 +35,7 @@ const FieldTexts kExample = {"3500532", "437330", "2600",   "31",   "37", "30.77
 
 class CalculatorWindowTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        // Each test process gets its own configuration folder.
-        static QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        testing_support::EnsureApplication();
-    }
+    static void SetUpTestSuite() { testing_support::EnsureWindowTestProcess(); }
     void SetUp() override {
         QFile::remove(FieldStorePath());
         SetDialogs(&dialogs);

@@ -37,12 +37,7 @@ using Window = CommonPointsWindow;
 
 class CommonPointsWindowTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        // The main window remembers its fields: in a folder of this process.
-        static QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        testing_support::EnsureApplication();
-    }
+    static void SetUpTestSuite() { testing_support::EnsureWindowTestProcess(); }
     void SetUp() override {
         SetDialogs(&dialogs_);
         window_.show();

@@ -45,12 +45,7 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 
 class MainMenuTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        // The remembered settings of this process live in a folder of its own.
-        static QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        testing_support::EnsureApplication();
-    }
+    static void SetUpTestSuite() { testing_support::EnsureWindowTestProcess(); }
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         QFile::remove(WindowSettingsPath());

@@ -101,12 +101,7 @@ QString WgsList(int points) {
 
 class MainWindowTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        // The window remembers its settings; this process keeps them apart.
-        static QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        testing_support::EnsureApplication();
-    }
+    static void SetUpTestSuite() { testing_support::EnsureWindowTestProcess(); }
     void SetUp() override {
         SetDialogs(&dialogs);
         ASSERT_TRUE(dir.isValid());

@@ -24,11 +24,7 @@ namespace {
 
 class WindowWiring : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        testing_support::EnsureApplication();
-    }
+    static void SetUpTestSuite() { testing_support::EnsureWindowTestProcess(); }
     void SetUp() override {
         QFile::remove(FieldStorePath());
         WireWindows(form);
