@@ -127,7 +127,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     }
     PressButtonsOnEnter(*this);
     ui->Text1->setToolTip(
-        QStringLiteral("输入54或80坐标时，Y值可以带带号（如37437330），也可以不带"));
+        QStringLiteral("输入平面坐标（54、80或2000）时，Y值可以带带号（如37437330），也可以不带"));
 
     // Tab stops nine digits apart: a pasted spreadsheet row (name, seven-digit
     // x, y) stays on one line of the list box.
