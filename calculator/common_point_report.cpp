@@ -60,7 +60,7 @@ std::string CommonPointReport(std::span<const CommonPoint> points,
                     solution.points[i].blunderNote + "\n";
         }
     }
-    if (solution.conditioning.illConditioned) {
+    if (!solution.conditioning.warning.empty()) {
         text += std::string("警告：") + solution.conditioning.warning + "\n";
     }
     return text;

@@ -239,6 +239,10 @@ CommonPointSolution SolveCommonPoints(std::span<const CommonPoint> points, Shift
         } else if (c.normalMatrix > kNormalConditionLimit) {
             c.illConditioned = true;
             c.warning = "公共点分布范围过小，七参数解不可靠；请增加分布更广的点，或改用三参数";
+        } else if (used.size() == 3) {
+            // Nine equations for seven unknowns: the residuals say little and
+            // no point can be checked against the others.
+            c.warning = "只有3个公共点，七参数几乎没有多余观测，无法发现粗差；请增加公共点";
         }
 
         // Back to the parameters: s, b = (1 + s)·r, and the shift at the

@@ -71,7 +71,9 @@ struct Conditioning {
     // RMS distance of the used points from their centroid, m.
     double spread = 0.0;
     bool illConditioned = false;
-    std::string warning;  // Chinese text when illConditioned, else empty
+    // Chinese text when illConditioned, or when only three points were used
+    // (enough for the seven parameters, too few to check them); else empty.
+    std::string warning;
 };
 
 // Thresholds of the warning. The shape test catches points nearly on one line

@@ -297,6 +297,13 @@ TEST(SolveCommonPoints, RefusesTooFewOrDegeneratePoints) {
     const std::vector<CommonPoint> same(3, points[0]);
     EXPECT_EQ(message(same, ShiftModelKind::kSevenParameters), kDegenerateForSeven);
     EXPECT_EQ(message(same, ShiftModelKind::kThreeParameters), "");
+
+    // Three points are enough to solve, too few to check: said, not refused;
+    // a fourth point takes the warning away.
+    EXPECT_NE(SolveCommonPoints(first(3), ShiftModelKind::kSevenParameters).conditioning.warning,
+              "");
+    EXPECT_EQ(SolveCommonPoints(first(4), ShiftModelKind::kSevenParameters).conditioning.warning,
+              "");
 }
 
 // The warning: points along one line, points bunched together, and points
