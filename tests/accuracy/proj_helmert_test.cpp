@@ -20,6 +20,7 @@
 #include "geodesy/gauss_inverse.h"
 #include "geodesy/packed_angle.h"
 #include "geodesy/shift_model.h"
+#include "tests/support/wgs84_geodetic.h"
 
 namespace wayfrel {
 namespace {
@@ -128,26 +129,7 @@ TEST(ProjHelmert, PlaneToWgs84WithSevenParametersAgreesOnAGrid) {
     std::printf("largest difference within 200 km, seven parameters: %.4f mm\n", worst);
 }
 
-// Packed WGS-84 latitude, longitude and height whose GeodeticToCartesian is
-// the given point to about 10⁻⁸ m.
-Coord3 Wgs84GeodeticOf(const Coord3& target) {
-    Coord3 g = CartesianToGeodetic(target.C1, target.C2, target.C3, "84");
-    for (int step = 0; step < 4; ++step) {
-        const Coord3 now = GeodeticToCartesian(g.C1, g.C2, g.C3, "84");
-        const double ex = target.C1 - now.C1, ey = target.C2 - now.C2, ez = target.C3 - now.C3;
-        const double phi = DmsToRad(g.C1), lambda = DmsToRad(g.C2);
-        const double north = -std::sin(phi) * std::cos(lambda) * ex -
-                             std::sin(phi) * std::sin(lambda) * ey + std::cos(phi) * ez;
-        const double east = -std::sin(lambda) * ex + std::cos(lambda) * ey;
-        const double up = std::cos(phi) * std::cos(lambda) * ex +
-                          std::cos(phi) * std::sin(lambda) * ey + std::sin(phi) * ez;
-        const double radius = 6378137.0 + g.C3;
-        const double packedPerRadian = 180.0 / kPi * 3600.0 / 10000.0;
-        g = {g.C1 + north / radius * packedPerRadian,
-             g.C2 + east / (radius * std::cos(phi)) * packedPerRadian, g.C3 + up};
-    }
-    return g;
-}
+using testing_support::Wgs84GeodeticOf;
 
 TEST(ProjHelmert, ParametersComeBackFromPointsProjMoved) {
     for (const SevenParameters& p : kParameterSets) {
