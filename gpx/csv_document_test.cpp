@@ -5,17 +5,12 @@
 
 #include <string>
 
+#include "tests/support/wgs84_run.h"
+
 namespace wayfrel {
 namespace {
 
-GenerateGpxOutput RunOf(std::string list) {
-    GenerateGpxInput input;
-    input.listText = std::move(list);
-    input.system = CoordinateSystem::Wgs84;
-    GenerateGpxResult result = GenerateGpx(input);
-    EXPECT_TRUE(std::holds_alternative<GenerateGpxOutput>(result));
-    return std::get<GenerateGpxOutput>(std::move(result));
-}
+const auto RunOf = testing_support::Wgs84RunOf;
 
 TEST(CsvDocumentTest, TwoPointsByteForByte) {
     EXPECT_EQ(CsvDocument(RunOf("P1,30.5,114.25\r\nP2,30.6,114.35\r\n")),
