@@ -43,6 +43,16 @@ double WithZoneNumber(double easting, int zone) {
     return easting + zone * 1000000.0;
 }
 
+std::optional<double> MeridianOfZone(double n) {
+    if (n >= 13 && n <= 23 && n == std::floor(n)) {
+        return 6.0 * n - 3.0;
+    }
+    if (n >= 24 && n <= 45 && n == std::floor(n)) {
+        return 3.0 * n;
+    }
+    return std::nullopt;
+}
+
 ZoneReading ReadZoneNumber(double y) {
     checked::Finite(y);
     ZoneReading reading;
@@ -59,16 +69,13 @@ ZoneReading ReadZoneNumber(double y) {
         n += 1.0;
     }
     reading.zone = n;
-    if (n >= 13 && n <= 23) {
-        reading.width = ZoneWidth::kSix;
-        reading.meridian = 6.0 * n - 3.0;
-    } else if (n >= 24 && n <= 45) {
-        reading.width = ZoneWidth::kThree;
-        reading.meridian = 3.0 * n;
-    } else {
+    const std::optional<double> meridian = MeridianOfZone(n);
+    if (!meridian) {
         reading.status = ZoneReading::Status::kNotAZone;
         return reading;
     }
+    reading.meridian = *meridian;
+    reading.width = n <= 23 ? ZoneWidth::kSix : ZoneWidth::kThree;
     reading.status = ZoneReading::Status::kZone;
     reading.easting = y - n * 1000000.0;  // exact: n·10⁶ lies within a factor 2 of y
     return reading;

@@ -26,6 +26,11 @@ std::optional<int> ZoneNumberOf(double meridianDegrees, ZoneWidth width);
 // The easting with the zone number in front: easting + zone·1 000 000, m.
 double WithZoneNumber(double easting, int zone);
 
+// The central meridian (whole degrees, also its packed angle) of the zone
+// number `n` written in front of an easting: 6n − 3 for n from 13 to 23 (6°
+// zones), 3n for n from 24 to 45 (3° zones); none for any other n.
+std::optional<double> MeridianOfZone(double n);
+
 // What an easting Y (m) says about its zone.
 struct ZoneReading {
     enum class Status {

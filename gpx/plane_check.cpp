@@ -3,12 +3,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "geodesy/zone.h"
 #include "quote.h"
 
 namespace wayfrel {
 namespace {
 
-constexpr double kZoneUnit = 1'000'000.0;
 constexpr double kMinEasting = 100'000.0;
 constexpr double kMaxEasting = 900'000.0;
 constexpr double kMaxNorthing = 10'000'000.0;
@@ -27,52 +27,21 @@ bool NorthingInRange(double x) {
     return x >= 0.0 && x <= kMaxNorthing;
 }
 
-// Y split into zone number and easting: the zone is 0 below 1,000,000.
-struct ZoneSplit {
-    double zone = 0.0;
-    double easting = 0.0;
-};
-
-ZoneSplit Split(double y) {
-    if (!(y >= kZoneUnit)) {
-        return {0.0, y};
-    }
-    const double zone = std::floor(y / kZoneUnit);
-    return {zone, y - zone * kZoneUnit};
-}
-
-bool ZoneKnown(double zone) {
-    return zone >= 13.0 && zone <= 45.0;
-}
-
 // Whether v would be a good Y: an easting, with or without a known zone.
 bool GoodEasting(double v) {
-    const ZoneSplit split = Split(v);
-    return (split.zone == 0.0 || ZoneKnown(split.zone)) && EastingInRange(split.easting);
+    const ZoneReading reading = ReadZoneNumber(v);
+    return reading.status != ZoneReading::Status::kNotAZone && EastingInRange(reading.easting);
 }
 
 }  // namespace
 
-int ZoneMeridian(long long zone) {
-    if (zone >= 13 && zone <= 23) {
-        return static_cast<int>(6 * zone - 3);
-    }
-    if (zone >= 24 && zone <= 45) {
-        return static_cast<int>(3 * zone);
-    }
-    return 0;
-}
-
 std::variant<PlaneInput, std::string> CheckPlanePoint(double x, double y, std::string_view line,
                                                       std::size_t fieldCount) {
-    const ZoneSplit split = Split(y);
-    const bool zoneOk = split.zone == 0.0 || ZoneKnown(split.zone);
+    const ZoneReading split = ReadZoneNumber(y);
+    const bool zoneOk = split.status != ZoneReading::Status::kNotAZone;
     if (zoneOk && EastingInRange(split.easting) && NorthingInRange(x)) {
-        PlaneInput input{split.easting, split.zone > 0.0, 0};
-        if (input.zoned) {
-            input.meridian = ZoneMeridian(static_cast<long long>(split.zone));
-        }
-        return input;
+        const bool zoned = split.status == ZoneReading::Status::kZone;
+        return PlaneInput{split.easting, zoned, zoned ? static_cast<int>(split.meridian) : 0};
     }
     const std::string quoted = "：" + Quote(line);
     if (GoodEasting(x) && NorthingInRange(y)) {

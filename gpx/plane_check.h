@@ -15,13 +15,9 @@ struct PlaneInput {
     int meridian = 0;
 };
 
-// The central meridian of zone `zone`: 6n - 3 for n from 13 to 23 (6° zones),
-// 3n for n from 24 to 45 (3° zones); 0 for any other n.
-int ZoneMeridian(long long zone);
-
 // Reads the zone number of Y (x northing, y easting, m) and checks that the
 // point is plausible: Y of 1,000,000 or more carries the zone number
-// ⌊Y / 1,000,000⌋ in front of the easting; the easting must lie from 100,000 to
+// ⌊Y / 1,000,000⌋ in front of the easting (ReadZoneNumber); the easting must lie from 100,000 to
 // 900,000 m and x from 0 to 10,000,000 m. Otherwise the text after "第N行" that
 // says what is wrong: a zone number that is no zone, X and Y perhaps swapped,
 // WGS-84 degrees with a plane system chosen, an easting or X out of range.

@@ -6,6 +6,7 @@
 
 #include "blanks.h"
 #include "digits.h"
+#include "geodesy/zone.h"
 #include "leading_number.h"
 #include "number_field.h"
 
@@ -162,17 +163,6 @@ std::optional<Angle> ReadAngle(std::string_view text, double minDegrees, double 
     return ReadDms(text, maxDegrees);
 }
 
-// The central meridian (packed) of zone number `zone`, none outside 13–45.
-std::optional<double> ZoneMeridianOf(long zone) {
-    if (zone >= 13 && zone <= 23) {
-        return 6.0 * static_cast<double>(zone) - 3.0;
-    }
-    if (zone >= 24 && zone <= 45) {
-        return 3.0 * static_cast<double>(zone);
-    }
-    return std::nullopt;
-}
-
 // Y with a zone number: the digits before the last six of the integer part.
 struct Easting {
     double y = 0.0;
@@ -187,7 +177,7 @@ std::variant<Easting, std::string> ReadEasting(std::string_view text) {
     if (integerDigits > 6) {
         const std::string_view zoneText = trimmed.substr(0, integerDigits - 6);
         const long zone = zoneText.size() > 3 ? 0 : std::stol(std::string(zoneText));
-        meridian = ZoneMeridianOf(zone);
+        meridian = MeridianOfZone(static_cast<double>(zone));
         if (!meridian) {
             return std::string("Y的带号") + std::string(zoneText) +
                    "无效（6°带为13～23，3°带为24～45）：" + Quote(text);
