@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "geodesy/zone.h"
-#include "quote.h"
+#include "text/quote.h"
 
 namespace wayfrel {
 namespace {

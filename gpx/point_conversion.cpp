@@ -9,8 +9,8 @@
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/plane_to_wgs84.h"
 #include "plane_check.h"
-#include "quote.h"
 #include "text/point_list.h"
+#include "text/quote.h"
 
 namespace wayfrel {
 namespace {

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "generate_gpx.h"
-#include "quote.h"
+#include "text/quote.h"
 
 namespace wayfrel {
 namespace {

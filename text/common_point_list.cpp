@@ -9,6 +9,7 @@
 #include "geodesy/zone.h"
 #include "leading_number.h"
 #include "number_field.h"
+#include "quote.h"
 
 namespace wayfrel {
 namespace {
@@ -19,10 +20,6 @@ constexpr std::array<std::string_view, 7> kFieldNames = {"点名", "X", "Y", "H"
 constexpr std::array<std::string_view, 8> kSeparators = {"，", "、", "；", "：",
                                                          ",",  "\t", ";",  ":"};
 constexpr std::string_view kIdeographicSpace = "\u3000";
-
-std::string Quote(std::string_view text) {
-    return std::string("“") + std::string(text) + "”";
-}
 
 std::size_t SeparatorAt(std::string_view line, std::size_t at) {
     for (const std::string_view separator : kSeparators) {

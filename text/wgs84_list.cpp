@@ -5,6 +5,7 @@
 #include "geodesy/arithmetic_error.h"
 #include "leading_number.h"
 #include "point_list.h"
+#include "quote.h"
 
 namespace wayfrel {
 namespace {
@@ -21,19 +22,8 @@ std::vector<std::string_view> SplitAtCommas(std::string_view line) {
     return fields;
 }
 
-std::string Quoted(std::string_view line) {
-    constexpr std::size_t kLongest = 80;
-    std::string text(line.substr(0, kLongest));
-    // Cut at a character boundary.
-    while (text.size() < line.size() && !text.empty() &&
-           (static_cast<unsigned char>(line[text.size()]) & 0xC0) == 0x80) {
-        text.pop_back();
-    }
-    return "“" + text + "”";
-}
-
 Wgs84ListError LineError(std::size_t line, const std::string& what, std::string_view text) {
-    return {line, "第" + std::to_string(line) + "行" + what + "：" + Quoted(text)};
+    return {line, "第" + std::to_string(line) + "行" + what + "：" + Quote(text)};
 }
 
 // A coordinate field: a whole number of the point-list grammar, or degrees,
