@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <string>
 #endif
@@ -44,6 +45,12 @@ std::string FinalTarget(std::string path) {
         path = std::move(link);
     }
     return path;
+}
+
+// Distinct numbers for the temporary files of this process, also across threads.
+unsigned long NextTemporaryNumber() {
+    static std::atomic<unsigned long> next{0};
+    return next++;
 }
 
 bool WriteAllTo(int fd, std::span<const std::string_view> pieces) {
@@ -95,19 +102,26 @@ bool WriteNative(const std::string& path, std::span<const std::string_view> piec
     if (exists && !S_ISREG(old.st_mode)) {
         return WriteDirectly(target, pieces, error);
     }
-    // A temporary file beside the target, renamed over it once complete.
-    std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    // A temporary file beside the target, renamed over it once complete. It is
+    // created 0666 so that the kernel applies the umask to a new file (asking
+    // for the umask would change it for every thread a moment); a replaced
+    // file's own bits are set on it below.
+    std::string temporary;
+    int fd = -1;
+    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = target + ".wayfrel-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(NextTemporaryNumber());
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
     if (fd < 0) {
         Report(error, errno);
         return false;
     }
-    const mode_t mode = exists ? (old.st_mode & 07777) : [] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
-    }();
-    bool written = ::fchmod(fd, mode) == 0 && WriteAllTo(fd, pieces) && ::fsync(fd) == 0;
+    bool written = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAllTo(fd, pieces) &&
+                   ::fsync(fd) == 0;
     int reason = errno;
     if (::close(fd) != 0 && written) {
         written = false;

@@ -151,6 +151,23 @@ TEST(WriteFileAtomicallyTest, ASymbolicLinkIsFollowedAndPermissionsAreKept) {
     EXPECT_EQ(Contents(target), QByteArray("new"));
     EXPECT_EQ(QFile::permissions(target), before);
 }
+
+// A new file gets the permissions any program's new file gets: 0666 less the
+// umask, and no temporary file is left beside it.
+TEST(WriteFileAtomicallyTest, ANewFileFollowsTheUmask) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new.gpx");
+    const mode_t saved = ::umask(027);
+    QString error;
+    const bool written = WriteFileAtomically(path, "new", &error);
+    ::umask(saved);
+    ASSERT_TRUE(written) << error.toStdString();
+    struct stat made {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"new.gpx"});
+}
 #endif
 
 TEST(WriteFileAtomicallyTest, ReasonsAreInChinese) {
