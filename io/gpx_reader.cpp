@@ -129,39 +129,42 @@ std::optional<double> ReadDouble(std::string_view text) {
 
 // Waypoints by name, latitude and longitude, compactly: each one's
 // coordinates and the place of its name in one buffer, found through an
-// open-addressing table of indices.
+// open-addressing table whose slots hold the index and 32 bits of the hash
+// (a mismatch is mostly told without touching the entry).
 class WaypointRegister {
   public:
     bool Contains(std::string_view name, double latitude, double longitude) const {
-        if (entries_.empty()) {
-            return false;
-        }
-        const std::uint64_t hash = Hash(name, latitude, longitude);
-        for (std::size_t slot = hash & (table_.size() - 1);; slot = (slot + 1) & (table_.size() - 1)) {
-            const std::uint32_t index = table_[slot];
-            if (index == kEmpty) {
-                return false;
-            }
-            if (Same(entries_[index], name, latitude, longitude)) {
-                return true;
-            }
-        }
+        return !table_.empty() && Find(name, latitude, longitude, Hash(name, latitude, longitude))
+                                      .second;
     }
 
     void Add(std::string_view name, double latitude, double longitude) {
-        if (Contains(name, latitude, longitude)) {
-            return;
-        }
         if ((entries_.size() + 1) * 2 > table_.size()) {
             Grow();
         }
+        const std::uint64_t hash = Hash(name, latitude, longitude);
+        const auto [slot, found] = Find(name, latitude, longitude, hash);
+        if (found) {
+            return;
+        }
+        if (entries_.size() >= 0xFFFFFFFFu) {
+            throw std::length_error("more than 2^32 - 1 waypoints");
+        }
         entries_.push_back({latitude, longitude, names_.size(), name.size()});
         names_.append(name);
-        Place(static_cast<std::uint32_t>(entries_.size() - 1));
+        table_[slot] = Slot(hash, entries_.size() - 1);
+    }
+
+    // Starts loading the slot where the waypoint would be, while the rest of
+    // its element is still being parsed.
+    void Prefetch(std::string_view name, double latitude, double longitude) const {
+        if (!table_.empty()) {
+            __builtin_prefetch(&table_[Hash(name, latitude, longitude) & (table_.size() - 1)]);
+        }
     }
 
   private:
-    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
 
     struct Entry {
         double latitude;
@@ -170,46 +173,64 @@ class WaypointRegister {
         std::size_t nameSize;
     };
 
-    static std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
-        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-        return h * 0xFF51AFD7ED558CCDull;
+    static std::uint64_t Mix(std::uint64_t h) {  // splitmix64's finaliser
+        h ^= h >> 30;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 27;
+        h *= 0x94D049BB133111EBull;
+        return h ^ (h >> 31);
     }
 
     static std::uint64_t Hash(std::string_view name, double latitude, double longitude) {
-        std::uint64_t h = std::hash<std::string_view>{}(name);
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &latitude, sizeof bits);
-        h = Mix(h, bits);
-        std::memcpy(&bits, &longitude, sizeof bits);
-        h = Mix(h, bits);
-        return h ^ (h >> 29);
+        std::uint64_t lat = 0;
+        std::uint64_t lon = 0;
+        std::memcpy(&lat, &latitude, sizeof lat);
+        std::memcpy(&lon, &longitude, sizeof lon);
+        return Mix(std::hash<std::string_view>{}(name) ^ Mix(lat ^ Mix(lon)));
     }
 
-    bool Same(const Entry& e, std::string_view name, double latitude, double longitude) const {
-        return e.latitude == latitude && e.longitude == longitude &&
-               std::string_view(names_).substr(e.nameOffset, e.nameSize) == name;
+    static std::uint64_t Slot(std::uint64_t hash, std::size_t index) {
+        return (hash & 0xFFFFFFFF00000000ull) | static_cast<std::uint64_t>(index);
     }
 
-    void Place(std::uint32_t index) {
-        const Entry& e = entries_[index];
-        const std::string_view name = std::string_view(names_).substr(e.nameOffset, e.nameSize);
-        std::size_t slot = Hash(name, e.latitude, e.longitude) & (table_.size() - 1);
-        while (table_[slot] != kEmpty) {
-            slot = (slot + 1) & (table_.size() - 1);
+    // The slot holding the waypoint, or the empty slot where it belongs.
+    std::pair<std::size_t, bool> Find(std::string_view name, double latitude, double longitude,
+                                      std::uint64_t hash) const {
+        const std::size_t mask = table_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::uint64_t held = table_[slot];
+            if (held == kEmpty) {
+                return {slot, false};
+            }
+            if ((held ^ hash) >> 32 == 0) {
+                const Entry& e = entries_[held & 0xFFFFFFFFu];
+                if (e.latitude == latitude && e.longitude == longitude &&
+                    std::string_view(names_).substr(e.nameOffset, e.nameSize) == name) {
+                    return {slot, true};
+                }
+            }
         }
-        table_[slot] = index;
     }
 
     void Grow() {
         table_.assign(table_.empty() ? 1024 : table_.size() * 2, kEmpty);
-        for (std::uint32_t i = 0; i < entries_.size(); ++i) {
-            Place(i);
+        const std::size_t mask = table_.size() - 1;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const Entry& e = entries_[i];
+            const std::uint64_t hash =
+                Hash(std::string_view(names_).substr(e.nameOffset, e.nameSize), e.latitude,
+                     e.longitude);
+            std::size_t slot = hash & mask;
+            while (table_[slot] != kEmpty) {
+                slot = (slot + 1) & mask;
+            }
+            table_[slot] = Slot(hash, i);
         }
     }
 
     std::vector<Entry> entries_;
     std::string names_;
-    std::vector<std::uint32_t> table_;
+    std::vector<std::uint64_t> table_;
 };
 
 // What the element being read is, for what its children mean.
@@ -448,6 +469,9 @@ class Parse {
         switch (target_) {
             case TextTarget::kPointName:
                 point_.name = std::move(text);
+                if (handler_ && point_.kind != GpxPointKind::kTrackPoint) {
+                    waypoints_.Prefetch(point_.name, point_.latitude, point_.longitude);
+                }
                 break;
             case TextTarget::kPointEle:
                 if (!text.empty()) {
