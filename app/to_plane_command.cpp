@@ -143,18 +143,24 @@ class Input {
         return true;
     }
 
-    // Hands head() and then the rest of the input, piece by piece, to `feed`.
-    bool Stream(const std::function<void(const char*, std::size_t)>& feed, QString* error) {
-        for (;;) {
-            feed(head_.constData(), static_cast<std::size_t>(head_.size()));
-            head_.clear();
-            if (atEnd()) {
-                return true;
-            }
-            if (!ReadMore(error)) {
+    // Hands head() and then the rest of the input, piece by piece, to
+    // `stream`, the rest read straight into the parser's buffer.
+    bool Stream(GpxPointStream& stream, QString* error) {
+        stream.Feed(head_.constData(), static_cast<std::size_t>(head_.size()));
+        head_ = QByteArray();
+        while (!atEnd()) {
+            char* buffer = stream.Buffer(kChunkBytes);
+            const std::size_t got = std::fread(buffer, 1, kChunkBytes, file_);
+            if (std::ferror(file_) != 0) {
+                ReadInputFile(path_, error);
+                if (error->isEmpty()) {
+                    *error = QString("读取“%1”失败").arg(QString::fromLocal8Bit(path_));
+                }
                 return false;
             }
+            stream.FeedBuffer(got);
         }
+        return true;
     }
 
     // The whole input again, for the readers that take it at once.
@@ -405,8 +411,7 @@ int RunToPlane(int argc, char** argv) {
             }
         });
         try {
-            if (!input.Stream([&](const char* data, std::size_t size) { stream.Feed(data, size); },
-                              &readError)) {
+            if (!input.Stream(stream, &readError)) {
                 command.error(readError);
                 return kExitFailed;
             }

@@ -128,38 +128,45 @@ std::optional<double> ReadDouble(std::string_view text) {
 }
 
 // Waypoints by name, latitude and longitude, compactly: each one's
-// coordinates and the place of its name in one buffer, found through an
-// open-addressing table whose slots hold the index and 32 bits of the hash
-// (a mismatch is mostly told without touching the entry).
+// coordinates and the place of its name in one buffer. A route that repeats
+// the waypoints in their order (as Wayfrel writes it) is recognised by
+// looking at the waypoint after the last one found, in sequence; any other
+// look-up goes through an open-addressing table of the waypoints, built only
+// then, whose slots hold the index and 32 bits of the hash (a mismatch is
+// mostly told without touching the entry).
 class WaypointRegister {
   public:
-    bool Contains(std::string_view name, double latitude, double longitude) const {
-        return !table_.empty() && Find(name, latitude, longitude, Hash(name, latitude, longitude))
-                                      .second;
-    }
-
     void Add(std::string_view name, double latitude, double longitude) {
-        if ((entries_.size() + 1) * 2 > table_.size()) {
-            Grow();
-        }
-        const std::uint64_t hash = Hash(name, latitude, longitude);
-        const auto [slot, found] = Find(name, latitude, longitude, hash);
-        if (found) {
-            return;
-        }
         if (entries_.size() >= 0xFFFFFFFFu) {
             throw std::length_error("more than 2^32 - 1 waypoints");
         }
         entries_.push_back({latitude, longitude, names_.size(), name.size()});
         names_.append(name);
-        table_[slot] = Slot(hash, entries_.size() - 1);
     }
 
-    // Starts loading the slot where the waypoint would be, while the rest of
-    // its element is still being parsed.
-    void Prefetch(std::string_view name, double latitude, double longitude) const {
-        if (!table_.empty()) {
-            __builtin_prefetch(&table_[Hash(name, latitude, longitude) & (table_.size() - 1)]);
+    bool Contains(std::string_view name, double latitude, double longitude) {
+        if (next_ < entries_.size() && Same(entries_[next_], name, latitude, longitude)) {
+            ++next_;
+            return true;
+        }
+        if (entries_.empty()) {
+            return false;
+        }
+        IndexAll();
+        const std::uint64_t hash = Hash(name, latitude, longitude);
+        const std::size_t mask = table_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::uint64_t held = table_[slot];
+            if (held == kEmpty) {
+                return false;
+            }
+            if ((held ^ hash) >> 32 == 0) {
+                const std::size_t index = held & 0xFFFFFFFFu;
+                if (Same(entries_[index], name, latitude, longitude)) {
+                    next_ = index + 1;
+                    return true;
+                }
+            }
         }
     }
 
@@ -189,48 +196,44 @@ class WaypointRegister {
         return Mix(std::hash<std::string_view>{}(name) ^ Mix(lat ^ Mix(lon)));
     }
 
-    static std::uint64_t Slot(std::uint64_t hash, std::size_t index) {
-        return (hash & 0xFFFFFFFF00000000ull) | static_cast<std::uint64_t>(index);
+    std::string_view NameOf(const Entry& e) const {
+        return std::string_view(names_).substr(e.nameOffset, e.nameSize);
     }
 
-    // The slot holding the waypoint, or the empty slot where it belongs.
-    std::pair<std::size_t, bool> Find(std::string_view name, double latitude, double longitude,
-                                      std::uint64_t hash) const {
-        const std::size_t mask = table_.size() - 1;
-        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-            const std::uint64_t held = table_[slot];
-            if (held == kEmpty) {
-                return {slot, false};
-            }
-            if ((held ^ hash) >> 32 == 0) {
-                const Entry& e = entries_[held & 0xFFFFFFFFu];
-                if (e.latitude == latitude && e.longitude == longitude &&
-                    std::string_view(names_).substr(e.nameOffset, e.nameSize) == name) {
-                    return {slot, true};
-                }
-            }
+    bool Same(const Entry& e, std::string_view name, double latitude, double longitude) const {
+        return e.latitude == latitude && e.longitude == longitude && NameOf(e) == name;
+    }
+
+    // Brings the table up to every waypoint added so far.
+    void IndexAll() {
+        if (indexed_ == entries_.size()) {
+            return;
         }
-    }
-
-    void Grow() {
-        table_.assign(table_.empty() ? 1024 : table_.size() * 2, kEmpty);
+        if (entries_.size() * 2 > table_.size()) {
+            std::size_t size = 1024;
+            while (size < entries_.size() * 2) {
+                size *= 2;
+            }
+            table_.assign(size, kEmpty);
+            indexed_ = 0;
+        }
         const std::size_t mask = table_.size() - 1;
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            const Entry& e = entries_[i];
-            const std::uint64_t hash =
-                Hash(std::string_view(names_).substr(e.nameOffset, e.nameSize), e.latitude,
-                     e.longitude);
+        for (; indexed_ < entries_.size(); ++indexed_) {
+            const Entry& e = entries_[indexed_];
+            const std::uint64_t hash = Hash(NameOf(e), e.latitude, e.longitude);
             std::size_t slot = hash & mask;
             while (table_[slot] != kEmpty) {
                 slot = (slot + 1) & mask;
             }
-            table_[slot] = Slot(hash, i);
+            table_[slot] = (hash & 0xFFFFFFFF00000000ull) | indexed_;
         }
     }
 
     std::vector<Entry> entries_;
     std::string names_;
     std::vector<std::uint64_t> table_;
+    std::size_t indexed_ = 0;
+    std::size_t next_ = 0;
 };
 
 // What the element being read is, for what its children mean.
@@ -274,6 +277,26 @@ class Parse {
             data += part;
             size -= part;
         } while (size > 0);
+    }
+
+    char* Buffer(std::size_t size) {
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+        void* buffer = XML_GetBuffer(parser_, static_cast<int>(std::min(size, std::size_t{1} << 30)));
+        if (buffer == nullptr) {
+            throw std::bad_alloc();
+        }
+        return static_cast<char*>(buffer);
+    }
+
+    void FeedBuffer(std::size_t size) {
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+        if (XML_ParseBuffer(parser_, static_cast<int>(size), 0) == XML_STATUS_ERROR) {
+            Failed();
+        }
     }
 
     std::vector<GpxPoint>& points() { return points_; }
@@ -469,9 +492,6 @@ class Parse {
         switch (target_) {
             case TextTarget::kPointName:
                 point_.name = std::move(text);
-                if (handler_ && point_.kind != GpxPointKind::kTrackPoint) {
-                    waypoints_.Prefetch(point_.name, point_.latitude, point_.longitude);
-                }
                 break;
             case TextTarget::kPointEle:
                 if (!text.empty()) {
@@ -652,6 +672,14 @@ GpxPointStream::~GpxPointStream() = default;
 
 void GpxPointStream::Feed(const char* data, std::size_t size) {
     impl_->parse.Feed(data, size, false);
+}
+
+char* GpxPointStream::Buffer(std::size_t size) {
+    return impl_->parse.Buffer(size);
+}
+
+void GpxPointStream::FeedBuffer(std::size_t size) {
+    impl_->parse.FeedBuffer(size);
 }
 
 void GpxPointStream::Finish() {

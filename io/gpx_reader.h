@@ -98,6 +98,10 @@ class GpxPointStream {
     GpxPointStream& operator=(const GpxPointStream&) = delete;
 
     void Feed(const char* data, std::size_t size);
+    // The same without a copy: Buffer gives room for `size` bytes, which the
+    // caller fills and hands over with FeedBuffer (up to `size` of them).
+    char* Buffer(std::size_t size);
+    void FeedBuffer(std::size_t size);
     // The end of the document: throws for one that is not complete.
     void Finish();
     const GpxCounts& counts() const;
