@@ -10,6 +10,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "geodesy/ellipsoid.h"
+#include "geodesy/zone.h"
 #include "gpx/plane_run.h"
 #include "gpx/run_defaults.h"
 #include "io/atomic_writer.h"
@@ -17,6 +18,7 @@
 #include "io/list_file.h"
 #include "io/text_decoding.h"
 #include "text/number_field.h"
+#include "text/packed_angle_field.h"
 #include "text/wgs84_list.h"
 
 namespace wayfrel {
@@ -85,6 +87,24 @@ std::optional<std::vector<WgsPoint>> ReadPoints(const CommandLine& command,
         points.push_back({point.name, point.latitude, point.longitude, point.height});
     }
     return points;
+}
+
+// Which meridian each point went to, when they went to more than one: the
+// eastings are then on different meridians, which the plain list does not show.
+QString ZonesNote(const std::vector<WgsPoint>& points, const std::vector<double>& meridians,
+                  ZoneWidth width) {
+    QString note = QString("注意：这些点分在%1个投影带，东坐标各自相对本带的中央子午线：")
+                       .arg(meridians.size());
+    for (const double meridian : meridians) {
+        QStringList names;
+        for (const WgsPoint& point : points) {
+            if (ZoneMeridian(point.longitude, width) == meridian && names.size() < 20) {
+                names << Text(point.name);
+            }
+        }
+        note += QString("中央子午线%1°：%2；").arg(meridian).arg(names.join("、"));
+    }
+    return note + "请加 --zone-prefix 在Y前写出带号，以免混淆";
 }
 
 }  // namespace
@@ -195,6 +215,10 @@ int RunToPlane(int argc, char** argv) {
             command.error(QString("参数Lo不是数字：“%1”").arg(lo));
             return kExitFailed;
         }
+        if (const auto problem = PackedAngleProblem("Lo", lo.toStdString(), *packed)) {
+            command.error(Text(*problem));
+            return kExitFailed;
+        }
         parameters.lo = *packed;
     }
     parameters.zonePrefix = parser.isSet(zonePrefixOption);
@@ -241,6 +265,11 @@ int RunToPlane(int argc, char** argv) {
                           .arg(outputName));
         return kExitFailed;
     }
+    if (!toStdout && (inputPath.isEmpty() || inputPath == "-") && IsStandardInput(outputPath)) {
+        command.error(QString("输出文件“%1”就是标准输入，未写入任何内容（请用 -o 指定另一个文件）")
+                          .arg(outputName));
+        return kExitFailed;
+    }
     QString readError;
     const std::optional<QByteArray> bytes = ReadInputFile(inputPath, &readError);
     if (!bytes) {
@@ -263,6 +292,9 @@ int RunToPlane(int argc, char** argv) {
     } catch (const PlaneRunError& error) {
         command.error(QString::fromUtf8(error.what()));
         return kExitFailed;
+    }
+    if (output.meridians.size() > 1 && !parameters.zonePrefix && !parameters.lo) {
+        command.error(ZonesNote(*points, output.meridians, parameters.zoneWidth));
     }
     if (toStdout) {
         return WriteStdout(command, output.text) ? kExitDone : kExitFailed;

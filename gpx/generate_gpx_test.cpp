@@ -161,13 +161,15 @@ TEST(GenerateGpxTest, Wgs84InputIsWrittenAsTypedWithTheLongitudeFolded) {
     EXPECT_THAT(document, HasSubstr("<wpt lat=\"0.100000\" lon=\"-0.100000\"><name>R<"));
 }
 
-TEST(GenerateGpxTest, ApostrophesInNamesBecomeQuotationMarksEverywhere) {
+// A primed point keeps its name: "K1'" and "K1\"" are two points. The
+// apostrophe is plain XML text; the double quotation mark stays as typed.
+TEST(GenerateGpxTest, ApostrophesInNamesAreKeptEverywhere) {
     const std::string document =
-        Convert(Input("K1',30.5,114\r\nK2,30.6,114", CoordinateSystem::Wgs84)).outputBoxText;
-    EXPECT_THAT(document, HasSubstr("<wpt lat=\"30.500000\" lon=\"114.000000\"><name>K1\"<"));
-    EXPECT_THAT(document, HasSubstr("<rtept lat=\"30.500000\" lon=\"114.000000\"><name>K1\"<"));
-    EXPECT_THAT(document, HasSubstr("<rte><name>K1\" TO K2</name>"));
-    EXPECT_EQ(document.find('\''), std::string::npos);
+        Convert(Input("K1',30.5,114\r\nK2\",30.6,114", CoordinateSystem::Wgs84)).outputBoxText;
+    EXPECT_THAT(document, HasSubstr("<wpt lat=\"30.500000\" lon=\"114.000000\"><name>K1'<"));
+    EXPECT_THAT(document, HasSubstr("<rtept lat=\"30.500000\" lon=\"114.000000\"><name>K1'<"));
+    EXPECT_THAT(document, HasSubstr("<wpt lat=\"30.600000\" lon=\"114.000000\"><name>K2\"<"));
+    EXPECT_THAT(document, HasSubstr("<rte><name>K1' TO K2\"</name>"));
 }
 
 TEST(GenerateGpxTest, OnePointRouteRepeatsItsName) {

@@ -51,13 +51,13 @@ TEST(LongitudeTextTest, OneHundredEightyIsWrittenAsItsWesternTwin) {
     EXPECT_EQ(Longitude(110.3399314), "110.339931");
 }
 
-TEST(NameTextTest, EscapesMarkupThenTurnsApostrophesIntoQuotationMarks) {
+TEST(NameTextTest, EscapesMarkupAndKeepsApostrophes) {
     const struct {
         const char* name;
         const char* text;
     } cases[] = {
-        {"4+01", "4+01"},       {"K1'", "K1\""},      {"A&B", "A&amp;B"}, {"<x>", "&lt;x&gt;"},
-        {"&amp;", "&amp;amp;"}, {"'&'", "\"&amp;\""}, {"点一", "点一"},   {"", ""},
+        {"4+01", "4+01"},       {"K1'", "K1'"},      {"A&B", "A&amp;B"}, {"<x>", "&lt;x&gt;"},
+        {"&amp;", "&amp;amp;"}, {"'&'", "'&amp;'"}, {"点一", "点一"},   {"", ""},
     };
     for (const auto& c : cases) {
         std::string text;
