@@ -20,7 +20,10 @@ namespace {
 
 using namespace wayfrel;
 
-constexpr SevenParameters kShift{-15.2, -120.4, -40.6, 1.2, -0.8, 2.1, 3.5};
+// The true shifts: seven parameters, and for the three-parameter model a pure
+// translation (over 20 km a rotation of 1″ alone leaves 5–10 cm).
+constexpr SevenParameters kSeven{-15.2, -120.4, -40.6, 1.2, -0.8, 2.1, 3.5};
+constexpr SevenParameters kThree{-15.2, -120.4, -40.6, 0.0, 0.0, 0.0, 0.0};
 constexpr double kSigma = 0.02;        // horizontal noise per component, m
 constexpr double kSigmaHeight = 0.05;  // vertical noise, m
 
@@ -28,7 +31,8 @@ constexpr double kSigmaHeight = 0.05;  // vertical noise, m
 // (central meridian 111°, Beijing-1954), with noise on the typed plane
 // coordinates and heights; point `moved` (or none, -1) is moved 10σ
 // horizontally in a random direction.
-std::vector<CommonPoint> Trial(int count, int moved, std::mt19937_64& random) {
+std::vector<CommonPoint> Trial(const SevenParameters& shift, int count, int moved,
+                               std::mt19937_64& random) {
     std::uniform_real_distribution<double> where(-10000.0, 10000.0);
     std::uniform_real_distribution<double> direction(0.0, 2.0 * std::numbers::pi);
     std::normal_distribution<double> noise(0.0, kSigma);
@@ -40,10 +44,11 @@ std::vector<CommonPoint> Trial(int count, int moved, std::mt19937_64& random) {
         const double H = 2500.0 + where(random) / 100.0;
         const Coord3 plane = GaussInverse(x, y, 111.0, "54");
         const Coord3 local = GeodeticToCartesian(plane.C1, plane.C2, H, "54");
-        const Coord3 wgs = BursaWolfForward(local, kShift);
+        const Coord3 wgs = BursaWolfForward(local, shift);
         const Coord3 geodetic = CartesianToGeodetic(wgs.C1, wgs.C2, wgs.C3, "84");
         CommonPoint p;
-        p.name = "G" + std::to_string(i + 1);
+        p.name = "G";
+        p.name += std::to_string(i + 1);  // GCC 12 warns falsely on "G" + std::string
         p.x = x + noise(random);
         p.y = y + noise(random);
         p.H = H + heightNoise(random);
@@ -71,10 +76,12 @@ int main(int argc, char** argv) {
                 "found  other flags  rate\n");
     for (const ShiftModelKind model :
          {ShiftModelKind::kThreeParameters, ShiftModelKind::kSevenParameters}) {
+        const SevenParameters& truth =
+            model == ShiftModelKind::kSevenParameters ? kSeven : kThree;
         for (int count = 6; count <= 10; count += 2) {
             long good = 0, falseFlags = 0, untestable = 0;
             for (int t = 0; t < trials; ++t) {
-                const auto points = Trial(count, -1, random);
+                const auto points = Trial(truth, count, -1, random);
                 const CommonPointSolution s = SolveCommonPoints(points, model);
                 for (const CommonPointResult& r : s.points) {
                     ++good;
@@ -86,7 +93,7 @@ int main(int argc, char** argv) {
             std::uniform_int_distribution<int> pick(0, count - 1);
             for (int t = 0; t < trials; ++t) {
                 const int moved = pick(random);
-                const auto points = Trial(count, moved, random);
+                const auto points = Trial(truth, count, moved, random);
                 const CommonPointSolution s = SolveCommonPoints(points, model);
                 for (int i = 0; i < count; ++i) {
                     if (s.points[i].probableBlunder) {

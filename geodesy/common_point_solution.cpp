@@ -163,7 +163,8 @@ struct Round {
 };
 
 bool TestRound(const std::vector<Prepared>& prepared, const std::vector<std::size_t>& in,
-               int unknowns, const BlunderTestOptions& test, Round& round) {
+               const std::vector<std::size_t>& outside, int unknowns,
+               const BlunderTestOptions& test, Round& round) {
     // Rows in each point's north, east, up directions; observation variances.
     const double variance[3] = {test.sigmaHorizontal * test.sigmaHorizontal,
                                 test.sigmaHorizontal * test.sigmaHorizontal,
@@ -196,7 +197,7 @@ bool TestRound(const std::vector<Prepared>& prepared, const std::vector<std::siz
     const Matrix inverse = ldlt.solve(Matrix::Identity(unknowns, unknowns));
     const Matrix spread = inverse * weighted * inverse;
     round = {};
-    for (std::size_t i : in) {
+    const auto testPoint = [&](std::size_t i, bool inSolution) {
         const Prepared& p = prepared[i];
         const Design a = rows(p) * p.design;
         const Eigen::Vector3d y = rows(p) * p.observation;
@@ -206,18 +207,29 @@ bool TestRound(const std::vector<Prepared>& prepared, const std::vector<std::siz
             const auto row = a.row(k).transpose();
             const double v = y(k) - row.dot(u);
             const double h = row.dot(inverse * row);
-            const double r = 1.0 - h;
-            // Var(v) = σ²(1 − 2h) + aᵀ N⁻¹ (Σ σ² a aᵀ) N⁻¹ a; σ²·r for equal σ.
-            const double varianceOfV = variance[k] * (1.0 - 2.0 * h) + row.dot(spread * row);
+            // In the solution: Var(v) = σ²(1 − 2h) + aᵀ N⁻¹ (Σ σ² a aᵀ) N⁻¹ a, which
+            // is σ²·r for equal σ (r = 1 − h). Outside it the observation is
+            // independent of the solution: σ² + aᵀ N⁻¹ (Σ σ² a aᵀ) N⁻¹ a.
+            const double r = inSolution ? 1.0 - h : 1.0;
+            const double varianceOfV =
+                variance[k] * (inSolution ? 1.0 - 2.0 * h : 1.0) + row.dot(spread * row);
             smallestR = std::min(smallestR, r);
-            round.sumV2 += v * v;
-            round.sumR += std::max(r, 0.0);
+            if (inSolution) {
+                round.sumV2 += v * v;
+                round.sumR += std::max(r, 0.0);
+            }
             if (varianceOfV > 0.0) {
                 largest = std::max(largest, std::fabs(v) / std::sqrt(varianceOfV));
             }
         }
         round.statistic.push_back(Finite(largest));
         round.redundancy.push_back(smallestR);
+    };
+    for (std::size_t i : in) {
+        testPoint(i, true);
+    }
+    for (std::size_t i : outside) {
+        testPoint(i, false);
     }
     return true;
 }
@@ -229,11 +241,32 @@ void Snoop(std::span<const CommonPoint> points, const std::vector<Prepared>& pre
     if (!(test.sigmaHorizontal > 0.0) || !(test.sigmaVertical > 0.0)) {
         return;
     }
+    // Points the user left out are tested against each round's solution too:
+    // the test says whether leaving them out was right.
+    std::vector<std::size_t> unused;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!points[i].use) {
+            unused.push_back(i);
+        }
+    }
     std::vector<std::size_t> in = used;
     while (in.size() > minimum) {
         Round round;
-        if (!TestRound(prepared, in, unknowns, test, round)) {
+        if (!TestRound(prepared, in, unused, unknowns, test, round)) {
             break;
+        }
+        for (std::size_t k = 0; k < unused.size(); ++k) {
+            CommonPointResult& result = solution.points[unused[k]];
+            result.statistic = round.statistic[in.size() + k];
+            result.redundancy = 1.0;
+            const bool blunder = *result.statistic > kSnoopingCritical;
+            result.test = blunder ? BlunderTest::kFlagged : BlunderTest::kPassed;
+            result.probableBlunder = blunder;
+            result.blunderNote = blunder ? "未参与解算，标准化残差 w = " +
+                                               Fixed(*result.statistic, 2) + " > " +
+                                               Fixed(kSnoopingCritical, 2) +
+                                               "（正态分布，α = 0.001），可能是粗差"
+                                         : std::string();
         }
         std::optional<std::size_t> worst;
         for (std::size_t k = 0; k < in.size(); ++k) {
@@ -268,7 +301,6 @@ void Snoop(std::span<const CommonPoint> points, const std::vector<Prepared>& pre
                                  " < 0.1，无法检验";
         }
     }
-    (void)points;
 }
 
 }  // namespace

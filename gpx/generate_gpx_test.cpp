@@ -371,7 +371,9 @@ INSTANTIATE_TEST_SUITE_P(
                  StopCause::NotConvertible, "第1行无法转换（数值溢出或计算失败）：“P,1E999,2”",
                  "P,1E999,2", 1, 3, "P,1E999,2"},
         StopCase{"zone number of an absurd Y", Input("P,1e300,1e300"), StopCause::Implausible,
-                 "第1行Y值的带号1e+294不是3°带或6°带带号", "P,1e300,1e300", 1, 1, "P,1e300,1e300"}),
+                 "第1行Y值的带号1e+294不是3°带或6°带带号（13～23为6°带，24～45为3°带）："
+                 "“P,1e300,1e300”",
+                 "P,1e300,1e300", 1, 1, "P,1e300,1e300"}),
     [](const testing::TestParamInfo<StopCase>& info) {
         std::string name;
         for (const char c : std::string(info.param.what)) {

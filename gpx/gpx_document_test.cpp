@@ -94,10 +94,10 @@ TEST(GpxDocumentBuilderTest, OnePointGivesOneWaypointARouteAroundItsNameAndOneRo
     const std::string expected =
         std::string(kGpxHeader) + "\r\n" + std::string(kGpxMetadata) +
         "\r\n"
-        "<wpt lat=\"-12.500000\" lon=\"-180.000000\"><name>A\"&lt;</name>"
+        "<wpt lat=\"-12.500000\" lon=\"-180.000000\"><name>A'&lt;</name>"
         "<sym>Waypiont</sym></wpt>\r\n"
-        "<rte><name>A\"&lt; TO A\"&lt;</name>\r\n"
-        "<rtept lat=\"-12.500000\" lon=\"-180.000000\"><name>A\"&lt;</name>"
+        "<rte><name>A'&lt; TO A'&lt;</name>\r\n"
+        "<rtept lat=\"-12.500000\" lon=\"-180.000000\"><name>A'&lt;</name>"
         "<sym>Waypiont</sym></rtept>\r\n"
         "</rte></gpx>";
     EXPECT_EQ(std::move(builder).Finish("A'<", "A'<"), expected);
