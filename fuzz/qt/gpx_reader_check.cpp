@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "fuzz/harnesses.h"
+#include "fuzz/qt/qt_harnesses.h"
 #include "io/gpx_reader.h"
 
 namespace wayfrel::fuzz::gpx_reader {
