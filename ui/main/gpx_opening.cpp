@@ -5,28 +5,36 @@
 #include <cmath>
 #include <exception>
 #include <optional>
+#include <string_view>
+#include <variant>
 #include <vector>
 
-#include "geodesy/ellipsoid.h"
 #include "formats/plane_formats.h"
-#include "run/plane_run.h"
+#include "geodesy/ellipsoid.h"
 #include "io/gpx_reader.h"
-#include "text/number_field.h"
+#include "run/plane_run.h"
 
 namespace wayfrel {
 namespace {
 
-const char* DatumName(const std::string& datum) {
-    if (datum == "54") {
-        return "BJ-54";
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "dx=… dy=… dz=…" as typed, or with seven parameters all seven exactly.
+QString ShiftText(const ConversionSettings& settings) {
+    if (const Shift* seven = settings.sevenInForce()) {
+        const SevenParameters& p = seven->parameters;
+        return QStringLiteral("七参数 dx=%1 dy=%2 dz=%3 rx=%4″ ry=%5″ rz=%6″ ppm=%7")
+            .arg(QString::fromStdString(ExactText(p.dx)), QString::fromStdString(ExactText(p.dy)),
+                 QString::fromStdString(ExactText(p.dz)), QString::fromStdString(ExactText(p.rx)),
+                 QString::fromStdString(ExactText(p.ry)), QString::fromStdString(ExactText(p.rz)),
+                 QString::fromStdString(ExactText(p.ppm)));
     }
-    if (datum == "80") {
-        return "XA-80";
-    }
-    if (datum == "2000") {
-        return "CGCS2000";
-    }
-    return "WGS-84";
+    const TypedShift& shift = settings.typedShift();
+    return QStringLiteral("dx=%1 dy=%2 dz=%3")
+        .arg(QString::fromStdString(shift.dx), QString::fromStdString(shift.dy),
+             QString::fromStdString(shift.dz));
 }
 
 // The shortest text that reads back as the same double, "." always.
@@ -96,7 +104,7 @@ QString MeridianText(double degrees) {
 }
 
 GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
-                          const GpxOpeningChoice& choice) {
+                          const ConversionSettings& settings) {
     std::vector<GpxPoint> read;
     try {
         read = ReadGpx(bytes);
@@ -127,39 +135,18 @@ GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
         "没有名称的点：航点和航线点记为P1、P2…，航迹点记为“航迹名-序号”（无名航迹为T1、T2…）。");
 
     GpxOpening opening;
-    if (choice.datum == "84") {
+    if (settings.datum == Datum::kWgs84) {
         opening.listText = QString::fromStdString(LatitudeLongitudeList(points));
         report << QStringLiteral("坐标系：WGS-84，左框中为纬度B、经度L（度）。");
         opening.report = report.join(u'\n');
         return opening;
     }
 
-    ReverseParameters parameters;
-    const auto number = [](const char* label, const QString& text) -> std::optional<double> {
-        const std::optional<double> value = ReadNumberField(text.toStdString());
-        if (!value) {
-            throw std::invalid_argument(QStringLiteral("参数%1不是数字：“%2”")
-                                            .arg(QString::fromLatin1(label), text)
-                                            .toStdString());
-        }
-        return value;
-    };
-    double height = 0.0;
-    try {
-        if (choice.meridian == MeridianChoice::LoBox) {
-            parameters.lo = number("Lo", choice.lo);
-        } else {
-            parameters.zoneWidth =
-                choice.meridian == MeridianChoice::Zone6 ? ZoneWidth::kSix : ZoneWidth::kThree;
-        }
-        parameters.zonePrefix = choice.zonePrefix;
-        parameters.dx = *number("dx", choice.dx);
-        parameters.dy = *number("dy", choice.dy);
-        parameters.dz = *number("dz", choice.dz);
-        height = *number("H", choice.h);
-    } catch (const std::invalid_argument& error) {
-        return Failed(QString::fromStdString(error.what()));
+    const auto reverse = ReverseSettingsFor(settings);
+    if (const auto* message = std::get_if<std::string>(&reverse)) {
+        return Failed(QString::fromStdString(*message));
     }
+    const ReverseSettings& run = std::get<ReverseSettings>(reverse);
 
     std::vector<WgsPoint> wgs;
     wgs.reserve(points.size());
@@ -168,8 +155,8 @@ GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
     }
     PlaneRunOutput output;
     try {
-        output =
-            RunToPlane(wgs, EllipsoidFor(choice.datum), parameters, height, PlaneFormat::kList);
+        output = RunToPlane(wgs, DatumInfoOf(settings.datum).ellipsoid(), run.parameters,
+                            run.defaultHeight, PlaneFormat::kList);
     } catch (const std::exception& error) {
         return Failed(QStringLiteral("无法换算GPX文件“%1”：%2")
                           .arg(fileName, QString::fromUtf8(error.what())));
@@ -180,17 +167,17 @@ GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
     for (const double meridian : output.meridians) {
         meridians << MeridianText(meridian);
     }
-    const QString source = choice.meridian == MeridianChoice::LoBox ? QStringLiteral("Lo框")
-                           : choice.meridian == MeridianChoice::Zone3
+    const QString source = settings.meridian == MeridianChoice::kLo ? QStringLiteral("Lo框")
+                           : settings.meridian == MeridianChoice::kZone3
                                ? QStringLiteral("自动，3°带")
                                : QStringLiteral("自动，6°带");
-    report << QStringLiteral("坐标系：%1，dx=%2 dy=%3 dz=%4")
-                  .arg(QString::fromLatin1(DatumName(choice.datum)), choice.dx, choice.dy,
-                       choice.dz);
+    report << QStringLiteral("坐标系：%1，%2")
+                  .arg(FromView(DatumInfoOf(settings.datum).chineseName), ShiftText(settings));
     report << QStringLiteral("中央子午线：%1（%2）%3")
                   .arg(meridians.join(QStringLiteral("、")), source,
-                       choice.zonePrefix ? QStringLiteral("，Y值前加带号") : QString());
-    report << QStringLiteral("高程：GPX的ele，没有ele的点取H框的 %1 米。").arg(choice.h);
+                       settings.zonePrefix ? QStringLiteral("，Y值前加带号") : QString());
+    report << QStringLiteral("高程：GPX的ele，没有ele的点取H框的 %1 米。")
+                  .arg(QString::fromStdString(settings.h));
     report << QStringLiteral("左框中为平面坐标（编号,X,Y）；“生成GPX文件”可再转回WGS-84。");
     opening.report = report.join(u'\n');
     return opening;

@@ -62,8 +62,9 @@ QString AboutText() {
         .arg(QStringLiteral(WAYFREL_VERSION), QString::fromLatin1(qVersion()));
 }
 
-MainMenu::MainMenu(QWidget* window, const MainWindowControls& controls)
-    : QObject(window), controls_(controls), window_(window) {
+MainMenu::MainMenu(QWidget* window, const MainWindowControls& controls,
+                   std::function<ConversionSettings()> settings)
+    : QObject(window), controls_(controls), settings_(std::move(settings)), window_(window) {
     wrapContent(window);
     buildMenus();
 }
@@ -159,23 +160,23 @@ void MainMenu::buildMenus() {
 
 MeridianChoice MainMenu::meridian() const {
     if (meridianZone3_->isChecked()) {
-        return MeridianChoice::Zone3;
+        return MeridianChoice::kZone3;
     }
     if (meridianZone6_->isChecked()) {
-        return MeridianChoice::Zone6;
+        return MeridianChoice::kZone6;
     }
-    return MeridianChoice::LoBox;
+    return MeridianChoice::kLo;
 }
 
 void MainMenu::setMeridian(MeridianChoice choice) {
     switch (choice) {
-        case MeridianChoice::Zone3:
+        case MeridianChoice::kZone3:
             meridianZone3_->setChecked(true);
             break;
-        case MeridianChoice::Zone6:
+        case MeridianChoice::kZone6:
             meridianZone6_->setChecked(true);
             break;
-        case MeridianChoice::LoBox:
+        case MeridianChoice::kLo:
             meridianLo_->setChecked(true);
             break;
     }
@@ -202,7 +203,7 @@ void MainMenu::openPointList() {
         CurrentDialogs().showMessage(window_, window_->windowTitle(), error);
         return;
     }
-    controls_.pointListEdit()->setPlainText(*text);
+    ReplaceKeepingUndo(*controls_.pointListEdit(), *text);
 }
 
 void MainMenu::savePointList() {
@@ -239,24 +240,13 @@ void MainMenu::openGpxFile() {
                                          .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
-    GpxOpeningChoice choice;
-    choice.datum = controls_.bj54Option()->isChecked()       ? "54"
-                   : controls_.xa80Option()->isChecked()     ? "80"
-                   : controls_.cgcs2000Option()->isChecked() ? "2000"
-                                                             : "84";
-    choice.meridian = meridian();
-    choice.zonePrefix = zonePrefix();
-    choice.lo = controls_.loEdit()->text();
-    choice.dx = controls_.dxEdit()->text();
-    choice.dy = controls_.dyEdit()->text();
-    choice.dz = controls_.dzEdit()->text();
-    choice.h = controls_.hEdit()->text();
-    const GpxOpening opening = OpenGpxForList(file.readAll(), QFileInfo(path).fileName(), choice);
+    const GpxOpening opening =
+        OpenGpxForList(file.readAll(), QFileInfo(path).fileName(), settings_());
     if (!opening.error.isEmpty()) {
         CurrentDialogs().showMessage(window_, window_->windowTitle(), opening.error);
         return;
     }
-    controls_.pointListEdit()->setPlainText(opening.listText);
+    ReplaceKeepingUndo(*controls_.pointListEdit(), opening.listText);
     // The report replaces the document: a save must not find an older one.
     controls_.outputEdit()->setPlainText(opening.report);
     controls_.documentHolder()->setUtf8(std::string());
