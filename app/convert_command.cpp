@@ -18,6 +18,7 @@
 #include "io/list_file.h"
 #include "run/conversion_settings.h"
 #include "run/generate_gpx.h"
+#include "text/cass_list.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -108,6 +109,12 @@ int RunConvert(int argc, char** argv) {
          .formatDefault = "gpx",
          .outputHelp =
              "Write the file to <file> (replaced only when complete) instead of stdout."});
+    const QCommandLineOption inputFormatOption(
+        "input-format",
+        "Layout of the input: list (default: name,X,Y with any separators) or cass (a CASS\n"
+        "coordinate file: name,code,Y,X,H, as `wayfrel to-plane --format cass` writes).",
+        "layout", "list");
+    parser.addOption(inputFormatOption);
     parser.addPositionalArgument("FILE", "The point list; stdin when absent or \"-\".", "[FILE]");
 
     if (const int status = command.parse(); status >= 0) {
@@ -120,9 +127,13 @@ int RunConvert(int argc, char** argv) {
     }
     const std::optional<Format> format = FormatNamed(options.format());
     if (!format) {
-        command.error(
+        return command.usageError(
             QString("未知的格式 --format “%1”（应为 gpx、kml 或 csv）").arg(options.format()));
-        return kExitUsage;
+    }
+    const QString layout = parser.value(inputFormatOption);
+    if (layout != "list" && layout != "cass") {
+        return command.usageError(
+            QString("未知的输入格式 --input-format “%1”（应为 list 或 cass）").arg(layout));
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
@@ -140,6 +151,12 @@ int RunConvert(int argc, char** argv) {
                 .arg(outputName));
         return kExitFailed;
     }
+    if (!toStdout && fromStdin && IsStandardInput(outputPath)) {
+        command.error(
+            QString("输出文件“%1”就是标准输入的点列表，未写入任何内容（请用 -o 指定另一个文件）")
+                .arg(outputName));
+        return kExitFailed;
+    }
     if (fromStdin && stdinClosed) {
         command.error("无法读取标准输入：标准输入已关闭");
         return kExitFailed;
@@ -151,7 +168,15 @@ int RunConvert(int argc, char** argv) {
         return kExitFailed;
     }
 
-    const GenerateGpxInput input = GenerateGpxInputFor(listText->toStdString(), *settings);
+    GenerateGpxInput input = GenerateGpxInputFor(listText->toStdString(), *settings);
+    if (layout == "cass") {
+        auto cass = CassToPointList(input.listText);
+        if (const auto* error = std::get_if<CassListError>(&cass)) {
+            command.error(QString::fromStdString(error->message));
+            return kExitFailed;
+        }
+        input.listText = std::move(std::get<std::string>(cass));
+    }
 
     const GenerateGpxResult result = GenerateGpx(input);
     if (const auto* stop = std::get_if<GenerateGpxStop>(&result)) {

@@ -125,8 +125,11 @@ std::string ConversionSettingsText(const ConversionSettings& settings) {
 }
 
 ConversionSettings LoadConversionSettings() {
+    return ReadConversionSettingsFile(ConversionSettingsPath());
+}
+
+ConversionSettings ReadConversionSettingsFile(const QString& path) {
     ConversionSettings settings = DefaultConversionSettings();
-    const QString path = ConversionSettingsPath();
     if (!QFileInfo(path).isFile()) {
         return settings;
     }

@@ -25,6 +25,9 @@ std::string ConversionSettingsText(const ConversionSettings& settings);
 // dropped, and never becomes the datum's three-parameter shift.
 ConversionSettings LoadConversionSettings();
 
+// The same from the file at `path`: any text reads as settings.
+ConversionSettings ReadConversionSettingsFile(const QString& path);
+
 // Writes the settings through the atomic writer, creating the folder when
 // missing. False with the reason in `error` (when given) when it could not.
 bool SaveConversionSettings(const ConversionSettings& settings, QString* error = nullptr);

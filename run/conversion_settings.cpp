@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "text/number_field.h"
+#include "text/packed_angle_field.h"
 #include "text/quote.h"
 
 namespace wayfrel {
@@ -87,6 +88,11 @@ std::variant<ReverseSettings, std::string> ReverseSettingsFor(const ConversionSe
     if (settings.meridian == MeridianChoice::kLo) {
         double lo = 0.0;
         read("Lo", settings.lo, lo);
+        if (failure.empty()) {
+            if (std::optional<std::string> problem = PackedAngleProblem("Lo", settings.lo, lo)) {
+                failure = std::move(*problem);
+            }
+        }
         parameters.lo = lo;
     } else {
         parameters.zoneWidth =

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+#include <functional>
 #include <string>
 
 #include "run/conversion_settings.h"
@@ -14,17 +16,31 @@ struct GpxOpening {
     QString listText;
     QString report;
     QString error;
+    bool cancelled = false;  // the reading was cancelled: nothing to show
 };
 
 // Reads the GPX document `bytes` (named `fileName` in the report) and turns
 // its points into the list the main window reads: on a plane datum
 // "name,X,Y" (three decimals, through the reverse run under `settings`: the
 // shift in force, seven parameters included; heights from ele or else H), on
-// WGS-84 "name,B,L" in decimal degrees as the file gives them. Route points that repeat a waypoint
-// (the route Wayfrel writes through its waypoints) are left out. The report says how many points of
-// which kind were read and which central meridians were used.
+// WGS-84 "name,B,L" in decimal degrees as the file gives
+// them. Route points that repeat a waypoint (the route Wayfrel writes through
+// its waypoints) are left out. The report says how many points of which kind
+// were read and which central meridians were used.
 GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
                           const ConversionSettings& settings);
+
+// Told now and then while a file is read: `done` of `total` bytes; false
+// cancels the reading.
+using GpxOpeningProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// OpenGpxForList for the open file `file`, read and converted piece by piece
+// (pieces of 256 KiB: a few milliseconds each), `progress` told after each.
+// When it answers false the reading stops at once and the result is only
+// `cancelled`.
+GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
+                              const ConversionSettings& settings,
+                              const GpxOpeningProgress& progress);
 
 // A central meridian in decimal degrees as the report writes it: 111°,
 // 111°30′, 111°30′15.5″.
