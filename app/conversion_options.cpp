@@ -61,7 +61,7 @@ ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
            Text(kDefaultRotationOrScale)),
       h_("h", use.heightHelp.arg(Text(kDefaultH)), "text", Text(kDefaultH)),
       output_("o", use.outputHelp, "file"),
-      format_("format", use.formatHelp, "format", use.formatDefault) {
+      format_("format", use.formatHelp, "format", use.formats.front()) {
     QCommandLineParser& parser = command.parser();
     parser.addOptions({system_, lo_});
     if (use.zones) {
@@ -70,17 +70,35 @@ ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
     parser.addOptions({dx_, dy_, dz_, rx_, ry_, rz_, ppm_, h_, output_, format_});
 }
 
-QString ConversionOptions::format() const {
-    return command_.parser().value(format_);
+std::size_t ConversionOptions::format() const {
+    const QString name = command_.parser().value(format_);
+    return static_cast<std::size_t>(std::find(use_.formats.begin(), use_.formats.end(), name) -
+                                    use_.formats.begin());
 }
 
 QString ConversionOptions::output() const {
     return command_.parser().value(output_);
 }
 
-std::optional<ConversionSettings> ConversionOptions::settings(int& status) const {
+std::optional<ConversionSettings> ConversionOptions::parse(int& status) const {
+    status = command_.parse();
+    if (status >= 0) {
+        return std::nullopt;
+    }
     const QCommandLineParser& parser = command_.parser();
     status = kExitUsage;
+    if (format() == use_.formats.size()) {
+        QString names;
+        for (std::size_t i = 0; i < use_.formats.size(); ++i) {
+            names += i == 0                         ? QString()
+                     : i + 1 == use_.formats.size() ? QStringLiteral(" 或 ")
+                                                    : QStringLiteral("、");
+            names += use_.formats[i];
+        }
+        command_.usageError(
+            QString("未知的格式 --format “%1”（应为 %2）").arg(parser.value(format_), names));
+        return std::nullopt;
+    }
     const QString systemName = parser.value(system_);
     const std::optional<Datum> datum = DatumFromOption(systemName.toStdString());
     if (!datum || std::find(use_.datums.begin(), use_.datums.end(), *datum) == use_.datums.end()) {

@@ -19,23 +19,25 @@ namespace wayfrel {
 class ConversionOptions {
   public:
     struct Use {
-        std::vector<Datum> datums;  // what --system takes, in table order
-        bool zones = false;         // --zone-width and --zone-prefix (the way back)
-        QString heightHelp;         // what -h is for
-        QString formatHelp;         // the formats, the first the default
-        QString formatDefault;
+        std::vector<Datum> datums;     // what --system takes, in table order
+        bool zones = false;            // --zone-width and --zone-prefix (the way back)
+        QString heightHelp;            // what -h is for
+        QString formatHelp;            // the formats, the first the default
+        std::vector<QString> formats;  // what --format takes, the first the default
         QString outputHelp;
     };
 
     ConversionOptions(CommandLine& command, const Use& use);
 
-    // The settings the options give, or nothing when one was wrong (the
-    // message is printed; `status` is the exit status to end with). Numbers
-    // other than Lo, the shift and H, which a run checks in its turn, are
-    // read here.
-    std::optional<ConversionSettings> settings(int& status) const;
+    // Parses the command line (help and version included) and reads the
+    // settings the options give, or nothing when the command is to end (a
+    // message is printed where one was wrong; `status` is the exit status to
+    // end with). Numbers other than Lo, the shift and H, which a run checks
+    // in its turn, are read here, and --format is checked.
+    std::optional<ConversionSettings> parse(int& status) const;
 
-    QString format() const;
+    // The index in Use::formats of --format's value (after parse()).
+    std::size_t format() const;
     QString output() const;
 
   private:

@@ -31,19 +31,6 @@ namespace {
 
 enum class Format { Gpx, Kml, Csv };
 
-std::optional<Format> FormatNamed(const QString& name) {
-    if (name == "gpx") {
-        return Format::Gpx;
-    }
-    if (name == "kml") {
-        return Format::Kml;
-    }
-    if (name == "csv") {
-        return Format::Csv;
-    }
-    return std::nullopt;
-}
-
 // Whether standard input was closed before the program started: then the
 // system may hand its number to the next file opened, so it is noted first.
 bool StandardInputClosed() {
@@ -106,7 +93,7 @@ int RunConvert(int argc, char** argv) {
          .formatHelp =
              "What to write: gpx (default, the GPX 1.1 file), kml (KML 2.2: one placemark per\n"
              "point and the route as a line) or csv (name, latitude, longitude; UTF-8 with BOM).",
-         .formatDefault = "gpx",
+         .formats = {"gpx", "kml", "csv"},
          .outputHelp =
              "Write the file to <file> (replaced only when complete) instead of stdout."});
     const QCommandLineOption inputFormatOption(
@@ -117,19 +104,12 @@ int RunConvert(int argc, char** argv) {
     parser.addOption(inputFormatOption);
     parser.addPositionalArgument("FILE", "The point list; stdin when absent or \"-\".", "[FILE]");
 
-    if (const int status = command.parse(); status >= 0) {
-        return status;
-    }
     int status = 0;
-    const std::optional<ConversionSettings> settings = options.settings(status);
+    const std::optional<ConversionSettings> settings = options.parse(status);
     if (!settings) {
         return status;
     }
-    const std::optional<Format> format = FormatNamed(options.format());
-    if (!format) {
-        return command.usageError(
-            QString("未知的格式 --format “%1”（应为 gpx、kml 或 csv）").arg(options.format()));
-    }
+    const std::optional<Format> format = static_cast<Format>(options.format());
     const QString layout = parser.value(inputFormatOption);
     if (layout != "list" && layout != "cass") {
         return command.usageError(

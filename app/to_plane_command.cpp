@@ -26,19 +26,6 @@
 namespace wayfrel {
 namespace {
 
-std::optional<PlaneFormat> FormatNamed(const QString& name) {
-    if (name == "list") {
-        return PlaneFormat::kList;
-    }
-    if (name == "cass") {
-        return PlaneFormat::kCass;
-    }
-    if (name == "csv") {
-        return PlaneFormat::kCsv;
-    }
-    return std::nullopt;
-}
-
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -265,24 +252,17 @@ int RunToPlane(int argc, char** argv) {
          .heightHelp = "WGS-84 height of points without one, metres (default %1).",
          .formatHelp = "list (name,X,Y: the list the window reads, default), cass "
                        "(name,,Y,X,H) or csv (heading name,x_north,y_east,h).",
-         .formatDefault = "list",
+         .formats = {"list", "cass", "csv"},
          .outputHelp = "Write to <file> (replaced only when complete) instead of stdout."});
     parser.addPositionalArgument("FILE", "GPX file or WGS-84 list; stdin when absent or \"-\".",
                                  "[FILE]");
 
-    if (const int status = command.parse(); status >= 0) {
-        return status;
-    }
     int status = 0;
-    const std::optional<ConversionSettings> settings = options.settings(status);
+    const std::optional<ConversionSettings> settings = options.parse(status);
     if (!settings) {
         return status;
     }
-    const std::optional<PlaneFormat> format = FormatNamed(options.format());
-    if (!format) {
-        return command.usageError(
-            QString("未知的格式 --format “%1”（应为 list、cass 或 csv）").arg(options.format()));
-    }
+    const std::optional<PlaneFormat> format = static_cast<PlaneFormat>(options.format());
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         return command.usageError("最多只能给一个输入文件");
