@@ -10,13 +10,14 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "conversion_options.h"
 #include "formats/csv_document.h"
-#include "run/generate_gpx.h"
 #include "formats/gpx_file.h"
 #include "formats/kml_document.h"
-#include "run/run_defaults.h"
 #include "io/atomic_writer.h"
 #include "io/list_file.h"
+#include "run/conversion_settings.h"
+#include "run/generate_gpx.h"
 #include "text/cass_list.h"
 
 #ifdef Q_OS_UNIX
@@ -28,40 +29,7 @@
 namespace wayfrel {
 namespace {
 
-std::optional<Datum> SystemNamed(const QString& name) {
-    if (name == "bj54") {
-        return Datum::kBeijing1954;
-    }
-    if (name == "xa80") {
-        return Datum::kXian1980;
-    }
-    if (name == "wgs84") {
-        return Datum::kWgs84;
-    }
-    if (name == "cgcs2000") {
-        return Datum::kCgcs2000;
-    }
-    return std::nullopt;
-}
-
 enum class Format { Gpx, Kml, Csv };
-
-std::optional<Format> FormatNamed(const QString& name) {
-    if (name == "gpx") {
-        return Format::Gpx;
-    }
-    if (name == "kml") {
-        return Format::Kml;
-    }
-    if (name == "csv") {
-        return Format::Csv;
-    }
-    return std::nullopt;
-}
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Whether standard input was closed before the program started: then the
 // system may hand its number to the next file opened, so it is noted first.
@@ -117,68 +85,31 @@ int RunConvert(int argc, char** argv) {
         "points.gpx points.txt\n"
         "  $ wayfrel convert --format kml points.txt\n"
         "  <Placemark><name>4+01</name>\n");
-    const QCommandLineOption systemOption(
-        "system", "Coordinate system of the list: bj54, xa80, cgcs2000 or wgs84 (default bj54).",
-        "system", "bj54");
-    const QCommandLineOption loOption(
-        "lo", QString("Central meridian Lo, packed degrees (default %1).").arg(Text(kDefaultLo)),
-        "text", Text(kDefaultLo));
-    // The shift's defaults follow --system, so they are filled in after parsing.
-    const auto shiftHelp = [](const char* name, std::string_view oldDatums,
-                              std::string_view cgcs2000) {
-        return QString("Datum shift %1 in metres (default %2, %3 for cgcs2000).")
-            .arg(QString::fromLatin1(name), Text(oldDatums), Text(cgcs2000));
-    };
-    const QCommandLineOption dxOption("dx", shiftHelp("dx", kDefaultShift.dx, kCgcs2000Shift.dx),
-                                      "text");
-    const QCommandLineOption dyOption("dy", shiftHelp("dy", kDefaultShift.dy, kCgcs2000Shift.dy),
-                                      "text");
-    const QCommandLineOption dzOption("dz", shiftHelp("dz", kDefaultShift.dz, kCgcs2000Shift.dz),
-                                      "text");
-    const QCommandLineOption hOption(
-        "h", QString("Mean height H of the points, metres (default %1).").arg(Text(kDefaultH)),
-        "text", Text(kDefaultH));
-    // The seven-parameter shift's rest, as `wayfrel solve --points --model 7` prints it.
-    const QCommandLineOption rxOption(
-        "rx", "Rotation about X, arc-seconds, coordinate-frame convention (default 0).", "text",
-        Text(kDefaultRotationOrScale));
-    const QCommandLineOption ryOption("ry", "Rotation about Y, arc-seconds (default 0).", "text",
-                                      Text(kDefaultRotationOrScale));
-    const QCommandLineOption rzOption("rz", "Rotation about Z, arc-seconds (default 0).", "text",
-                                      Text(kDefaultRotationOrScale));
-    const QCommandLineOption ppmOption("ppm", "Scale change, parts per million (default 0).",
-                                       "text", Text(kDefaultRotationOrScale));
-    const QCommandLineOption outputOption(
-        "o", "Write the file to <file> (replaced only when complete) instead of stdout.", "file");
-    const QCommandLineOption formatOption(
-        "format",
-        "What to write: gpx (default, the GPX 1.1 file), kml (KML 2.2: one placemark per\n"
-        "point and the route as a line) or csv (name, latitude, longitude; UTF-8 with BOM).",
-        "format", "gpx");
+    const ConversionOptions options(
+        command,
+        {.datums = {Datum::kBeijing1954, Datum::kXian1980, Datum::kCgcs2000, Datum::kWgs84},
+         .zones = false,
+         .heightHelp = "Mean height H of the points, metres (default %1).",
+         .formatHelp =
+             "What to write: gpx (default, the GPX 1.1 file), kml (KML 2.2: one placemark per\n"
+             "point and the route as a line) or csv (name, latitude, longitude; UTF-8 with BOM).",
+         .formats = {"gpx", "kml", "csv"},
+         .outputHelp =
+             "Write the file to <file> (replaced only when complete) instead of stdout."});
     const QCommandLineOption inputFormatOption(
         "input-format",
         "Layout of the input: list (default: name,X,Y with any separators) or cass (a CASS\n"
         "coordinate file: name,code,Y,X,H, as `wayfrel to-plane --format cass` writes).",
         "layout", "list");
-    parser.addOptions({systemOption, loOption, dxOption, dyOption, dzOption, hOption, rxOption,
-                       ryOption, rzOption, ppmOption, outputOption, formatOption,
-                       inputFormatOption});
+    parser.addOption(inputFormatOption);
     parser.addPositionalArgument("FILE", "The point list; stdin when absent or \"-\".", "[FILE]");
 
-    if (const int status = command.parse(); status >= 0) {
+    int status = 0;
+    const std::optional<ConversionSettings> settings = options.parse(status);
+    if (!settings) {
         return status;
     }
-    const std::optional<Datum> system = SystemNamed(parser.value(systemOption));
-    if (!system) {
-        return command.usageError(
-            QString("未知的坐标系 --system “%1”（应为 bj54、xa80、cgcs2000 或 wgs84）")
-                .arg(parser.value(systemOption)));
-    }
-    const std::optional<Format> format = FormatNamed(parser.value(formatOption));
-    if (!format) {
-        return command.usageError(QString("未知的格式 --format “%1”（应为 gpx、kml 或 csv）")
-                                      .arg(parser.value(formatOption)));
-    }
+    const std::optional<Format> format = static_cast<Format>(options.format());
     const QString layout = parser.value(inputFormatOption);
     if (layout != "list" && layout != "cass") {
         return command.usageError(
@@ -191,7 +122,7 @@ int RunConvert(int argc, char** argv) {
 
     const QByteArray inputPath = files.isEmpty() ? QByteArray() : command.native(files.front());
     const bool fromStdin = inputPath.isEmpty() || inputPath == "-";
-    const QString outputName = parser.value(outputOption);
+    const QString outputName = options.output();
     const bool toStdout = outputName.isEmpty() || outputName == "-";
     const QByteArray outputPath = toStdout ? QByteArray() : command.native(outputName);
     if (!toStdout && !fromStdin && IsSameFile(inputPath, outputPath)) {
@@ -217,8 +148,7 @@ int RunConvert(int argc, char** argv) {
         return kExitFailed;
     }
 
-    GenerateGpxInput input;
-    input.listText = listText->toStdString();
+    GenerateGpxInput input = GenerateGpxInputFor(listText->toStdString(), *settings);
     if (layout == "cass") {
         auto cass = CassToPointList(input.listText);
         if (const auto* error = std::get_if<CassListError>(&cass)) {
@@ -227,20 +157,6 @@ int RunConvert(int argc, char** argv) {
         }
         input.listText = std::move(std::get<std::string>(cass));
     }
-    input.lo = parser.value(loOption).toStdString();
-    const ShiftTexts shift = DefaultShiftFor(DatumInfoOf(*system).code);
-    const auto shiftText = [&](const QCommandLineOption& option, std::string_view fallback) {
-        return parser.isSet(option) ? parser.value(option).toStdString() : std::string(fallback);
-    };
-    input.dx = shiftText(dxOption, shift.dx);
-    input.dy = shiftText(dyOption, shift.dy);
-    input.dz = shiftText(dzOption, shift.dz);
-    input.h = parser.value(hOption).toStdString();
-    input.rx = parser.value(rxOption).toStdString();
-    input.ry = parser.value(ryOption).toStdString();
-    input.rz = parser.value(rzOption).toStdString();
-    input.ppm = parser.value(ppmOption).toStdString();
-    input.system = *system;
 
     const GenerateGpxResult result = GenerateGpx(input);
     if (const auto* stop = std::get_if<GenerateGpxStop>(&result)) {

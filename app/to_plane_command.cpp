@@ -13,49 +13,18 @@
 
 #include "command_line.h"
 #include "commands.h"
-#include "geodesy/ellipsoid.h"
+#include "conversion_options.h"
 #include "geodesy/zone.h"
-#include "run/plane_run.h"
-#include "run/run_defaults.h"
 #include "io/atomic_writer.h"
 #include "io/gpx_reader.h"
 #include "io/list_file.h"
 #include "io/text_decoding.h"
-#include "text/number_field.h"
-#include "text/packed_angle_field.h"
+#include "run/conversion_settings.h"
+#include "run/plane_run.h"
 #include "text/wgs84_list.h"
 
 namespace wayfrel {
 namespace {
-
-// The shift each starts from is DefaultShiftFor its DatumCode.
-struct System {
-    const char* name;
-    const char* datumCode;
-};
-constexpr System kSystems[] = {{"bj54", "54"}, {"xa80", "80"}, {"cgcs2000", "2000"}};
-
-const System* SystemNamed(const QString& name) {
-    for (const System& system : kSystems) {
-        if (name == QLatin1String(system.name)) {
-            return &system;
-        }
-    }
-    return nullptr;
-}
-
-std::optional<PlaneFormat> FormatNamed(const QString& name) {
-    if (name == "list") {
-        return PlaneFormat::kList;
-    }
-    if (name == "cass") {
-        return PlaneFormat::kCass;
-    }
-    if (name == "csv") {
-        return PlaneFormat::kCsv;
-    }
-    return std::nullopt;
-}
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -92,7 +61,6 @@ std::optional<std::vector<WgsPoint>> ReadPoints(const CommandLine& command,
     }
     return points;
 }
-
 
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
@@ -196,7 +164,7 @@ InputKind KindOf(Input& input, QString* error, bool* failed) {
         const std::optional<std::string> name = FirstElementName(input.head(), &endsEarly);
         if (name) {
             const std::string local = name->substr(name->find(':') + 1);
-            return local == "gpx" ? InputKind::kGpx
+            return local == "gpx"   ? InputKind::kGpx
                    : local == "kml" ? InputKind::kKml
                                     : InputKind::kList;
         }
@@ -277,125 +245,39 @@ int RunToPlane(int argc, char** argv) {
         "  4+01,3500532.017,437330.021\n"
         "  $ wayfrel to-plane --zone-width 3 --zone-prefix --format cass points.gpx\n"
         "  4+01,,37437330.021,3500532.017\n");
-    const QCommandLineOption systemOption(
-        "system", "Local datum: bj54, xa80 or cgcs2000 (default bj54).", "system", "bj54");
-    const QCommandLineOption loOption(
-        "lo",
-        QString("Central meridian Lo, packed angle: 111.3 is 111°30′ (default %1).")
-            .arg(Text(kDefaultLo)),
-        "text");
-    const QCommandLineOption zoneWidthOption(
-        "zone-width", "Instead of --lo: each point on its own 3° or 6° zone's meridian.", "3|6");
-    const QCommandLineOption zonePrefixOption(
-        "zone-prefix", "Write the zone number in front of Y (3°: L0/3, 6°: (L0+3)/6).");
-    const QCommandLineOption dxOption("dx", "Datum shift dx, metres (default -6; 0 for cgcs2000).",
-                                      "text");
-    const QCommandLineOption dyOption(
-        "dy", "Datum shift dy, metres (default -110; 0 for cgcs2000).", "text");
-    const QCommandLineOption dzOption("dz", "Datum shift dz, metres (default -48; 0 for cgcs2000).",
-                                      "text");
-    const QCommandLineOption rxOption(
-        "rx", "Seven-parameter rotation about X, arc-seconds (default 0).", "text", "0");
-    const QCommandLineOption ryOption("ry", "Rotation about Y, arc-seconds (default 0).", "text",
-                                      "0");
-    const QCommandLineOption rzOption("rz", "Rotation about Z, arc-seconds (default 0).", "text",
-                                      "0");
-    const QCommandLineOption ppmOption("ppm", "Scale change, ppm (default 0).", "text", "0");
-    const QCommandLineOption hOption(
-        "h",
-        QString("WGS-84 height of points without one, metres (default %1).").arg(Text(kDefaultH)),
-        "text", Text(kDefaultH));
-    const QCommandLineOption formatOption(
-        "format",
-        "list (name,X,Y: the list the window reads, default), cass (name,,Y,X,H) or\n"
-        "csv (heading name,x_north,y_east,h).",
-        "format", "list");
-    const QCommandLineOption outputOption(
-        "o", "Write to <file> (replaced only when complete) instead of stdout.", "file");
-    parser.addOptions({systemOption, loOption, zoneWidthOption, zonePrefixOption, dxOption,
-                       dyOption, dzOption, rxOption, ryOption, rzOption, ppmOption, hOption,
-                       formatOption, outputOption});
+    const ConversionOptions options(
+        command,
+        {.datums = {Datum::kBeijing1954, Datum::kXian1980, Datum::kCgcs2000},
+         .zones = true,
+         .heightHelp = "WGS-84 height of points without one, metres (default %1).",
+         .formatHelp = "list (name,X,Y: the list the window reads, default), cass "
+                       "(name,,Y,X,H) or csv (heading name,x_north,y_east,h).",
+         .formats = {"list", "cass", "csv"},
+         .outputHelp = "Write to <file> (replaced only when complete) instead of stdout."});
     parser.addPositionalArgument("FILE", "GPX file or WGS-84 list; stdin when absent or \"-\".",
                                  "[FILE]");
 
-    if (const int status = command.parse(); status >= 0) {
+    int status = 0;
+    const std::optional<ConversionSettings> settings = options.parse(status);
+    if (!settings) {
         return status;
     }
-    const System* system = SystemNamed(parser.value(systemOption));
-    if (system == nullptr) {
-        return command.usageError(
-            QString("未知的坐标系 --system “%1”（应为 bj54、xa80 或 cgcs2000）")
-                .arg(parser.value(systemOption)));
-    }
-    const std::optional<PlaneFormat> format = FormatNamed(parser.value(formatOption));
-    if (!format) {
-        return command.usageError(QString("未知的格式 --format “%1”（应为 list、cass 或 csv）")
-                                      .arg(parser.value(formatOption)));
-    }
-    if (parser.isSet(loOption) && parser.isSet(zoneWidthOption)) {
-        return command.usageError("--lo 与 --zone-width 不能同时使用");
-    }
+    const std::optional<PlaneFormat> format = static_cast<PlaneFormat>(options.format());
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         return command.usageError("最多只能给一个输入文件");
     }
 
-    ReverseParameters parameters;
-    if (parser.isSet(zoneWidthOption)) {
-        const QString width = parser.value(zoneWidthOption);
-        if (width != "3" && width != "6") {
-            return command.usageError("--zone-width 应为 3 或 6，而不是“" + width + "”");
-        }
-        parameters.zoneWidth = width == "6" ? ZoneWidth::kSix : ZoneWidth::kThree;
-    } else {
-        const QString lo = parser.isSet(loOption) ? parser.value(loOption) : Text(kDefaultLo);
-        const std::optional<double> packed = ReadNumberField(lo.toStdString());
-        if (!packed) {
-            command.error(QString("参数Lo不是数字：“%1”").arg(lo));
-            return kExitFailed;
-        }
-        if (const auto problem = PackedAngleProblem("Lo", lo.toStdString(), *packed)) {
-            command.error(Text(*problem));
-            return kExitFailed;
-        }
-        parameters.lo = *packed;
-    }
-    parameters.zonePrefix = parser.isSet(zonePrefixOption);
-    double* const shift[] = {&parameters.dx, &parameters.dy, &parameters.dz};
-    const QCommandLineOption* const shiftOptions[] = {&dxOption, &dyOption, &dzOption};
-    const ShiftTexts defaults = DefaultShiftFor(system->datumCode);
-    const std::string_view shiftDefaults[] = {defaults.dx, defaults.dy, defaults.dz};
-    for (int i = 0; i < 3; ++i) {
-        const QString text = parser.isSet(*shiftOptions[i]) ? parser.value(*shiftOptions[i])
-                                                            : Text(shiftDefaults[i]);
-        const std::optional<double> value = ReadNumberField(text.toStdString());
-        if (!value) {
-            command.error(
-                QString("参数%1不是数字：“%2”").arg(shiftOptions[i]->names().front(), text));
-            return kExitFailed;
-        }
-        *shift[i] = *value;
-    }
-    for (const auto& [option, target] :
-         {std::pair{&rxOption, &parameters.rx}, std::pair{&ryOption, &parameters.ry},
-          std::pair{&rzOption, &parameters.rz}, std::pair{&ppmOption, &parameters.ppm}}) {
-        const std::optional<double> value = ReadNumberField(parser.value(*option).toStdString());
-        if (!value) {
-            command.error(QString("参数%1不是数字：“%2”")
-                              .arg(option->names().front(), parser.value(*option)));
-            return kExitFailed;
-        }
-        *target = *value;
-    }
-    const std::optional<double> defaultHeight =
-        ReadNumberField(parser.value(hOption).toStdString());
-    if (!defaultHeight) {
-        command.error(QString("参数H不是数字：“%1”").arg(parser.value(hOption)));
+    const auto reverse = ReverseSettingsFor(*settings);
+    if (const auto* message = std::get_if<std::string>(&reverse)) {
+        command.error(QString::fromStdString(*message));
         return kExitFailed;
     }
+    const ReverseParameters& parameters = std::get<ReverseSettings>(reverse).parameters;
+    const double defaultHeight = std::get<ReverseSettings>(reverse).defaultHeight;
 
     const QByteArray inputPath = files.isEmpty() ? QByteArray() : command.native(files.front());
-    const QString outputName = parser.value(outputOption);
+    const QString outputName = options.output();
     const bool toStdout = outputName.isEmpty() || outputName == "-";
     const QByteArray outputPath = toStdout ? QByteArray() : command.native(outputName);
     if (!toStdout && !inputPath.isEmpty() && inputPath != "-" &&
@@ -422,11 +304,12 @@ int RunToPlane(int argc, char** argv) {
         return kExitFailed;
     }
     if (kind == InputKind::kKml) {
-        command.error("输入是KML文件，不是GPX文件或WGS-84点列表：to-plane 读取GPX文件（航点、航线、航迹）"
-                      "或WGS-84点列表");
+        command.error(
+            "输入是KML文件，不是GPX文件或WGS-84点列表：to-plane 读取GPX文件（航点、航线、航迹）"
+            "或WGS-84点列表");
         return kExitFailed;
     }
-    const Ellipsoid& local = EllipsoidFor(system->datumCode);
+    const Ellipsoid& local = DatumInfoOf(settings->datum).ellipsoid();
 
     // A GPX file goes straight from its pieces through the run into the
     // output's pieces.
@@ -437,7 +320,7 @@ int RunToPlane(int argc, char** argv) {
     bool streamed = false;
     if (kind == InputKind::kGpx) {
         try {
-            writer.emplace(local, parameters, *defaultHeight, *format);
+            writer.emplace(local, parameters, defaultHeight, *format);
         } catch (const PlaneRunError& error) {
             runError = error;
         }
@@ -483,7 +366,7 @@ int RunToPlane(int argc, char** argv) {
         read = points->size();
         if (!points->empty()) {
             try {
-                writer.emplace(local, parameters, *defaultHeight, *format);
+                writer.emplace(local, parameters, defaultHeight, *format);
                 for (const WgsPoint& point : *points) {
                     zoneNames.Add(point.name, point.longitude);
                     writer->Add(point.name, point.latitude, point.longitude, point.height);

@@ -49,6 +49,7 @@ struct Shift {
     SevenParameters parameters;
 
     bool IsSevenParameter() const { return !parameters.IsThreeParameter(); }
+    bool operator==(const Shift&) const = default;
 };
 
 // The datum's starting shift.

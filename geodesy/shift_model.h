@@ -30,6 +30,7 @@ struct SevenParameters {
 
     // True when only the three translations are in force.
     bool IsThreeParameter() const { return rx == 0.0 && ry == 0.0 && rz == 0.0 && ppm == 0.0; }
+    bool operator==(const SevenParameters&) const = default;
 };
 
 // Radians in one arc-second, with the exact π.

@@ -1,17 +1,17 @@
 #include "settings_store.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariant>
 
-#include "run/run_defaults.h"
 #include "io/atomic_writer.h"
 #include "io/field_store.h"
+#include "text/number_field.h"
 
 namespace wayfrel {
 namespace {
@@ -20,17 +20,32 @@ QString FromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
 const char* MeridianName(MeridianChoice choice) {
     switch (choice) {
-        case MeridianChoice::Zone3:
+        case MeridianChoice::kZone3:
             return "3";
-        case MeridianChoice::Zone6:
+        case MeridianChoice::kZone6:
             return "6";
-        case MeridianChoice::LoBox:
+        case MeridianChoice::kLo:
             break;
     }
     return "lo";
 }
+
+// The seven values by their keys in [seven].
+struct SevenKey {
+    const char* key;
+    double SevenParameters::*value;
+};
+constexpr SevenKey kSevenKeys[] = {
+    {"dx", &SevenParameters::dx},   {"dy", &SevenParameters::dy}, {"dz", &SevenParameters::dz},
+    {"rx", &SevenParameters::rx},   {"ry", &SevenParameters::ry}, {"rz", &SevenParameters::rz},
+    {"ppm", &SevenParameters::ppm},
+};
 
 // A value in double quotes with the escapes QSettings' INI reader undoes.
 std::string Quoted(const QString& value) {
@@ -80,54 +95,41 @@ QString TextOf(const QVariant& value) {
 
 }  // namespace
 
-WindowSettings DefaultWindowSettings() {
-    WindowSettings settings;
-    settings.lo = FromView(kDefaultLo);
-    settings.h = FromView(kDefaultH);
-    for (std::size_t i = 0; i < kPlaneDatumCodes.size(); ++i) {
-        const ShiftTexts shift = DefaultShiftFor(kPlaneDatumCodes[i]);
-        settings.shifts[i] = {FromView(shift.dx), FromView(shift.dy), FromView(shift.dz)};
-    }
-    return settings;
-}
-
-int PlaneDatumIndex(std::string_view datumCode) {
-    for (std::size_t i = 0; i < kPlaneDatumCodes.size(); ++i) {
-        if (datumCode == kPlaneDatumCodes[i]) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-QString WindowSettingsPath() {
+QString ConversionSettingsPath() {
     return QFileInfo(FieldStorePath()).absolutePath() + QStringLiteral("/wayfrel.ini");
 }
 
-std::string WindowSettingsText(const WindowSettings& settings) {
+std::string ConversionSettingsText(const ConversionSettings& settings) {
     std::string text = "[window]\n";
-    Line(text, "datum", Quoted(FromView(settings.datum)));
-    Line(text, "Lo", Quoted(settings.lo));
-    Line(text, "H", Quoted(settings.h));
+    Line(text, "datum", Quoted(FromView(DatumInfoOf(settings.datum).code)));
+    Line(text, "Lo", Quoted(FromStd(settings.lo)));
+    Line(text, "H", Quoted(FromStd(settings.h)));
     Line(text, "meridian", MeridianName(settings.meridian));
     Line(text, "zonePrefix", settings.zonePrefix ? "true" : "false");
-    for (std::size_t i = 0; i < kPlaneDatumCodes.size(); ++i) {
+    for (std::size_t i = 0; i < kPlaneDatums.size(); ++i) {
         text += "\n[";
-        text += kPlaneDatumCodes[i];
+        text += DatumInfoOf(kPlaneDatums[i]).code;
         text += "]\n";
-        Line(text, "dx", Quoted(settings.shifts[i].dx));
-        Line(text, "dy", Quoted(settings.shifts[i].dy));
-        Line(text, "dz", Quoted(settings.shifts[i].dz));
+        Line(text, "dx", Quoted(FromStd(settings.shifts[i].dx)));
+        Line(text, "dy", Quoted(FromStd(settings.shifts[i].dy)));
+        Line(text, "dz", Quoted(FromStd(settings.shifts[i].dz)));
+    }
+    if (settings.seven) {
+        text += "\n[seven]\n";
+        Line(text, "datum", Quoted(FromView(DatumInfoOf(settings.seven->datum).code)));
+        for (const SevenKey& key : kSevenKeys) {
+            Line(text, key.key, Quoted(FromStd(ExactText(settings.seven->parameters.*key.value))));
+        }
     }
     return text;
 }
 
-WindowSettings LoadWindowSettings() {
-    return ReadWindowSettingsFile(WindowSettingsPath());
+ConversionSettings LoadConversionSettings() {
+    return ReadConversionSettingsFile(ConversionSettingsPath());
 }
 
-WindowSettings ReadWindowSettingsFile(const QString& path) {
-    WindowSettings settings = DefaultWindowSettings();
+ConversionSettings ReadConversionSettingsFile(const QString& path) {
+    ConversionSettings settings = DefaultConversionSettings();
     if (!QFileInfo(path).isFile()) {
         return settings;
     }
@@ -145,32 +147,57 @@ WindowSettings ReadWindowSettingsFile(const QString& path) {
             into = TextOf(file.value(key));
         }
     };
-    QString datum = FromView(settings.datum);
+    const auto readText = [&](const QString& key, std::string& into) {
+        if (file.contains(key)) {
+            into = TextOf(file.value(key)).toStdString();
+        }
+    };
+    QString datum;
     read(QStringLiteral("window/datum"), datum);
-    if (PlaneDatumIndex(datum.toStdString()) >= 0 || datum == u"84") {
-        settings.datum = datum.toStdString();
+    if (const std::optional<Datum> named = DatumFromCode(datum.toStdString())) {
+        settings.datum = *named;
     }
-    read(QStringLiteral("window/Lo"), settings.lo);
-    read(QStringLiteral("window/H"), settings.h);
+    readText(QStringLiteral("window/Lo"), settings.lo);
+    readText(QStringLiteral("window/H"), settings.h);
     QString meridian;
     read(QStringLiteral("window/meridian"), meridian);
-    settings.meridian = meridian == u"3"   ? MeridianChoice::Zone3
-                        : meridian == u"6" ? MeridianChoice::Zone6
-                                           : MeridianChoice::LoBox;
+    settings.meridian = meridian == u"3"   ? MeridianChoice::kZone3
+                        : meridian == u"6" ? MeridianChoice::kZone6
+                                           : MeridianChoice::kLo;
     QString prefix;
     read(QStringLiteral("window/zonePrefix"), prefix);
     settings.zonePrefix = prefix == u"true";
-    for (std::size_t i = 0; i < kPlaneDatumCodes.size(); ++i) {
-        const QString group = QString::fromLatin1(kPlaneDatumCodes[i]) + u'/';
-        read(group + QStringLiteral("dx"), settings.shifts[i].dx);
-        read(group + QStringLiteral("dy"), settings.shifts[i].dy);
-        read(group + QStringLiteral("dz"), settings.shifts[i].dz);
+    for (std::size_t i = 0; i < kPlaneDatums.size(); ++i) {
+        const QString group = FromView(DatumInfoOf(kPlaneDatums[i]).code) + u'/';
+        readText(group + QStringLiteral("dx"), settings.shifts[i].dx);
+        readText(group + QStringLiteral("dy"), settings.shifts[i].dy);
+        readText(group + QStringLiteral("dz"), settings.shifts[i].dz);
+    }
+    // Seven parameters whole or not at all.
+    QString sevenDatum;
+    read(QStringLiteral("seven/datum"), sevenDatum);
+    const std::optional<Datum> sevenFor = DatumFromCode(sevenDatum.toStdString());
+    if (sevenFor && PlaneDatumIndex(*sevenFor) >= 0) {
+        Shift seven{*sevenFor, {}};
+        bool whole = true;
+        for (const SevenKey& key : kSevenKeys) {
+            QString text;
+            read(QStringLiteral("seven/") + QString::fromLatin1(key.key), text);
+            const std::optional<double> value = ReadNumberField(text.toStdString());
+            whole = whole && value.has_value();
+            if (value) {
+                seven.parameters.*key.value = *value;
+            }
+        }
+        if (whole && seven.IsSevenParameter()) {
+            settings.seven = seven;
+        }
     }
     return settings;
 }
 
-bool SaveWindowSettings(const WindowSettings& settings, QString* error) {
-    const QString path = WindowSettingsPath();
+bool SaveConversionSettings(const ConversionSettings& settings, QString* error) {
+    const QString path = ConversionSettingsPath();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         if (error != nullptr) {
@@ -178,7 +205,7 @@ bool SaveWindowSettings(const WindowSettings& settings, QString* error) {
         }
         return false;
     }
-    return WriteFileAtomically(path, WindowSettingsText(settings), error);
+    return WriteFileAtomically(path, ConversionSettingsText(settings), error);
 }
 
 }  // namespace wayfrel

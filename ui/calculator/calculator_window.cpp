@@ -54,6 +54,12 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
     calculateButton()->setFocus();
 }
 
+Datum CalculatorWindow::chosenDatum() const {
+    return bj54Option()->isChecked()   ? Datum::kBeijing1954
+           : xa80Option()->isChecked() ? Datum::kXian1980
+                                       : Datum::kCgcs2000;
+}
+
 QRadioButton* CalculatorWindow::bj54Option() const {
     return ui_->Option1;
 }
@@ -104,10 +110,8 @@ void CalculatorWindow::calculate() {
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
         fields[i] = inputs_[i]->text().toStdString();
     }
-    const char* datumCode = bj54Option()->isChecked()   ? "54"
-                            : xa80Option()->isChecked() ? "80"
-                                                        : "2000";
-    const calculator::ComputeOutcome outcome = calculator::Compute(fields, datumCode, solver_);
+    const calculator::ComputeOutcome outcome =
+        calculator::Compute(fields, DatumInfoOf(chosenDatum()).code, solver_);
     const QString message =
         QString::fromUtf8(outcome.message.data(), qsizetype(outcome.message.size()));
     using Kind = calculator::ComputeOutcome::Kind;
@@ -148,10 +152,7 @@ void CalculatorWindow::applyResults() {
     parameters.dx = shift[0];
     parameters.dy = shift[1];
     parameters.dz = shift[2];
-    const QString datumCode = bj54Option()->isChecked()   ? QStringLiteral("54")
-                              : xa80Option()->isChecked() ? QStringLiteral("80")
-                                                          : QStringLiteral("2000");
-    emit applyRequested(datumCode, parameters);
+    emit applyRequested(Shift{chosenDatum(), parameters});
 }
 
 void CalculatorWindow::showHelp() {

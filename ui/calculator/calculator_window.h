@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "calculator/calculator_core.h"
+#include "geodesy/datum_table.h"
 #include "geodesy/shift_model.h"
 #include "io/field_store.h"
 
@@ -43,9 +44,9 @@ class CalculatorWindow : public QWidget {
     void setSolverForTest(calculator::ShiftSolver solver) { solver_ = std::move(solver); }
 
   signals:
-    // "应  用": the result fields' DX, DY, DZ for the chosen datum ("54", "80"
-    // or "2000"), rotations and scale 0, for the main window's boxes.
-    void applyRequested(const QString& datumCode, const wayfrel::SevenParameters& parameters);
+    // "应  用": the result fields' DX, DY, DZ for the chosen datum, rotations
+    // and scale 0, for the main window's boxes.
+    void applyRequested(const wayfrel::Shift& shift);
 
   public slots:
     void applyResults();  // 应  用
@@ -67,6 +68,8 @@ class CalculatorWindow : public QWidget {
     //   Option1 bj54Option   Option2 xa80Option   Option3 cgcs2000Option
     //   Command1 calculateButton   Command2 helpButton   Command3 closeButton
     //   ApplyButton applyButton
+    // The datum the option buttons choose.
+    Datum chosenDatum() const;
     QRadioButton* bj54Option() const;
     QRadioButton* xa80Option() const;
     QPushButton* calculateButton() const;

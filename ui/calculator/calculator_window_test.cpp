@@ -329,8 +329,9 @@ TEST_F(CalculatorWindowTest, ApplySendsTheShownResultsOnlyOnceComputed) {
     Click(form, "Command1");
     Click(form, "ApplyButton");
     ASSERT_EQ(applied.count(), 1);
-    EXPECT_EQ(applied[0][0].toString(), "80");
-    const auto shift = applied[0][1].value<SevenParameters>();
+    const auto applied0 = applied[0][0].value<Shift>();
+    EXPECT_EQ(applied0.datum, Datum::kXian1980);
+    const SevenParameters shift = applied0.parameters;
     EXPECT_EQ(QString::number(shift.dx, 'f', 3), Results(form)[0]);
     EXPECT_EQ(QString::number(shift.dz, 'f', 3), Results(form)[2]);
     EXPECT_TRUE(shift.IsThreeParameter());

@@ -15,9 +15,9 @@
 #include "calculator/common_point_report.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/ellipsoid.h"
-#include "run/run_defaults.h"
 #include "io/atomic_writer.h"
 #include "io/list_file.h"
+#include "run/run_defaults.h"
 #include "text/common_point_list.h"
 #include "text/number_field.h"
 #include "ui/common/dialogs.h"
@@ -97,14 +97,14 @@ CommonPointsWindow::CommonPointsWindow(QWidget* parent)
 
 CommonPointsWindow::~CommonPointsWindow() = default;
 
-QString CommonPointsWindow::datumCode() const {
+Datum CommonPointsWindow::datum() const {
     if (ui_->datum80->isChecked()) {
-        return QStringLiteral("80");
+        return Datum::kXian1980;
     }
     if (ui_->datum2000->isChecked()) {
-        return QStringLiteral("2000");
+        return Datum::kCgcs2000;
     }
-    return QStringLiteral("54");
+    return Datum::kBeijing1954;
 }
 
 QString CommonPointsWindow::resultText() const {
@@ -184,7 +184,7 @@ void CommonPointsWindow::compute() {
         ui_->loEdit->setFocus();
         return;
     }
-    const std::string datum = datumCode().toStdString();
+    const std::string datum(DatumInfoOf(this->datum()).code);
     std::vector<CommonPoint> points;
     std::vector<int> rows;
     for (int row = 0; row < ui_->table->rowCount(); ++row) {
@@ -253,7 +253,7 @@ void CommonPointsWindow::compute() {
     }
     ui_->resultText->setPlainText(summary.join(u'\n'));
     solution_ = std::move(solution);
-    solvedDatum_ = datumCode();
+    solvedDatum_ = this->datum();
     ui_->applyButton->setEnabled(true);
 }
 
@@ -265,7 +265,7 @@ void CommonPointsWindow::copyResult() {
 
 void CommonPointsWindow::applyToMain() {
     if (solution_) {
-        emit applyRequested(solvedDatum_, solution_->parameters);
+        emit applyRequested(Shift{solvedDatum_, solution_->parameters});
     }
 }
 

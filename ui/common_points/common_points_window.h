@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geodesy/common_point_solution.h"
+#include "geodesy/datum_table.h"
 
 class QTableWidgetItem;
 
@@ -49,7 +50,7 @@ class CommonPointsWindow final : public QWidget {
     ~CommonPointsWindow() override;
 
     // The datum code chosen: "54", "80" or "2000".
-    QString datumCode() const;
+    Datum datum() const;
 
     // The whole result as text (what "复制结果" copies); empty before a
     // computation.
@@ -63,7 +64,7 @@ class CommonPointsWindow final : public QWidget {
   signals:
     // "应用到主窗口": the last solution for `datumCode`; rotations and scale
     // are 0 for the three-parameter model.
-    void applyRequested(const QString& datumCode, const wayfrel::SevenParameters& parameters);
+    void applyRequested(const wayfrel::Shift& shift);
 
   public slots:
     void compute();      // 计  算
@@ -86,7 +87,7 @@ class CommonPointsWindow final : public QWidget {
 
     std::unique_ptr<Ui::CommonPointsWindow> ui_;
     std::optional<CommonPointSolution> solution_;
-    QString solvedDatum_;
+    Datum solvedDatum_ = Datum::kBeijing1954;
     QString report_;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/main/box_text.h"
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <cstring>
 
@@ -39,6 +40,16 @@ std::string BoxTextCrLf(const QPlainTextEdit& box) {
     }
     text.resize(out);
     return text;
+}
+
+void ReplaceKeepingUndo(QPlainTextEdit& box, const QString& text) {
+    QTextCursor cursor(box.document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    // At the start, as after setPlainText.
+    box.setTextCursor(QTextCursor(box.document()));
 }
 
 }  // namespace wayfrel

@@ -4,11 +4,19 @@
 #include <QLineEdit>
 
 namespace wayfrel {
+namespace {
+
+void SetBoxes(const DatumParameters::Controls& controls, const TypedShift& shift) {
+    controls.dx->setText(QString::fromStdString(shift.dx));
+    controls.dy->setText(QString::fromStdString(shift.dy));
+    controls.dz->setText(QString::fromStdString(shift.dz));
+}
+
+}  // namespace
 
 DatumParameters::DatumParameters(QObject* parent, const Controls& controls)
     : QObject(parent), controls_(controls) {
-    const WindowSettings defaults = DefaultWindowSettings();
-    shifts_ = defaults.shifts;
+    shifts_ = DefaultConversionSettings().shifts;
     for (std::size_t i = 0; i < controls_.planeOptions.size(); ++i) {
         if (controls_.planeOptions[i]->isChecked()) {
             shown_ = static_cast<int>(i);
@@ -23,30 +31,35 @@ DatumParameters::DatumParameters(QObject* parent, const Controls& controls)
     shifts_[static_cast<std::size_t>(shown_)] = boxes();
 }
 
-ShiftFieldTexts DatumParameters::boxes() const {
-    return {controls_.dx->text(), controls_.dy->text(), controls_.dz->text()};
+TypedShift DatumParameters::boxes() const {
+    return {controls_.dx->text().toStdString(), controls_.dy->text().toStdString(),
+            controls_.dz->text().toStdString()};
+}
+
+TypedShift DatumParameters::shownThree() const {
+    if (threeBehindSeven_) {
+        if (std::optional<TypedShift> three =
+                threeBehindSeven_(kPlaneDatums[static_cast<std::size_t>(shown_)])) {
+            return *three;
+        }
+    }
+    return boxes();
 }
 
 void DatumParameters::show(int datum) {
     if (datum == shown_) {
         return;
     }
-    shifts_[static_cast<std::size_t>(shown_)] = boxes();
+    shifts_[static_cast<std::size_t>(shown_)] = shownThree();
     shown_ = datum;
-    const ShiftFieldTexts& shift = shifts_[static_cast<std::size_t>(datum)];
-    controls_.dx->setText(shift.dx);
-    controls_.dy->setText(shift.dy);
-    controls_.dz->setText(shift.dz);
+    SetBoxes(controls_, shifts_[static_cast<std::size_t>(datum)]);
 }
 
-void DatumParameters::restore(const WindowSettings& settings) {
+void DatumParameters::restore(const ConversionSettings& settings) {
     shifts_ = settings.shifts;
-    const ShiftFieldTexts& shown = shifts_[static_cast<std::size_t>(shown_)];
-    controls_.dx->setText(shown.dx);
-    controls_.dy->setText(shown.dy);
-    controls_.dz->setText(shown.dz);
-    controls_.lo->setText(settings.lo);
-    controls_.h->setText(settings.h);
+    SetBoxes(controls_, shifts_[static_cast<std::size_t>(shown_)]);
+    controls_.lo->setText(QString::fromStdString(settings.lo));
+    controls_.h->setText(QString::fromStdString(settings.h));
     const int plane = PlaneDatumIndex(settings.datum);
     if (plane >= 0) {
         controls_.planeOptions[static_cast<std::size_t>(plane)]->setChecked(true);
@@ -55,23 +68,23 @@ void DatumParameters::restore(const WindowSettings& settings) {
     }
 }
 
-WindowSettings DatumParameters::current(const WindowSettings& menuPart) const {
-    WindowSettings settings = menuPart;
+ConversionSettings DatumParameters::current(const ConversionSettings& rest) const {
+    ConversionSettings settings = rest;
     settings.datum = selectedDatum();
-    settings.lo = controls_.lo->text();
-    settings.h = controls_.h->text();
+    settings.lo = controls_.lo->text().toStdString();
+    settings.h = controls_.h->text().toStdString();
     settings.shifts = shifts_;
-    settings.shifts[static_cast<std::size_t>(shown_)] = boxes();
+    settings.shifts[static_cast<std::size_t>(shown_)] = shownThree();
     return settings;
 }
 
-const char* DatumParameters::selectedDatum() const {
+Datum DatumParameters::selectedDatum() const {
     for (std::size_t i = 0; i < controls_.planeOptions.size(); ++i) {
         if (controls_.planeOptions[i]->isChecked()) {
-            return kPlaneDatumCodes[i];
+            return kPlaneDatums[i];
         }
     }
-    return "84";
+    return Datum::kWgs84;
 }
 
 }  // namespace wayfrel

@@ -5,28 +5,36 @@
 #include <cmath>
 #include <exception>
 #include <optional>
+#include <string_view>
+#include <variant>
 #include <vector>
 
-#include "geodesy/ellipsoid.h"
 #include "formats/plane_formats.h"
-#include "run/plane_run.h"
+#include "geodesy/ellipsoid.h"
 #include "io/gpx_reader.h"
-#include "text/number_field.h"
+#include "run/plane_run.h"
 
 namespace wayfrel {
 namespace {
 
-const char* DatumName(const std::string& datum) {
-    if (datum == "54") {
-        return "BJ-54";
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "dx=… dy=… dz=…" as typed, or with seven parameters all seven exactly.
+QString ShiftText(const ConversionSettings& settings) {
+    if (const Shift* seven = settings.sevenInForce()) {
+        const SevenParameters& p = seven->parameters;
+        return QStringLiteral("七参数 dx=%1 dy=%2 dz=%3 rx=%4″ ry=%5″ rz=%6″ ppm=%7")
+            .arg(QString::fromStdString(ExactText(p.dx)), QString::fromStdString(ExactText(p.dy)),
+                 QString::fromStdString(ExactText(p.dz)), QString::fromStdString(ExactText(p.rx)),
+                 QString::fromStdString(ExactText(p.ry)), QString::fromStdString(ExactText(p.rz)),
+                 QString::fromStdString(ExactText(p.ppm)));
     }
-    if (datum == "80") {
-        return "XA-80";
-    }
-    if (datum == "2000") {
-        return "CGCS2000";
-    }
-    return "WGS-84";
+    const TypedShift& shift = settings.typedShift();
+    return QStringLiteral("dx=%1 dy=%2 dz=%3")
+        .arg(QString::fromStdString(shift.dx), QString::fromStdString(shift.dy),
+             QString::fromStdString(shift.dz));
 }
 
 // The shortest text that reads back as the same double, "." always.
@@ -77,35 +85,19 @@ GpxOpening Failed(const QString& message) {
     return opening;
 }
 
-// The reverse run's parameters from the window's boxes; the first that is no
-// number is named in `error`.
-bool ReadParameters(const GpxOpeningChoice& choice, ReverseParameters& parameters, double& height,
-                    QString& error) {
-    const auto number = [&](const char* label, const QString& text, double& value) {
-        const std::optional<double> read = ReadNumberField(text.toStdString());
-        if (!read && error.isEmpty()) {
-            error = QStringLiteral("参数%1不是数字：“%2”").arg(QString::fromLatin1(label), text);
-        }
-        value = read.value_or(0.0);
-        return read.has_value();
-    };
-    double lo = 0.0;
-    if (choice.meridian == MeridianChoice::LoBox) {
-        if (number("Lo", choice.lo, lo)) {
-            parameters.lo = lo;
-        }
-    } else {
-        parameters.zoneWidth =
-            choice.meridian == MeridianChoice::Zone6 ? ZoneWidth::kSix : ZoneWidth::kThree;
+// The reverse run's parameters from the settings; the first that is no
+// number (or no packed angle, for Lo) is named in `error`.
+bool ReadParameters(const ConversionSettings& settings, ReverseParameters& parameters,
+                    double& height, QString& error) {
+    const auto reverse = ReverseSettingsFor(settings);
+    if (const auto* message = std::get_if<std::string>(&reverse)) {
+        error = QString::fromStdString(*message);
+        return false;
     }
-    parameters.zonePrefix = choice.zonePrefix;
-    number("dx", choice.dx, parameters.dx);
-    number("dy", choice.dy, parameters.dy);
-    number("dz", choice.dz, parameters.dz);
-    number("H", choice.h, height);
-    return error.isEmpty();
+    parameters = std::get<ReverseSettings>(reverse).parameters;
+    height = std::get<ReverseSettings>(reverse).defaultHeight;
+    return true;
 }
-
 
 QStringList KindsReport(const QString& fileName, const GpxCounts& counts, std::size_t listed) {
     QStringList report;
@@ -124,23 +116,23 @@ QStringList KindsReport(const QString& fileName, const GpxCounts& counts, std::s
     return report;
 }
 
-QStringList PlaneReport(const GpxOpeningChoice& choice, const std::vector<double>& used) {
+QStringList PlaneReport(const ConversionSettings& settings, const std::vector<double>& used) {
     QStringList meridians;
     for (const double meridian : used) {
         meridians << MeridianText(meridian);
     }
-    const QString source = choice.meridian == MeridianChoice::LoBox ? QStringLiteral("Lo框")
-                           : choice.meridian == MeridianChoice::Zone3
+    const QString source = settings.meridian == MeridianChoice::kLo ? QStringLiteral("Lo框")
+                           : settings.meridian == MeridianChoice::kZone3
                                ? QStringLiteral("自动，3°带")
                                : QStringLiteral("自动，6°带");
     QStringList report;
-    report << QStringLiteral("坐标系：%1，dx=%2 dy=%3 dz=%4")
-                  .arg(QString::fromLatin1(DatumName(choice.datum)), choice.dx, choice.dy,
-                       choice.dz);
+    report << QStringLiteral("坐标系：%1，%2")
+                  .arg(FromView(DatumInfoOf(settings.datum).chineseName), ShiftText(settings));
     report << QStringLiteral("中央子午线：%1（%2）%3")
                   .arg(meridians.join(QStringLiteral("、")), source,
-                       choice.zonePrefix ? QStringLiteral("，Y值前加带号") : QString());
-    report << QStringLiteral("高程：GPX的ele，没有ele的点取H框的 %1 米。").arg(choice.h);
+                       settings.zonePrefix ? QStringLiteral("，Y值前加带号") : QString());
+    report << QStringLiteral("高程：GPX的ele，没有ele的点取H框的 %1 米。")
+                  .arg(QString::fromStdString(settings.h));
     report << QStringLiteral("左框中为平面坐标（编号,X,Y）；“生成GPX文件”可再转回WGS-84。");
     return report;
 }
@@ -164,7 +156,7 @@ QString MeridianText(double degrees) {
 }
 
 GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
-                          const GpxOpeningChoice& choice) {
+                          const ConversionSettings& settings) {
     std::vector<GpxPoint> read;
     try {
         read = ReadGpx(bytes);
@@ -184,7 +176,7 @@ GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
     QStringList report = KindsReport(fileName, counts, points.size());
 
     GpxOpening opening;
-    if (choice.datum == "84") {
+    if (settings.datum == Datum::kWgs84) {
         opening.listText = QString::fromStdString(LatitudeLongitudeList(points));
         report << QStringLiteral("坐标系：WGS-84，左框中为纬度B、经度L（度）。");
         opening.report = report.join(u'\n');
@@ -194,7 +186,7 @@ GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
     ReverseParameters parameters;
     double height = 0.0;
     QString parameterError;
-    if (!ReadParameters(choice, parameters, height, parameterError)) {
+    if (!ReadParameters(settings, parameters, height, parameterError)) {
         return Failed(parameterError);
     }
     std::vector<WgsPoint> wgs;
@@ -204,30 +196,32 @@ GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
     }
     PlaneRunOutput output;
     try {
-        output =
-            RunToPlane(wgs, EllipsoidFor(choice.datum), parameters, height, PlaneFormat::kList);
+        output = RunToPlane(wgs, DatumInfoOf(settings.datum).ellipsoid(), parameters, height,
+                            PlaneFormat::kList);
     } catch (const std::exception& error) {
         return Failed(QStringLiteral("无法换算GPX文件“%1”：%2")
                           .arg(fileName, QString::fromUtf8(error.what())));
     }
     opening.listText = QString::fromStdString(output.text);
-    report << PlaneReport(choice, output.meridians);
+    report << PlaneReport(settings, output.meridians);
     opening.report = report.join(u'\n');
     return opening;
 }
 
 GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
-                              const GpxOpeningChoice& choice, const GpxOpeningProgress& progress) {
+                              const ConversionSettings& settings,
+                              const GpxOpeningProgress& progress) {
     constexpr qint64 kPiece = qint64{256} << 10;
-    const bool wgs84 = choice.datum == "84";
+    const bool wgs84 = settings.datum == Datum::kWgs84;
     ReverseParameters parameters;
     double height = 0.0;
     QString parameterError;
     std::optional<PlaneRunWriter> writer;
     std::optional<std::string> runError;
-    if (!wgs84 && ReadParameters(choice, parameters, height, parameterError)) {
+    if (!wgs84 && ReadParameters(settings, parameters, height, parameterError)) {
         try {
-            writer.emplace(EllipsoidFor(choice.datum), parameters, height, PlaneFormat::kList);
+            writer.emplace(DatumInfoOf(settings.datum).ellipsoid(), parameters, height,
+                           PlaneFormat::kList);
         } catch (const std::exception& error) {
             runError = error.what();
         }
@@ -274,9 +268,10 @@ GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
     } catch (const GpxOrderError&) {
         // Outside the schema's order: the whole file at once.
         if (!file.seek(0)) {
-            return Failed(QStringLiteral("无法读取GPX文件“%1”：%2").arg(fileName, file.errorString()));
+            return Failed(
+                QStringLiteral("无法读取GPX文件“%1”：%2").arg(fileName, file.errorString()));
         }
-        return OpenGpxForList(file.readAll(), fileName, choice);
+        return OpenGpxForList(file.readAll(), fileName, settings);
     }
     if (handedOver == 0) {
         return Failed(QStringLiteral("GPX文件“%1”中没有航点、航线点或航迹点。").arg(fileName));
@@ -298,7 +293,7 @@ GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
                           .arg(fileName, QString::fromUtf8(runError->c_str())));
     }
     opening.listText = QString::fromStdString(writer->TakeText());
-    report << PlaneReport(choice, writer->meridians());
+    report << PlaneReport(settings, writer->meridians());
     opening.report = report.join(u'\n');
     return opening;
 }

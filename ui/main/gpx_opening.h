@@ -6,17 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "io/settings_store.h"
+#include "run/conversion_settings.h"
 
 namespace wayfrel {
-
-// What 打开GPX文件… converts with: the main window's choices as they stand.
-struct GpxOpeningChoice {
-    std::string datum = "54";  // "54", "80", "2000"; "84": the latitude/longitude list
-    MeridianChoice meridian = MeridianChoice::LoBox;
-    bool zonePrefix = false;
-    QString lo, dx, dy, dz, h;  // the boxes' texts; h is the height of points without ele
-};
 
 // The list box's new text and the output box's report; or, when the file or a
 // parameter cannot be used, `error` (and the window changes nothing).
@@ -29,13 +21,14 @@ struct GpxOpening {
 
 // Reads the GPX document `bytes` (named `fileName` in the report) and turns
 // its points into the list the main window reads: on a plane datum
-// "name,X,Y" (three decimals, through the reverse run, heights from ele or
-// else the H box), on WGS-84 "name,B,L" in decimal degrees as the file gives
+// "name,X,Y" (three decimals, through the reverse run under `settings`: the
+// shift in force, seven parameters included; heights from ele or else H), on
+// WGS-84 "name,B,L" in decimal degrees as the file gives
 // them. Route points that repeat a waypoint (the route Wayfrel writes through
 // its waypoints) are left out. The report says how many points of which kind
 // were read and which central meridians were used.
 GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
-                          const GpxOpeningChoice& choice);
+                          const ConversionSettings& settings);
 
 // Told now and then while a file is read: `done` of `total` bytes; false
 // cancels the reading.
@@ -46,7 +39,8 @@ using GpxOpeningProgress = std::function<bool(qint64 done, qint64 total)>;
 // When it answers false the reading stops at once and the result is only
 // `cancelled`.
 GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
-                              const GpxOpeningChoice& choice, const GpxOpeningProgress& progress);
+                              const ConversionSettings& settings,
+                              const GpxOpeningProgress& progress);
 
 // A central meridian in decimal degrees as the report writes it: 111°,
 // 111°30′, 111°30′15.5″.

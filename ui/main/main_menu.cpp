@@ -63,8 +63,9 @@ QString AboutText() {
         .arg(QStringLiteral(WAYFREL_VERSION), QString::fromLatin1(qVersion()));
 }
 
-MainMenu::MainMenu(QWidget* window, const MainWindowControls& controls)
-    : QObject(window), controls_(controls), window_(window) {
+MainMenu::MainMenu(QWidget* window, const MainWindowControls& controls,
+                   std::function<ConversionSettings()> settings)
+    : QObject(window), controls_(controls), settings_(std::move(settings)), window_(window) {
     wrapContent(window);
     buildMenus();
 }
@@ -160,23 +161,23 @@ void MainMenu::buildMenus() {
 
 MeridianChoice MainMenu::meridian() const {
     if (meridianZone3_->isChecked()) {
-        return MeridianChoice::Zone3;
+        return MeridianChoice::kZone3;
     }
     if (meridianZone6_->isChecked()) {
-        return MeridianChoice::Zone6;
+        return MeridianChoice::kZone6;
     }
-    return MeridianChoice::LoBox;
+    return MeridianChoice::kLo;
 }
 
 void MainMenu::setMeridian(MeridianChoice choice) {
     switch (choice) {
-        case MeridianChoice::Zone3:
+        case MeridianChoice::kZone3:
             meridianZone3_->setChecked(true);
             break;
-        case MeridianChoice::Zone6:
+        case MeridianChoice::kZone6:
             meridianZone6_->setChecked(true);
             break;
-        case MeridianChoice::LoBox:
+        case MeridianChoice::kLo:
             meridianLo_->setChecked(true);
             break;
     }
@@ -203,7 +204,7 @@ void MainMenu::openPointList() {
         CurrentDialogs().showMessage(window_, window_->windowTitle(), error);
         return;
     }
-    controls_.pointListEdit()->setPlainText(*text);
+    ReplaceKeepingUndo(*controls_.pointListEdit(), *text);
 }
 
 void MainMenu::savePointList() {
@@ -240,22 +241,11 @@ void MainMenu::openGpxFile() {
                                          .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
-    GpxOpeningChoice choice;
-    choice.datum = controls_.bj54Option()->isChecked()       ? "54"
-                   : controls_.xa80Option()->isChecked()     ? "80"
-                   : controls_.cgcs2000Option()->isChecked() ? "2000"
-                                                             : "84";
-    choice.meridian = meridian();
-    choice.zonePrefix = zonePrefix();
-    choice.lo = controls_.loEdit()->text();
-    choice.dx = controls_.dxEdit()->text();
-    choice.dy = controls_.dyEdit()->text();
-    choice.dz = controls_.dzEdit()->text();
-    choice.h = controls_.hEdit()->text();
     // A large file is read piece by piece under a bar with 取消.
-    WorkProgress progress(window_, QStringLiteral("正在读取GPX文件“%1”…").arg(QFileInfo(path).fileName()));
+    WorkProgress progress(window_,
+                          QStringLiteral("正在读取GPX文件“%1”…").arg(QFileInfo(path).fileName()));
     const GpxOpening opening =
-        OpenGpxFileForList(file, QFileInfo(path).fileName(), choice,
+        OpenGpxFileForList(file, QFileInfo(path).fileName(), settings_(),
                            [&](qint64 done, qint64 total) { return progress.Step(done, total); });
     progress.Finish();
     if (opening.cancelled) {
@@ -265,7 +255,7 @@ void MainMenu::openGpxFile() {
         CurrentDialogs().showMessage(window_, window_->windowTitle(), opening.error);
         return;
     }
-    controls_.pointListEdit()->setPlainText(opening.listText);
+    ReplaceKeepingUndo(*controls_.pointListEdit(), opening.listText);
     // The report replaces the document: a save must not find an older one.
     controls_.outputEdit()->setPlainText(opening.report);
     controls_.documentHolder()->setUtf8(std::string());

@@ -2,7 +2,9 @@
 
 #include <QObject>
 
-#include "io/settings_store.h"
+#include <functional>
+
+#include "run/conversion_settings.h"
 #include "ui/main/main_window_controls.h"
 
 class QAction;
@@ -19,7 +21,9 @@ namespace wayfrel {
 class MainMenu final : public QObject {
     Q_OBJECT
   public:
-    MainMenu(QWidget* window, const MainWindowControls& controls);
+    // `settings` gives the conversion settings the window shows now.
+    MainMenu(QWidget* window, const MainWindowControls& controls,
+             std::function<ConversionSettings()> settings);
 
     QMenuBar* bar() const { return bar_; }
     // The area the layout lives in, below the bar.
@@ -36,9 +40,11 @@ class MainMenu final : public QObject {
     // 保存点列表…: the point list box as it stands, UTF-8 or GBK as the filter chooses.
     void savePointList();
     // 打开GPX文件…: GPS waypoints, routes and tracks into the point list box, as
-    // plane coordinates on the selected datum (its dx/dy/dz, the Lo box or
-    // the menu's zones) or, with WGS-84 selected, as latitude and longitude;
-    // the output box tells what was read and which meridians were used.
+    // plane coordinates under the window's ConversionSettings (the selected
+    // datum, its shift in force, three or seven parameters, the Lo box or the
+    // menu's zones) or, with WGS-84 selected, as latitude and longitude; the
+    // output box tells what was read and which meridians were used. The list
+    // replaced stays reachable with Ctrl+Z, as after 打开点列表….
     void openGpxFile();
     // 使用说明: the help window.
     void showHelp();
@@ -50,6 +56,7 @@ class MainMenu final : public QObject {
     void buildMenus();
 
     MainWindowControls controls_;
+    std::function<ConversionSettings()> settings_;
     QWidget* window_;
     QMenuBar* bar_ = nullptr;
     QWidget* content_ = nullptr;

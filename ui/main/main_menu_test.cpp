@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -23,13 +26,17 @@
 #include <cstdio>
 #include <memory>
 
+#include "formats/gpx_file.h"
 #include "io/settings_store.h"
+#include "run/conversion_settings.h"
+#include "run/generate_gpx.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/test_application.h"
 #include "ui/help/help_host.h"
 #include "ui/help/help_window.h"
 #include "ui/main/gpx_opening.h"
 #include "ui/main/main_window.h"
+#include "ui/main/seven_parameter_indicator.h"
 
 namespace wayfrel {
 namespace {
@@ -52,7 +59,7 @@ class MainMenuTest : public ::testing::Test {
     static void SetUpTestSuite() { testing_support::EnsureWindowTestProcess(); }
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        QFile::remove(WindowSettingsPath());
+        QFile::remove(ConversionSettingsPath());
         SetDialogs(&dialogs);
         restart();
     }
@@ -215,7 +222,8 @@ TEST_F(MainMenuTest, OpenedGpxGivesTheSampleListBackOnEachDatum) {
         const char* option;
         const char* fixture;
         const char* datum;
-    } cases[] = {{"Option1", "sample-bj54.gpx", "BJ-54"}, {"Option2", "sample-xa80.gpx", "XA-80"}};
+    } cases[] = {{"Option1", "sample-bj54.gpx", "北京54"},
+                 {"Option2", "sample-xa80.gpx", "西安80"}};
     QStringList sample;
     for (const QString& line :
          QString::fromUtf8(ReadAll(WAYFREL_FIXTURES_DIR "/sample-list.txt")).split("\r\n")) {
@@ -244,7 +252,7 @@ TEST_F(MainMenuTest, OpenedGpxGivesTheSampleListBackOnEachDatum) {
         for (const QString& piece :
              {QStringLiteral("航点 15 个，航线点 15 个，航迹点 0 个"),
               QStringLiteral("与航点重复的航线点 15 个"), QStringLiteral("共 15 个点"),
-              QString::fromLatin1(c.datum), QStringLiteral("中央子午线：111°（Lo框）")}) {
+              QString::fromUtf8(c.datum), QStringLiteral("中央子午线：111°（Lo框）")}) {
             EXPECT_TRUE(report.contains(piece)) << report.toStdString();
         }
     }
@@ -519,6 +527,112 @@ TEST_F(MainMenuTest, CancelledOrFailedFileStepsLeaveTheListAndSayWhy) {
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_TRUE(dialogs.messages[1].contains("list.txt"));
     EXPECT_FALSE(QFile::exists(target));
+}
+
+// 打开GPX文件… converts with the window's settings: with seven parameters in
+// force the GPX made with them comes back to the list it was made from; with
+// only their three translations the same file comes back metres off.
+TEST_F(MainMenuTest, OpenedGpxUsesTheSevenParametersInForce) {
+    const QString sampleText = QString::fromUtf8(ReadAll(WAYFREL_FIXTURES_DIR "/sample-list.txt"));
+    const Shift seven{Datum::kBeijing1954, {-15.207, -120.401, -40.595, 1.2, -0.8, 2.1, 3.5}};
+    ConversionSettings settings = DefaultConversionSettings();
+    settings.seven = seven;
+    const GenerateGpxResult made =
+        GenerateGpx(GenerateGpxInputFor(sampleText.toStdString(), settings));
+    ASSERT_TRUE(std::holds_alternative<GenerateGpxOutput>(made));
+    const QString gpx = dir.filePath("seven.gpx");
+    WriteAll(gpx,
+             QByteArray::fromStdString(GpxFileBytes(std::get<GenerateGpxOutput>(made).document)));
+
+    const auto openedOffset = [&] {
+        dialogs.nextOpenPath = gpx;
+        child<QAction>("actionOpenGpx")->trigger();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+        const QStringList lines = list()->toPlainText().split('\n', Qt::SkipEmptyParts);
+        const QStringList sample = sampleText.split("\r\n", Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.size(), sample.size());
+        double largest = 0.0;
+        for (int i = 0; i < std::min(lines.size(), sample.size()); ++i) {
+            const QStringList got = lines[i].split(',');
+            const QStringList want = sample[i].split('\t');
+            largest = std::max({largest, std::fabs(got[1].toDouble() - want[1].toDouble()),
+                                std::fabs(got[2].toDouble() - want[2].toDouble())});
+        }
+        return std::pair{list()->toPlainText(), largest};
+    };
+
+    choose("Option1");
+    form->applyShift(seven);
+    const auto [withSeven, sevenOffset] = openedOffset();
+    EXPECT_LT(sevenOffset, 0.15);  // six decimals of a degree: about 0.1 m
+    EXPECT_TRUE(child<QPlainTextEdit>("Text2")->toPlainText().contains("rx=1.2″"));
+
+    form->findChild<QPushButton*>("RevertToThree")->click();
+    setShiftBoxes("-15.207", "-120.401", "-40.595");
+    const auto [withThree, threeOffset] = openedOffset();
+    EXPECT_NE(withThree, withSeven);
+    EXPECT_GT(threeOffset, 5.0);
+}
+
+// Seven parameters in force are remembered whole: after a restart the strip
+// is back with all seven, and 改回三参数 still finds the datum's own three.
+TEST_F(MainMenuTest, SevenParametersInForceSurviveARestartWhole) {
+    choose("Option1");
+    setShiftBoxes("1", "2", "3");
+    const Shift seven{Datum::kBeijing1954, {-15.207, -120.401, -40.595, 1.2, -0.8, 2.1, 3.5}};
+    form->applyShift(seven);
+    choose("Option2");  // leaving BJ-54 must not make the translations its three
+    choose("Option1");
+    restart();
+
+    EXPECT_TRUE(child<QRadioButton>("Option1")->isChecked());
+    auto* indicator = child<SevenParameterIndicator>("SevenParameterIndicator");
+    ASSERT_TRUE(indicator->inForce());
+    EXPECT_EQ(indicator->inForce()->rx, 1.2);
+    EXPECT_EQ(indicator->inForce()->ppm, 3.5);
+    EXPECT_TRUE(indicator->isVisibleTo(form.get()));
+    EXPECT_TRUE(indicator->text().startsWith("七参数生效（54）：rx 1.2000″"));
+    EXPECT_EQ(shiftBoxes(), QStringList({"-15.207", "-120.401", "-40.595"}));
+
+    // Another datum and back, another restart: the same.
+    choose("Option2");
+    restart();
+    EXPECT_FALSE(child<SevenParameterIndicator>("SevenParameterIndicator")->inForce());
+    choose("Option1");
+    EXPECT_TRUE(child<SevenParameterIndicator>("SevenParameterIndicator")->inForce());
+    EXPECT_EQ(shiftBoxes(), QStringList({"-15.207", "-120.401", "-40.595"}));
+
+    form->findChild<QPushButton*>("RevertToThree")->click();
+    EXPECT_EQ(shiftBoxes(), QStringList({"1", "2", "3"}));
+    restart();
+    EXPECT_FALSE(child<SevenParameterIndicator>("SevenParameterIndicator")->inForce());
+    EXPECT_EQ(shiftBoxes(), QStringList({"1", "2", "3"}));
+}
+
+// Opening a point list or a GPX file over a typed list keeps the typed list
+// one Ctrl+Z away.
+TEST_F(MainMenuTest, OpeningOverATypedListKeepsItForCtrlZ) {
+    showActive();
+    const struct {
+        const char* action;
+        QString path;
+    } opens[] = {{"actionOpenList", QStringLiteral(WAYFREL_FIXTURES_DIR "/sample-list.txt")},
+                 {"actionOpenGpx", QStringLiteral(WAYFREL_FIXTURES_DIR "/sample-bj54.gpx")}};
+    for (const auto& open : opens) {
+        SCOPED_TRACE(open.action);
+        list()->setPlainText(QString());
+        list()->setFocus();
+        QTest::keyClicks(list(), "A,3500532,437330");
+        dialogs.nextOpenPath = open.path;
+        child<QAction>(open.action)->trigger();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+        EXPECT_TRUE(list()->toPlainText().startsWith("4+01"));
+        list()->setFocus();
+        QTest::keyClick(list(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(list()->toPlainText(), "A,3500532,437330");
+        QTest::keyClick(list(), Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_TRUE(list()->toPlainText().startsWith("4+01"));
+    }
 }
 
 }  // namespace

@@ -16,8 +16,10 @@
 
 #include "io/gpx_save.h"
 #include "io/list_file.h"
+#include "io/settings_store.h"
+#include "run/conversion_settings.h"
 #include "run/generate_gpx.h"
-#include "run/run_defaults.h"
+#include "text/number_field.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/field_fit.h"
 #include "ui/common/keyboard.h"
@@ -115,27 +117,33 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
     }
     controls_.pointListEdit()->setPlainText(FromUtf8(SampleListText()));
     controls_.outputEdit()->setPlainText(FromUtf8(StartHelpText()));
-    controls_.loEdit()->setText(FromUtf8(kDefaultLo));
-    controls_.dxEdit()->setText(FromUtf8(kDefaultShift.dx));
-    controls_.dyEdit()->setText(FromUtf8(kDefaultShift.dy));
-    controls_.dzEdit()->setText(FromUtf8(kDefaultShift.dz));
-    controls_.hEdit()->setText(FromUtf8(kDefaultH));
+    const ConversionSettings defaults = DefaultConversionSettings();
+    controls_.loEdit()->setText(FromUtf8(defaults.lo));
+    controls_.dxEdit()->setText(FromUtf8(defaults.typedShift().dx));
+    controls_.dyEdit()->setText(FromUtf8(defaults.typedShift().dy));
+    controls_.dzEdit()->setText(FromUtf8(defaults.typedShift().dz));
+    controls_.hEdit()->setText(FromUtf8(defaults.h));
 
     // The menu bar over the layout; each plane datum's own shift behind the
-    // boxes; the datum and the parameters as the last run left them.
-    menu_ = new MainMenu(this, controls_);
-    auto* datums = new DatumParameters(
-        this, {{controls_.bj54Option(), controls_.xa80Option(), controls_.cgcs2000Option()},
-               controls_.wgs84Option(),
-               controls_.loEdit(),
-               controls_.dxEdit(),
-               controls_.dyEdit(),
-               controls_.dzEdit(),
-               controls_.hEdit()});
-    new WindowMemory(this, *datums, *menu_);
-    if (controls_.wgs84Option()->isChecked()) {
-        controls_.listHeading()->setText(kHeaderBL);
+    // boxes; seven parameters in force shown over the output box; the
+    // settings as the last session left them.
+    menu_ = new MainMenu(this, controls_, [this] { return settings(); });
+    std::array<QAbstractButton*, kPlaneDatums.size()> planeOptions{};
+    for (std::size_t i = 0; i < kPlaneDatums.size(); ++i) {
+        planeOptions[i] = controls_.datumOption(kPlaneDatums[i]);
     }
+    datums_ = new DatumParameters(
+        this, {planeOptions, controls_.wgs84Option(), controls_.loEdit(), controls_.dxEdit(),
+               controls_.dyEdit(), controls_.dzEdit(), controls_.hEdit()});
+    sevenParameters_ = new SevenParameterIndicator(
+        controls_.outputEdit(), {controls_.dxEdit(), controls_.dyEdit(), controls_.dzEdit()},
+        {controls_.bj54Option(), controls_.xa80Option(), controls_.wgs84Option(),
+         controls_.cgcs2000Option()},
+        [this] { return datums_->selectedDatum(); });
+    datums_->setThreeBehindSeven(
+        [this](Datum datum) { return sevenParameters_->threeBehind(datum); });
+    showSettings(LoadConversionSettings());
+    new WindowMemory(this, [this] { return settings(); });
 
     for (QAbstractButton* option : {controls_.bj54Option(), controls_.xa80Option(),
                                     controls_.wgs84Option(), controls_.cgcs2000Option()}) {
@@ -155,11 +163,6 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
     connect(controls_.endButton(), &QPushButton::clicked, this, &MainWindow::endRequested);
     connect(controls_.calculatorButton(), &QPushButton::clicked, this,
             &MainWindow::calculatorRequested);
-    sevenParameters_ = new SevenParameterIndicator(
-        controls_.outputEdit(), {controls_.dxEdit(), controls_.dyEdit(), controls_.dzEdit()},
-        {controls_.bj54Option(), controls_.xa80Option(), controls_.wgs84Option(),
-         controls_.cgcs2000Option()},
-        [datums] { return QString::fromLatin1(datums->selectedDatum()); });
 
     setUpPreviewOffer();
     controls_.generateButton()->setFocus();
@@ -167,17 +170,43 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::applyShift(const QString& datumCode, const SevenParameters& parameters) {
+void MainWindow::applyShift(const Shift& shift) {
     // Selecting the datum first brings its own boxes (datum_parameters.h).
-    if (datumCode == u"80") {
-        controls_.xa80Option()->setChecked(true);
-    } else if (datumCode == u"54") {
-        controls_.bj54Option()->setChecked(true);
-    } else if (datumCode == u"2000") {
-        controls_.cgcs2000Option()->setChecked(true);
+    controls_.datumOption(shift.datum)->setChecked(true);
+    controls_.listHeading()->setText(controls_.wgs84Option()->isChecked() ? kHeaderBL : kHeaderXY);
+    sevenParameters_->apply(shift);
+}
+
+ConversionSettings MainWindow::settings() const {
+    ConversionSettings rest;
+    rest.meridian = menu_->meridian();
+    rest.zonePrefix = menu_->zonePrefix();
+    rest.seven = sevenParameters_->seven();
+    ConversionSettings settings = datums_->current(rest);
+    if (settings.sevenInForce()) {
+        // The translations as the boxes show them, edited or not.
+        double* const translation[] = {&settings.seven->parameters.dx,
+                                       &settings.seven->parameters.dy,
+                                       &settings.seven->parameters.dz};
+        const QLineEdit* boxes[] = {controls_.dxEdit(), controls_.dyEdit(), controls_.dzEdit()};
+        for (int i = 0; i < 3; ++i) {
+            if (const std::optional<double> value =
+                    ReadNumberField(boxes[i]->text().toStdString())) {
+                *translation[i] = *value;
+            }
+        }
+    }
+    return settings;
+}
+
+void MainWindow::showSettings(const ConversionSettings& settings) {
+    datums_->restore(settings);
+    menu_->setMeridian(settings.meridian);
+    menu_->setZonePrefix(settings.zonePrefix);
+    if (settings.seven) {
+        sevenParameters_->restore(*settings.seven, settings.typedShiftOf(settings.seven->datum));
     }
     controls_.listHeading()->setText(controls_.wgs84Option()->isChecked() ? kHeaderBL : kHeaderXY);
-    sevenParameters_->apply(parameters, datumCode);
 }
 
 void MainWindow::centreOnScreen() {
@@ -243,7 +272,7 @@ bool MainWindow::dropListFile(QEvent* event) {
     drop->acceptProposedAction();
     QString error;
     if (const std::optional<QString> text = ReadListFile(path, &error)) {
-        controls_.pointListEdit()->setPlainText(*text);
+        ReplaceKeepingUndo(*controls_.pointListEdit(), *text);
     } else {
         CurrentDialogs().showMessage(this, kMessageTitle, error);
     }
@@ -251,18 +280,19 @@ bool MainWindow::dropListFile(QEvent* event) {
 }
 
 void MainWindow::runConversion() {
-    GenerateGpxInput input;
-    input.listText = BoxTextCrLf(*controls_.pointListEdit());
-    input.lo = controls_.loEdit()->text().toStdString();
-    input.dx = controls_.dxEdit()->text().toStdString();
-    input.dy = controls_.dyEdit()->text().toStdString();
-    input.dz = controls_.dzEdit()->text().toStdString();
-    input.h = controls_.hEdit()->text().toStdString();
-    sevenParameters_->addTo(input);
-    input.system = controls_.bj54Option()->isChecked()       ? Datum::kBeijing1954
-                   : controls_.xa80Option()->isChecked()     ? Datum::kXian1980
-                   : controls_.cgcs2000Option()->isChecked() ? Datum::kCgcs2000
-                                                             : Datum::kWgs84;
+    const ConversionSettings now = settings();
+    GenerateGpxInput input = GenerateGpxInputFor(BoxTextCrLf(*controls_.pointListEdit()), now);
+    if (now.sevenInForce()) {
+        // A translation box that holds no number stops the run, which names it.
+        const std::pair<std::string*, const QLineEdit*> typed[] = {{&input.dx, controls_.dxEdit()},
+                                                                   {&input.dy, controls_.dyEdit()},
+                                                                   {&input.dz, controls_.dzEdit()}};
+        for (const auto& [text, box] : typed) {
+            if (!ReadNumberField(box->text().toStdString())) {
+                *text = box->text().toStdString();
+            }
+        }
+    }
 
     GenerateGpxResult result;
     try {

@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "geodesy/shift_model.h"
+#include "geodesy/datum_table.h"
+#include "run/conversion_settings.h"
 #include "ui/main/box_text.h"
 #include "ui/main/main_window_controls.h"
 
@@ -18,6 +19,7 @@ class MainWindow;
 
 namespace wayfrel {
 
+class DatumParameters;
 class MainMenu;
 class SevenParameterIndicator;
 struct GenerateGpxOutput;
@@ -34,10 +36,18 @@ class MainWindow final : public QWidget {
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // A solved shift for datum `datumCode` ("54", "80", "2000") put in force: its
-    // option selected, DX, DY, DZ in the boxes and, for seven parameters,
-    // rotations and scale in force until "改回三参数" (seven_parameter_indicator.h).
-    void applyShift(const QString& datumCode, const SevenParameters& parameters);
+    // A solved shift put in force: its datum's option selected, DX, DY, DZ in
+    // the boxes and, for seven parameters, rotations and scale in force until
+    // "改回三参数" (seven_parameter_indicator.h).
+    void applyShift(const Shift& shift);
+
+    // The conversion settings the window shows: what every run from it
+    // (生成GPX文件, 打开GPX文件…, the exports) converts with, and what
+    // wayfrel.ini keeps.
+    ConversionSettings settings() const;
+    // Shows `settings` (datum, Lo, H, every datum's shift, the meridian
+    // choice and seven parameters in force).
+    void showSettings(const ConversionSettings& settings);
 
   public slots:
     // The points of the last successful run: drawn in the one "点位预览"
@@ -77,6 +87,7 @@ class MainWindow final : public QWidget {
     std::unique_ptr<Ui::MainWindow> ui;
     MainWindowControls controls_;  // the layout's controls by role
     MainMenu* menu_ = nullptr;
+    DatumParameters* datums_ = nullptr;
     bool placed_ = false;
     bool generated_ = false;  // a run has succeeded: there is a document to save
     QString lastSaveFolder_;  // where the save dialog opens

@@ -28,4 +28,18 @@ MainWindowControls::MainWindowControls(Ui::MainWindow& ui)
       endButton_(ui.Command3),
       calculatorButton_(ui.Command4) {}
 
+QRadioButton* MainWindowControls::datumOption(Datum datum) const {
+    switch (datum) {
+        case Datum::kBeijing1954:
+            return bj54Option_;
+        case Datum::kXian1980:
+            return xa80Option_;
+        case Datum::kCgcs2000:
+            return cgcs2000Option_;
+        case Datum::kWgs84:
+            break;
+    }
+    return wgs84Option_;
+}
+
 }  // namespace wayfrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geodesy/datum_table.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -63,6 +65,9 @@ class MainWindowControls {
     QPushButton* saveButton() const { return saveButton_; }
     QPushButton* endButton() const { return endButton_; }
     QPushButton* calculatorButton() const { return calculatorButton_; }
+
+    // The option button of `datum`: the one place that says which is which.
+    QRadioButton* datumOption(Datum datum) const;
 
   private:
     QPlainTextEdit* pointListEdit_;

@@ -16,14 +16,14 @@
 #include <variant>
 
 #include "formats/csv_document.h"
-#include "run/generate_gpx.h"
 #include "formats/kml_document.h"
+#include "run/generate_gpx.h"
+#include "run/preview_data.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/test_application.h"
 #include "ui/common/dialogs.h"
 #include "ui/main/main_window.h"
 #include "ui/preview/preview_canvas.h"
-#include "run/preview_data.h"
 #include "ui/preview/preview_window.h"
 
 namespace wayfrel {

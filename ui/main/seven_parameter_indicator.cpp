@@ -6,25 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <charconv>
 #include <string>
 
 #include "calculator/common_point_report.h"
-#include "run/generate_gpx.h"
 
 namespace wayfrel {
 namespace {
 
 constexpr int kStripHeight = 26;
-
-// The shortest fixed text that reads back as exactly `value`: the run gets
-// the solution's bits, not a rounded copy.
-std::string ExactText(double value) {
-    char buffer[400];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
-}
 
 QString Shown(double value, int decimals) {
     return QString::fromStdString(calculator::FormatFixed(value, decimals));
@@ -35,7 +24,7 @@ QString Shown(double value, int decimals) {
 SevenParameterIndicator::SevenParameterIndicator(QWidget* anchor,
                                                  std::array<QLineEdit*, 3> shiftBoxes,
                                                  const std::vector<QAbstractButton*>& datumOptions,
-                                                 std::function<QString()> selectedDatum)
+                                                 std::function<Datum()> selectedDatum)
     : QFrame(anchor->parentWidget()),
       anchor_(anchor),
       boxes_(shiftBoxes),
@@ -59,7 +48,13 @@ SevenParameterIndicator::SevenParameterIndicator(QWidget* anchor,
     connect(revert_, &QPushButton::clicked, this, &SevenParameterIndicator::revertToThree);
     anchor_->installEventFilter(this);
     for (QAbstractButton* option : datumOptions) {
-        connect(option, &QAbstractButton::toggled, this, &SevenParameterIndicator::follow);
+        // After DatumParameters (connected first) has put the datum's own
+        // boxes up: the translations go over them while in force.
+        connect(option, &QAbstractButton::toggled, this, [this](bool checked) {
+            if (checked) {
+                follow();
+            }
+        });
     }
     hide();
 }
@@ -71,38 +66,76 @@ std::optional<SevenParameters> SevenParameterIndicator::inForce() const {
     return std::nullopt;
 }
 
+std::optional<Shift> SevenParameterIndicator::seven() const {
+    if (!seven_) {
+        return std::nullopt;
+    }
+    return Shift{datum_, *seven_};
+}
+
+std::optional<TypedShift> SevenParameterIndicator::threeBehind(Datum datum) const {
+    if (!seven_ || datum != datum_) {
+        return std::nullopt;
+    }
+    return TypedShift{textsBefore_[0].toStdString(), textsBefore_[1].toStdString(),
+                      textsBefore_[2].toStdString()};
+}
+
 void SevenParameterIndicator::follow() {
     if (!inForce()) {
         hide();
         return;
+    }
+    const double shift[] = {seven_->dx, seven_->dy, seven_->dz};
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        if (boxes_[i]->text() != Shown(shift[i], 3)) {
+            boxes_[i]->setText(Shown(shift[i], 3));
+            // The narrow box shows the start, sign and all, of a long value.
+            boxes_[i]->setCursorPosition(0);
+        }
     }
     place();
     show();
     raise();
 }
 
-void SevenParameterIndicator::apply(const SevenParameters& parameters, const QString& datumCode) {
+void SevenParameterIndicator::apply(const Shift& shift) {
     if (!inForce()) {
         for (std::size_t i = 0; i < boxes_.size(); ++i) {
             textsBefore_[i] = boxes_[i]->text();
         }
     }
-    const double shift[] = {parameters.dx, parameters.dy, parameters.dz};
+    // The translations as shown, to the millimetre, are the ones used.
+    SevenParameters parameters = shift.parameters;
+    double* const translation[] = {&parameters.dx, &parameters.dy, &parameters.dz};
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        boxes_[i]->setText(Shown(shift[i], 3));
-        // The narrow box shows the start, sign and all, of a long value.
+        const QString shown = Shown(*translation[i], 3);
+        *translation[i] = shown.toDouble();
+        boxes_[i]->setText(shown);
         boxes_[i]->setCursorPosition(0);
     }
     if (!parameters.IsThreeParameter()) {
         seven_ = parameters;
-        datum_ = datumCode;
+        datum_ = shift.datum;
         label_->setText(text());
         setToolTip(
             QStringLiteral("生成GPX文件时使用七参数（布尔莎模型，坐标框架旋转）；"
                            "dx、dy、dz 为七参数的平移量"));
-    } else if (datumCode == datum_) {
+    } else if (shift.datum == datum_) {
         seven_.reset();  // three parameters for that datum now
     }
+    follow();
+}
+
+void SevenParameterIndicator::restore(const Shift& seven, const TypedShift& three) {
+    if (!seven.IsSevenParameter()) {
+        return;
+    }
+    textsBefore_ = {QString::fromStdString(three.dx), QString::fromStdString(three.dy),
+                    QString::fromStdString(three.dz)};
+    seven_ = seven.parameters;
+    datum_ = seven.datum;
+    label_->setText(text());
     follow();
 }
 
@@ -117,21 +150,14 @@ void SevenParameterIndicator::revertToThree() {
     follow();
 }
 
-void SevenParameterIndicator::addTo(GenerateGpxInput& input) const {
-    if (const std::optional<SevenParameters> seven = inForce()) {
-        input.rx = ExactText(seven->rx);
-        input.ry = ExactText(seven->ry);
-        input.rz = ExactText(seven->rz);
-        input.ppm = ExactText(seven->ppm);
-    }
-}
-
 QString SevenParameterIndicator::text() const {
     if (!seven_) {
         return {};
     }
     return QStringLiteral("七参数生效（%1）：rx %2″  ry %3″  rz %4″  ppm %5")
-        .arg(datum_, Shown(seven_->rx, 4), Shown(seven_->ry, 4), Shown(seven_->rz, 4),
+        .arg(QString::fromUtf8(DatumInfoOf(datum_).code.data(),
+                               qsizetype(DatumInfoOf(datum_).code.size())),
+             Shown(seven_->rx, 4), Shown(seven_->ry, 4), Shown(seven_->rz, 4),
              Shown(seven_->ppm, 4));
 }
 

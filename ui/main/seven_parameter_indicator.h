@@ -7,7 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "geodesy/shift_model.h"
+#include "geodesy/datum_table.h"
+#include "run/conversion_settings.h"
 
 class QAbstractButton;
 class QLabel;
@@ -15,8 +16,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace wayfrel {
-
-struct GenerateGpxInput;
 
 // Which shift the main window's run uses when a solution is applied to it:
 // DX, DY, DZ go into the three boxes; rotations and scale, when there are
@@ -30,15 +29,27 @@ class SevenParameterIndicator final : public QFrame {
     Q_OBJECT
   public:
     // A sibling of `anchor` (a child of the same widget). `selectedDatum`
-    // gives the datum code selected now; the strip follows `datumOptions`.
+    // gives the datum selected now; the strip follows `datumOptions`.
     SevenParameterIndicator(QWidget* anchor, std::array<QLineEdit*, 3> shiftBoxes,
                             const std::vector<QAbstractButton*>& datumOptions,
-                            std::function<QString()> selectedDatum);
+                            std::function<Datum()> selectedDatum);
 
-    // Puts `parameters` for `datumCode` (selected already) in force: DX, DY,
-    // DZ (to the millimetre) into the boxes; for the three-parameter shift
-    // the strip is hidden.
-    void apply(const SevenParameters& parameters, const QString& datumCode);
+    // Puts `shift` (its datum selected already) in force: DX, DY, DZ to the
+    // millimetre into the boxes, and those shown values are the translations
+    // used; for the three-parameter shift the strip is hidden.
+    void apply(const Shift& shift);
+
+    // Seven parameters remembered from the last session, put back as they
+    // were: `three` is their datum's own three-parameter shift, which they
+    // stand in front of.
+    void restore(const Shift& seven, const TypedShift& three);
+
+    // The seven parameters applied, for whichever datum; none when none are.
+    std::optional<Shift> seven() const;
+
+    // The three-parameter texts the seven parameters of `datum` stand in
+    // front of; none when no seven parameters belong to it.
+    std::optional<TypedShift> threeBehind(Datum datum) const;
 
     // "改回三参数": rotations and scale dropped, the boxes as they were
     // before the seven parameters came in force. Nothing when none are.
@@ -48,10 +59,6 @@ class SevenParameterIndicator final : public QFrame {
     // three-parameter shift.
     std::optional<SevenParameters> inForce() const;
 
-    // Writes the rotations and scale in force (exact texts) into the run's
-    // input; leaves the input's zeros when none are.
-    void addTo(GenerateGpxInput& input) const;
-
     // The strip's text, e.g. "七参数生效（54）：rx 0.1230″  ry …".
     QString text() const;
 
@@ -60,14 +67,14 @@ class SevenParameterIndicator final : public QFrame {
 
   private:
     void place();
-    void follow();  // shown exactly while in force
+    void follow();  // shown exactly while in force, the translations in the boxes
 
     QWidget* anchor_;
     std::array<QLineEdit*, 3> boxes_;
     std::array<QString, 3> textsBefore_;
-    std::function<QString()> selectedDatum_;
+    std::function<Datum()> selectedDatum_;
     std::optional<SevenParameters> seven_;
-    QString datum_;  // the datum `seven_` belongs to
+    Datum datum_ = Datum::kBeijing1954;  // the datum `seven_` belongs to
     QLabel* label_;
     QPushButton* revert_;
 };

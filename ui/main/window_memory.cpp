@@ -5,17 +5,11 @@
 #include <QWidget>
 
 #include "io/settings_store.h"
-#include "ui/main/datum_parameters.h"
-#include "ui/main/main_menu.h"
 
 namespace wayfrel {
 
-WindowMemory::WindowMemory(QWidget* window, DatumParameters& datums, MainMenu& menu)
-    : QObject(window), datums_(datums), menu_(menu) {
-    const WindowSettings settings = LoadWindowSettings();
-    datums_.restore(settings);
-    menu_.setMeridian(settings.meridian);
-    menu_.setZonePrefix(settings.zonePrefix);
+WindowMemory::WindowMemory(QWidget* window, std::function<ConversionSettings()> current)
+    : QObject(window), current_(std::move(current)) {
     window->installEventFilter(this);
     if (QCoreApplication::instance() != nullptr) {
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
@@ -24,10 +18,7 @@ WindowMemory::WindowMemory(QWidget* window, DatumParameters& datums, MainMenu& m
 }
 
 bool WindowMemory::store() const {
-    WindowSettings menuPart;
-    menuPart.meridian = menu_.meridian();
-    menuPart.zonePrefix = menu_.zonePrefix();
-    return SaveWindowSettings(datums_.current(menuPart));
+    return SaveConversionSettings(current_());
 }
 
 bool WindowMemory::eventFilter(QObject* watched, QEvent* event) {

@@ -1,22 +1,23 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
+
+#include "run/conversion_settings.h"
 
 class QWidget;
 
 namespace wayfrel {
 
-class DatumParameters;
-class MainMenu;
-
-// What the main window remembers between runs (io/settings_store): restored
-// when the window is made, stored when it closes and when the program quits
-// (the end button leaves the event loop without closing any window). A store
-// that cannot be written is not reported, as for the calculator's cd.x.
+// What the main window remembers between runs (io/settings_store): the
+// window's ConversionSettings, stored when it closes and when the program
+// quits (the end button leaves the event loop without closing any window). A
+// store that cannot be written is not reported, as for the calculator's cd.x.
+// The window restores them itself when it is made (MainWindow::showSettings).
 class WindowMemory final : public QObject {
     Q_OBJECT
   public:
-    WindowMemory(QWidget* window, DatumParameters& datums, MainMenu& menu);
+    WindowMemory(QWidget* window, std::function<ConversionSettings()> current);
 
     // Writes the settings now; false when the file could not be written.
     bool store() const;
@@ -25,8 +26,7 @@ class WindowMemory final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    DatumParameters& datums_;
-    MainMenu& menu_;
+    std::function<ConversionSettings()> current_;
 };
 
 }  // namespace wayfrel

@@ -1,0 +1,170 @@
+#include "conversion_options.h"
+
+#include <string_view>
+
+#include "text/number_field.h"
+
+namespace wayfrel {
+namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "bj54、xa80 或 cgcs2000"
+QString OptionNames(const std::vector<Datum>& datums) {
+    QString names;
+    for (std::size_t i = 0; i < datums.size(); ++i) {
+        if (i > 0) {
+            names += i + 1 == datums.size() ? QStringLiteral(" 或 ") : QStringLiteral("、");
+        }
+        names += Text(DatumInfoOf(datums[i]).option);
+    }
+    return names;
+}
+
+QString ShiftHelp(const char* name, std::string_view oldDatums, std::string_view cgcs2000) {
+    return QString("Datum shift %1 in metres (default %2, %3 for cgcs2000).")
+        .arg(QString::fromLatin1(name), Text(oldDatums), Text(cgcs2000));
+}
+
+}  // namespace
+
+ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
+    : command_(command),
+      use_(use),
+      system_("system",
+              QString("Coordinate system: %1 (default bj54).")
+                  .arg(OptionNames(use.datums)
+                           .replace(QStringLiteral("、"), QStringLiteral(", "))
+                           .replace(QStringLiteral(" 或 "), QStringLiteral(" or "))),
+              "system", "bj54"),
+      lo_("lo",
+          QString("Central meridian Lo, packed angle: 111.3 is 111°30′ (default %1).")
+              .arg(Text(kDefaultLo)),
+          "text"),
+      zoneWidth_("zone-width", "Instead of --lo: each point on its own 3° or 6° zone's meridian.",
+                 "3|6"),
+      zonePrefix_("zone-prefix", "Write the zone number in front of Y (3°: L0/3, 6°: (L0+3)/6)."),
+      dx_("dx", ShiftHelp("dx", kDefaultShift.dx, kCgcs2000Shift.dx), "text"),
+      dy_("dy", ShiftHelp("dy", kDefaultShift.dy, kCgcs2000Shift.dy), "text"),
+      dz_("dz", ShiftHelp("dz", kDefaultShift.dz, kCgcs2000Shift.dz), "text"),
+      rx_("rx",
+          "Seven-parameter rotation about X, arc-seconds, coordinate-frame convention "
+          "(default 0).",
+          "text", Text(kDefaultRotationOrScale)),
+      ry_("ry", "Rotation about Y, arc-seconds (default 0).", "text",
+          Text(kDefaultRotationOrScale)),
+      rz_("rz", "Rotation about Z, arc-seconds (default 0).", "text",
+          Text(kDefaultRotationOrScale)),
+      ppm_("ppm", "Scale change, parts per million (default 0).", "text",
+           Text(kDefaultRotationOrScale)),
+      h_("h", use.heightHelp.arg(Text(kDefaultH)), "text", Text(kDefaultH)),
+      output_("o", use.outputHelp, "file"),
+      format_("format", use.formatHelp, "format", use.formats.front()) {
+    QCommandLineParser& parser = command.parser();
+    parser.addOptions({system_, lo_});
+    if (use.zones) {
+        parser.addOptions({zoneWidth_, zonePrefix_});
+    }
+    parser.addOptions({dx_, dy_, dz_, rx_, ry_, rz_, ppm_, h_, output_, format_});
+}
+
+std::size_t ConversionOptions::format() const {
+    const QString name = command_.parser().value(format_);
+    return static_cast<std::size_t>(std::find(use_.formats.begin(), use_.formats.end(), name) -
+                                    use_.formats.begin());
+}
+
+QString ConversionOptions::output() const {
+    return command_.parser().value(output_);
+}
+
+std::optional<ConversionSettings> ConversionOptions::parse(int& status) const {
+    status = command_.parse();
+    if (status >= 0) {
+        return std::nullopt;
+    }
+    const QCommandLineParser& parser = command_.parser();
+    status = kExitUsage;
+    if (format() == use_.formats.size()) {
+        QString names;
+        for (std::size_t i = 0; i < use_.formats.size(); ++i) {
+            names += i == 0                         ? QString()
+                     : i + 1 == use_.formats.size() ? QStringLiteral(" 或 ")
+                                                    : QStringLiteral("、");
+            names += use_.formats[i];
+        }
+        command_.usageError(
+            QString("未知的格式 --format “%1”（应为 %2）").arg(parser.value(format_), names));
+        return std::nullopt;
+    }
+    const QString systemName = parser.value(system_);
+    const std::optional<Datum> datum = DatumFromOption(systemName.toStdString());
+    if (!datum || std::find(use_.datums.begin(), use_.datums.end(), *datum) == use_.datums.end()) {
+        command_.usageError(QString("未知的坐标系 --system “%1”（应为 %2）")
+                                .arg(systemName, OptionNames(use_.datums)));
+        return std::nullopt;
+    }
+    ConversionSettings settings = DefaultConversionSettings();
+    settings.datum = *datum;
+    if (use_.zones && parser.isSet(lo_) && parser.isSet(zoneWidth_)) {
+        command_.usageError("--lo 与 --zone-width 不能同时使用");
+        return std::nullopt;
+    }
+    if (use_.zones && parser.isSet(zoneWidth_)) {
+        const QString width = parser.value(zoneWidth_);
+        if (width != "3" && width != "6") {
+            command_.usageError("--zone-width 应为 3 或 6，而不是“" + width + "”");
+            return std::nullopt;
+        }
+        settings.meridian = width == "6" ? MeridianChoice::kZone6 : MeridianChoice::kZone3;
+    }
+    settings.zonePrefix = use_.zones && parser.isSet(zonePrefix_);
+    if (parser.isSet(lo_)) {
+        settings.lo = parser.value(lo_).toStdString();
+    }
+    settings.h = parser.value(h_).toStdString();
+    TypedShift& shift = settings.typedShiftOf(*datum);
+    if (parser.isSet(dx_))
+        shift.dx = parser.value(dx_).toStdString();
+    if (parser.isSet(dy_))
+        shift.dy = parser.value(dy_).toStdString();
+    if (parser.isSet(dz_))
+        shift.dz = parser.value(dz_).toStdString();
+
+    // Rotations and scale: seven parameters in force when any is not 0.
+    status = kExitFailed;
+    SevenParameters seven;
+    const std::pair<const QCommandLineOption*, double*> rest[] = {
+        {&rx_, &seven.rx}, {&ry_, &seven.ry}, {&rz_, &seven.rz}, {&ppm_, &seven.ppm}};
+    for (const auto& [option, into] : rest) {
+        const QString text = parser.value(*option);
+        const std::optional<double> value = ReadNumberField(text.toStdString());
+        if (!value) {
+            command_.error(QString("参数%1不是数字：“%2”").arg(option->names().front(), text));
+            return std::nullopt;
+        }
+        *into = *value;
+    }
+    if (!seven.IsThreeParameter()) {
+        const std::pair<const char*, const std::string*> translations[] = {
+            {"dx", &shift.dx}, {"dy", &shift.dy}, {"dz", &shift.dz}};
+        double* const into[] = {&seven.dx, &seven.dy, &seven.dz};
+        for (int i = 0; i < 3; ++i) {
+            const std::optional<double> value = ReadNumberField(*translations[i].second);
+            if (!value) {
+                command_.error(QString("参数%1不是数字：“%2”")
+                                   .arg(QString::fromLatin1(translations[i].first),
+                                        QString::fromStdString(*translations[i].second)));
+                return std::nullopt;
+            }
+            *into[i] = *value;
+        }
+        settings.seven = Shift{*datum, seven};
+    }
+    status = -1;
+    return settings;
+}
+
+}  // namespace wayfrel
