@@ -25,11 +25,10 @@ WindowSettings ReadBytes(const QTemporaryDir& folder, const QByteArray& bytes) {
 int Check(const uint8_t* data, std::size_t size) {
     static QTemporaryDir folder;
     WAYFREL_REQUIRE(folder.isValid(), "no folder");
-    const WindowSettings settings =
-        ReadBytes(folder, QByteArray(reinterpret_cast<const char*>(data),
-                                     static_cast<qsizetype>(size)));
-    WAYFREL_REQUIRE(settings.datum == "54" || settings.datum == "80" ||
-                        settings.datum == "2000" || settings.datum == "84",
+    const WindowSettings settings = ReadBytes(
+        folder, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    WAYFREL_REQUIRE(settings.datum == "54" || settings.datum == "80" || settings.datum == "2000" ||
+                        settings.datum == "84",
                     settings.datum);
     const std::string text = WindowSettingsText(settings);
     const WindowSettings back = ReadBytes(folder, QByteArray::fromStdString(text));

@@ -12,6 +12,7 @@
 #include "gpx/plane_run.h"
 #include "io/gpx_reader.h"
 #include "text/number_field.h"
+#include "text/packed_angle_field.h"
 
 namespace wayfrel {
 namespace {
@@ -148,6 +149,9 @@ GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
     try {
         if (choice.meridian == MeridianChoice::LoBox) {
             parameters.lo = number("Lo", choice.lo);
+            if (auto problem = PackedAngleProblem("Lo", choice.lo.toStdString(), *parameters.lo)) {
+                throw std::invalid_argument(*problem);
+            }
         } else {
             parameters.zoneWidth =
                 choice.meridian == MeridianChoice::Zone6 ? ZoneWidth::kSix : ZoneWidth::kThree;
