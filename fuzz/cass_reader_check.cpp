@@ -10,8 +10,8 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/harnesses.h"
 #include "geodesy/ellipsoid.h"
-#include "gpx/generate_gpx.h"
-#include "gpx/plane_run.h"
+#include "run/generate_gpx.h"
+#include "run/plane_run.h"
 #include "text/cass_list.h"
 
 namespace wayfrel::fuzz::cass_reader {
