@@ -70,7 +70,8 @@ int CommandLine::checkSingleValues() const {
             continue;
         }
         seen.append(name);
-        const QString shown = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        const QString shown =
+            (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
         const QStringList values = parser_.values(name);
         if (values.size() > 1) {
             return usageError(QStringLiteral("选项“%1”只能给一次，却给了%2次（“%3”）：不知该用哪个")
@@ -79,7 +80,8 @@ int CommandLine::checkSingleValues() const {
                                   .arg(values.join(QStringLiteral("”、“"))));
         }
         if (name == QStringLiteral("o") && !values.isEmpty() && values.front().isEmpty()) {
-            return usageError(QStringLiteral("“-o”之后的文件名为空（写到标准输出请省略 -o 或用 -o -）"));
+            return usageError(
+                QStringLiteral("“-o”之后的文件名为空（写到标准输出请省略 -o 或用 -o -）"));
         }
     }
     return -1;
@@ -126,8 +128,8 @@ bool IsStandardInput(const QByteArray& output) {
 #ifdef Q_OS_UNIX
     struct stat in {};
     struct stat out {};
-    return ::fstat(0, &in) == 0 && ::stat(output.constData(), &out) == 0 &&
-           S_ISREG(in.st_mode) && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+    return ::fstat(0, &in) == 0 && ::stat(output.constData(), &out) == 0 && S_ISREG(in.st_mode) &&
+           in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 #else
     (void)output;
     return false;

@@ -58,10 +58,9 @@ int SolvePoints(const CommandLine& command, const QString& path, int model,
     }
     std::string report;
     try {
-        const CommonPointSolution solution =
-            SolveCommonPoints(points, model == 7 ? ShiftModelKind::kSevenParameters
-                                                 : ShiftModelKind::kThreeParameters,
-                              test);
+        const CommonPointSolution solution = SolveCommonPoints(
+            points,
+            model == 7 ? ShiftModelKind::kSevenParameters : ShiftModelKind::kThreeParameters, test);
         report = calculator::CommonPointReport(points, solution);
     } catch (const CommonPointError& error) {
         command.error(QString::fromUtf8(error.what()));

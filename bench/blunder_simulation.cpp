@@ -72,12 +72,12 @@ std::vector<CommonPoint> Trial(const SevenParameters& shift, int count, int move
 int main(int argc, char** argv) {
     const int trials = argc > 1 ? std::atoi(argv[1]) : 1000;
     std::mt19937_64 random(20261213);
-    std::printf("model  points  good points  false flags  rate    untestable | blunder trials  "
-                "found  other flags  rate\n");
+    std::printf(
+        "model  points  good points  false flags  rate    untestable | blunder trials  "
+        "found  other flags  rate\n");
     for (const ShiftModelKind model :
          {ShiftModelKind::kThreeParameters, ShiftModelKind::kSevenParameters}) {
-        const SevenParameters& truth =
-            model == ShiftModelKind::kSevenParameters ? kSeven : kThree;
+        const SevenParameters& truth = model == ShiftModelKind::kSevenParameters ? kSeven : kThree;
         for (int count = 6; count <= 10; count += 2) {
             long good = 0, falseFlags = 0, untestable = 0;
             for (int t = 0; t < trials; ++t) {
@@ -102,8 +102,8 @@ int main(int argc, char** argv) {
                 }
             }
             std::printf("%-5d  %6d  %11ld  %11ld  %5.2f%%  %10ld | %14d  %5ld  %11ld  %5.1f%%\n",
-                        model == ShiftModelKind::kSevenParameters ? 7 : 3, count, good,
-                        falseFlags, 100.0 * falseFlags / good, untestable, trials, found, others,
+                        model == ShiftModelKind::kSevenParameters ? 7 : 3, count, good, falseFlags,
+                        100.0 * falseFlags / good, untestable, trials, found, others,
                         100.0 * found / trials);
         }
     }

@@ -8,8 +8,8 @@
 #include "geodesy/datum.h"
 #include "geodesy/zone.h"
 #include "text/blanks.h"
-#include "text/packed_angle_field.h"
 #include "text/leading_number.h"
+#include "text/packed_angle_field.h"
 
 #include "text/digits.h"
 
@@ -95,12 +95,14 @@ std::optional<std::string> FieldRangeProblem(std::size_t index, std::string_view
             return outside(0.0, 180.0, "须在0～180之间");
         case 4:
         case 7:
-            return value >= 0.0 && value < 60.0 ? std::nullopt
-                                                : std::optional<std::string>(head + "分须在0～60之间（小于60）");
+            return value >= 0.0 && value < 60.0
+                       ? std::nullopt
+                       : std::optional<std::string>(head + "分须在0～60之间（小于60）");
         case 5:
         case 8:
-            return value >= 0.0 && value < 60.0 ? std::nullopt
-                                                : std::optional<std::string>(head + "秒须在0～60之间（小于60）");
+            return value >= 0.0 && value < 60.0
+                       ? std::nullopt
+                       : std::optional<std::string>(head + "秒须在0～60之间（小于60）");
         case 10:
             return PackedAngleProblem("Lo", text, value);
         default:

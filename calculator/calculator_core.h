@@ -62,9 +62,9 @@ using ShiftSolver =
 struct ComputeOutcome {
     enum class Kind { kBadField, kComputed, kFailed };
     Kind kind = Kind::kFailed;
-    std::size_t badField = 0;            // kBadField: index of the first failing field
-    std::string message;                 // kBadField, kFailed: the text to show
-    std::string warning;  // kComputed: a shift too long to be right, and its likely causes
+    std::size_t badField = 0;  // kBadField: index of the first failing field
+    std::string message;       // kBadField, kFailed: the text to show
+    std::string warning;       // kComputed: a shift too long to be right, and its likely causes
     std::array<std::string, 3> results;  // kComputed: DX, DY, DZ as "0.000" texts
 };
 
@@ -83,8 +83,8 @@ inline constexpr double kSuspectShift = 1000.0;
 std::string SuspectShiftWarning(double length);
 
 // The whole "计  算" step on the local datum `datumCode` ("54", "80" or
-// "2000"): checks the fields in order (FieldPasses, then FieldRangeProblem), stops at the first that fails;
-// otherwise reads the values, solves and formats DX, DY, DZ.
+// "2000"): checks the fields in order (FieldPasses, then FieldRangeProblem), stops at the first
+// that fails; otherwise reads the values, solves and formats DX, DY, DZ.
 ComputeOutcome Compute(const Fields& fields, std::string_view datumCode,
                        const ShiftSolver& solver = {});
 

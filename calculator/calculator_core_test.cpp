@@ -147,11 +147,10 @@ TEST(Compute, ArithmeticFaultsBecomeFailureNotCrash) {
     fields[0] = "1e999";  // passes the check, does not fit a double
     EXPECT_EQ(Compute(fields, "54").kind, ComputeOutcome::Kind::kFailed);
 
-    const ComputeOutcome out = Compute(
-        kExample, "54", [](double, double, double, double, double, double, double, double&,
-                           double&, double&, std::string_view) {
-            throw ArithmeticError("division by zero");
-        });
+    const ComputeOutcome out =
+        Compute(kExample, "54",
+                [](double, double, double, double, double, double, double, double&, double&,
+                   double&, std::string_view) { throw ArithmeticError("division by zero"); });
     EXPECT_EQ(out.kind, ComputeOutcome::Kind::kFailed);
     EXPECT_EQ(out.message, kComputationFailedMessage);
 }
@@ -180,8 +179,8 @@ TEST(Compute, ValuesOutsideTheirRangeStopNamingTheField) {
         {10, "400", "Lo 400：须在0～180之间"},
     };
     bool called = false;
-    const auto spy = [&](double, double, double, double, double, double, double, double&,
-                         double&, double&, std::string_view) { called = true; };
+    const auto spy = [&](double, double, double, double, double, double, double, double&, double&,
+                         double&, std::string_view) { called = true; };
     for (const auto& c : cases) {
         Fields fields = kExample;
         fields[c.field] = c.text;

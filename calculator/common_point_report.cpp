@@ -55,8 +55,9 @@ std::string CommonPointReport(std::span<const CommonPoint> points,
             FormatFixed(solution.rmsVertical, 3) + " m，参与计算 " +
             std::to_string(solution.usedCount) + " 点\n";
     if (solution.aPosterioriSigma) {
-        text += std::string("粗差检验：先验平面中误差 ") + FormatFixed(solution.sigmaHorizontal, 3) +
-                " m，验后 " + FormatFixed(*solution.aPosterioriSigma, 3) +
+        text += std::string("粗差检验：先验平面中误差 ") +
+                FormatFixed(solution.sigmaHorizontal, 3) + " m，验后 " +
+                FormatFixed(*solution.aPosterioriSigma, 3) +
                 " m，标准化残差临界值 3.29（标准正态分布，双侧 α = 0.001）\n";
     }
     for (std::size_t i = 0; i < solution.points.size() && i < points.size(); ++i) {

@@ -56,7 +56,7 @@ TEST(NameTextTest, EscapesMarkupAndKeepsApostrophes) {
         const char* name;
         const char* text;
     } cases[] = {
-        {"4+01", "4+01"},       {"K1'", "K1'"},      {"A&B", "A&amp;B"}, {"<x>", "&lt;x&gt;"},
+        {"4+01", "4+01"},       {"K1'", "K1'"},     {"A&B", "A&amp;B"}, {"<x>", "&lt;x&gt;"},
         {"&amp;", "&amp;amp;"}, {"'&'", "'&amp;'"}, {"点一", "点一"},   {"", ""},
     };
     for (const auto& c : cases) {
@@ -91,15 +91,14 @@ TEST(NameTextTest, CharactersXmlCannotHoldBecomeReplacementCharacters) {
 TEST(GpxDocumentBuilderTest, OnePointGivesOneWaypointARouteAroundItsNameAndOneRoutePoint) {
     GpxDocumentBuilder builder(0, 0);  // a too small guess only costs a reallocation
     builder.AddPoint(-12.5, 180, "A'<");
-    const std::string expected =
-        std::string(kGpxHeader) + "\r\n" + std::string(kGpxMetadata) +
-        "\r\n"
-        "<wpt lat=\"-12.500000\" lon=\"-180.000000\"><name>A'&lt;</name>"
-        "<sym>Waypiont</sym></wpt>\r\n"
-        "<rte><name>A'&lt; TO A'&lt;</name>\r\n"
-        "<rtept lat=\"-12.500000\" lon=\"-180.000000\"><name>A'&lt;</name>"
-        "<sym>Waypiont</sym></rtept>\r\n"
-        "</rte></gpx>";
+    const std::string expected = std::string(kGpxHeader) + "\r\n" + std::string(kGpxMetadata) +
+                                 "\r\n"
+                                 "<wpt lat=\"-12.500000\" lon=\"-180.000000\"><name>A'&lt;</name>"
+                                 "<sym>Waypiont</sym></wpt>\r\n"
+                                 "<rte><name>A'&lt; TO A'&lt;</name>\r\n"
+                                 "<rtept lat=\"-12.500000\" lon=\"-180.000000\"><name>A'&lt;</name>"
+                                 "<sym>Waypiont</sym></rtept>\r\n"
+                                 "</rte></gpx>";
     EXPECT_EQ(std::move(builder).Finish("A'<", "A'<"), expected);
 }
 

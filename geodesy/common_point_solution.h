@@ -63,7 +63,7 @@ struct CommonPointResult {
     // that flagged it (or the last round it took part in). None when not tested.
     BlunderTest test = BlunderTest::kNotTested;
     std::optional<double> statistic;
-    double redundancy = 0.0;     // smaller of the north and east redundancy numbers r = 1 − h
+    double redundancy = 0.0;       // smaller of the north and east redundancy numbers r = 1 − h
     bool probableBlunder = false;  // test == kFlagged
     std::string blunderNote;  // the statistic and the critical value, in Chinese; empty when passed
 };

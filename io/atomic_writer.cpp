@@ -180,8 +180,11 @@ bool WriteNative(const std::string& path, std::span<const std::string_view> piec
     int fd = -1;
 #ifdef O_TMPFILE
     // An unnamed file in the target's folder: a process killed while writing
-    // leaves nothing behind. It gets its name only once complete.
-    fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // leaves nothing behind. It gets its name, through /proc/self/fd, only once
+    // complete; without /proc a named temporary is used from the start.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    }
     const bool unnamed = fd >= 0;
 #else
     const bool unnamed = false;

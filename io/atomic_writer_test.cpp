@@ -17,6 +17,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace wayfrel {
@@ -167,6 +168,56 @@ TEST(WriteFileAtomicallyTest, ANewFileFollowsTheUmask) {
     EXPECT_EQ(made.st_mode & 07777, 0640u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"new.gpx"});
+}
+#endif
+
+#ifdef Q_OS_UNIX
+// What a shell's ">" refuses is refused, and the file stays as it was.
+TEST(WriteFileAtomicallyTest, ATargetTheUserMayNotWriteAndALinkLoopAreRefused) {
+    QTemporaryDir dir;
+    const QString locked = dir.filePath("locked.gpx");
+    {
+        QFile file(locked);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0444), 0);
+    QString error;
+    if (::geteuid() != 0) {  // root may write it, through ">" too
+        EXPECT_FALSE(WriteFileAtomically(locked, "new", &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("权限"))) << error.toStdString();
+        EXPECT_EQ(Contents(locked), QByteArray("old"));
+    }
+    const QString loop = dir.filePath("loop.gpx");
+    ASSERT_TRUE(QFile::link(loop + ".2", loop));
+    ASSERT_TRUE(QFile::link(loop, loop + ".2"));
+    EXPECT_FALSE(WriteFileAtomically(loop, "new", &error));
+    EXPECT_TRUE(QFileInfo(loop).isSymLink());
+    EXPECT_TRUE(QFileInfo(loop + ".2").isSymLink());
+}
+
+// A temporary file of a process that is gone goes at the next write into its
+// folder; one of a live process, or another name, stays. A write leaves none.
+TEST(WriteFileAtomicallyTest, TemporariesOfDeadProcessesAreRemovedAndNoneIsLeft) {
+    QTemporaryDir dir;
+    const auto plant = [&](const QString& name) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial");
+    };
+    const QString dead = "old.gpx.wayfrel-99999999-3";  // above any pid the kernel gives
+    const QString live = QStringLiteral("old.gpx.wayfrel-%1-0").arg(::getppid());
+    const QString other = "notes.wayfrel-99999999";
+    plant(dead);
+    plant(live);
+    plant(other);
+    ASSERT_TRUE(WriteFileAtomically(dir.filePath("out.gpx"), "done", nullptr));
+    EXPECT_FALSE(QFile::exists(dir.filePath(dead)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(live)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(other)));
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    EXPECT_EQ(left.size(), 3) << left.join(' ').toStdString();
+    EXPECT_EQ(Contents(dir.filePath("out.gpx")), QByteArray("done"));
 }
 #endif
 

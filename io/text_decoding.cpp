@@ -7,7 +7,8 @@ namespace wayfrel {
 
 const char kUnknownEncodingMessage[] = "无法识别文件编码（不是 UTF-8、UTF-16 或 GB18030）";
 const char kBomlessUtf16Message[] =
-    "文件像是没有BOM的UTF-16（每隔一个字节是NUL），无法确定字节顺序；请另存为UTF-8或带BOM的Unicode文本";
+    "文件像是没有BOM的UTF-16（每隔一个字节是NUL），无法确定字节顺序；请另存为UTF-"
+    "8或带BOM的Unicode文本";
 const char kBrokenUtf8Message[] =
     "第%1行不是有效的UTF-8：文件其余部分是UTF-8，这一行有几个字节无法读取（文件可能损坏，"
     "或混入了其他编码的文字）";

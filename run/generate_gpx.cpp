@@ -10,8 +10,8 @@
 #include "run/point_conversion.h"
 #include "text/number_field.h"
 #include "text/packed_angle_field.h"
-#include "text/quote.h"
 #include "text/point_list.h"
+#include "text/quote.h"
 
 namespace wayfrel {
 
@@ -94,9 +94,10 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOp
         }
         const std::string raw(text.substr(begin, text.find_first_of("\r\n", begin) - begin));
         const std::size_t shown = CleanedIndexOf(text, mixed, kind) + 1;
-        return Stop(StopCause::NotNumber, std::move(cleaned.text), raw, shown, mixed, {},
-                    "用制表符或分号分隔，字段中却又有逗号（小数点请用“.”，同一行只用一种分隔符）：" +
-                        Quote(raw));
+        return Stop(
+            StopCause::NotNumber, std::move(cleaned.text), raw, shown, mixed, {},
+            "用制表符或分号分隔，字段中却又有逗号（小数点请用“.”，同一行只用一种分隔符）：" +
+                Quote(raw));
     }
 
     const Ellipsoid* local = nullptr;
@@ -119,9 +120,9 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOp
         ConvertLines(list, count, headingLines, parameters, local, options.maxThreads);
     if (auto& failure = converted.failure) {
         std::string lineText(failure->line);  // before the list it points into moves away
-        GenerateGpxStop stop =
-            Stop(failure->cause, std::move(cleaned.text), std::move(lineText), failure->index + 1,
-                 InputLineNumber(input.listText, failure->index, kind), {}, std::move(failure->detail));
+        GenerateGpxStop stop = Stop(
+            failure->cause, std::move(cleaned.text), std::move(lineText), failure->index + 1,
+            InputLineNumber(input.listText, failure->index, kind), {}, std::move(failure->detail));
         return stop;
     }
 

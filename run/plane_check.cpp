@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "geodesy/zone.h"
 #include "geodesy/arithmetic_error.h"
+#include "geodesy/zone.h"
 #include "text/plain_number.h"
 #include "text/quote.h"
 
@@ -106,16 +106,17 @@ std::variant<PlaneInput, std::string> CheckPlanePoint(double x, double y, std::s
     if (NameHeldABlank(line)) {
         const std::vector<std::string_view> fields = Fields(line);
         return "的点名像是含有空格：空格也是分隔符，“" + std::string(fields[0]) + " " +
-               std::string(fields[1]) + "”被读成了点名“" + std::string(fields[0]) +
-               "”和X值“" + std::string(fields[1]) + "”；点名中请不要用空格" + quoted;
+               std::string(fields[1]) + "”被读成了点名“" + std::string(fields[0]) + "”和X值“" +
+               std::string(fields[1]) + "”；点名中请不要用空格" + quoted;
     }
     if (LooksLikeCass(line)) {
         return "像是CASS坐标文件的行（点名,编码,Y,X,H），请用 --input-format cass 或在打开时选"
-               "“CASS坐标文件 (*.dat)”" + quoted;
+               "“CASS坐标文件 (*.dat)”" +
+               quoted;
     }
     if (!zoneOk) {
-        return "Y值的带号" + Number(split.zone) + "不是3°带或6°带带号（13～23为6°带，24～45为3°带）" +
-               quoted;
+        return "Y值的带号" + Number(split.zone) +
+               "不是3°带或6°带带号（13～23为6°带，24～45为3°带）" + quoted;
     }
     if (std::fabs(x) <= 90.0 && std::fabs(y) <= 360.0) {
         return "的坐标像是WGS-84经纬度，而选择的是54或80平面坐标" + quoted;
@@ -126,8 +127,8 @@ std::variant<PlaneInput, std::string> CheckPlanePoint(double x, double y, std::s
         return "东坐标" + Number(split.easting) + "米不在100000～900000米之间，超出投影带" + hint +
                quoted;
     }
-    return "X值" + Number(x) + "米不在100000～6700000米之间（约北纬1°～60°，平面坐标系使用的范围）" +
-           hint + quoted;
+    return "X值" + Number(x) +
+           "米不在100000～6700000米之间（约北纬1°～60°，平面坐标系使用的范围）" + hint + quoted;
 }
 
 }  // namespace wayfrel

@@ -43,9 +43,10 @@ std::variant<std::string, CassListError> CassToPointList(std::string_view text) 
         }
         const std::string_view name = TrimBlanks(fields[0]);
         if (name.empty()) {
-            return CassListError{lineNumber, "第" + std::to_string(lineNumber) +
-                                                 "行没有点名（CASS坐标文件每行应为“点名,编码,Y,X,H”）：" +
-                                                 Quote(line)};
+            return CassListError{lineNumber,
+                                 "第" + std::to_string(lineNumber) +
+                                     "行没有点名（CASS坐标文件每行应为“点名,编码,Y,X,H”）：" +
+                                     Quote(line)};
         }
         list.append(name).append(",").append(TrimBlanks(fields[3])).append(",");
         list.append(TrimBlanks(fields[2])).append("\r\n");

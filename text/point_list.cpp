@@ -117,8 +117,8 @@ std::size_t AppendNormalisedUpTo(std::string& out, std::string_view text, std::s
                 out += ',';
                 afterSeparator = true;
             }
-        } else if (kind == ListKind::Degrees && text[i] == ':' && i > 0 &&
-                   IsDigit(text[i - 1]) && i + 1 < text.size() && IsDigit(text[i + 1])) {
+        } else if (kind == ListKind::Degrees && text[i] == ':' && i > 0 && IsDigit(text[i - 1]) &&
+                   i + 1 < text.size() && IsDigit(text[i + 1])) {
             // d:m:s in a WGS-84 list: the colon joins the parts of one angle.
             out += text[i++];
             afterSeparator = false;
@@ -308,10 +308,9 @@ std::size_t MixedSeparatorLine(std::string_view text) {
             const std::size_t comma =
                 c == ',' ? 1 : (text.substr(end, 3) == "\xEF\xBC\x8C" ? 3 : 0);
             const bool wideBefore = end >= i + 3 && (BlankLengthAt(text, end - 3) == 3 ||
-                                                      SeparatorLengthAt(text, end - 3) == 3);
+                                                     SeparatorLengthAt(text, end - 3) == 3);
             if (comma > 0 && end > i && fieldByte(end - 1) && !wideBefore &&
-                end + comma < text.size() &&
-                fieldByte(end + comma)) {
+                end + comma < text.size() && fieldByte(end + comma)) {
                 innerComma = true;
             }
             ++end;

@@ -16,9 +16,11 @@ enum class ListKind { Plane, Degrees };
 // U+3000) are padding next to a separator: a run of them at a line's start or
 // end, or next to a comma, tab, ";", ":" or the full-width "，", "、", "；",
 // "：", is removed; any other run becomes one comma. Every other separator
-// becomes one comma of its own, so two tabs still mean an empty cell. A
-// byte-order mark inside the text is dropped; line breaks are untouched. The
-// text is UTF-8.
+// becomes one comma of its own, so two tabs still mean an empty cell. In a
+// `ListKind::Degrees` list a ":" between two digits is kept (d:m:s). A
+// byte-order mark inside the text is dropped, unless it stands between the
+// pieces of a broken UTF-8 sequence (dropping it would join them, and a second
+// pass would read another list); line breaks are untouched. The text is UTF-8.
 void TH(std::string& text, ListKind kind = ListKind::Plane);
 
 // Appends `text` normalised as TH does.

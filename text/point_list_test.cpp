@@ -125,9 +125,11 @@ TEST(NormaliseTest, AColonBetweenDigitsJoinsOnlyInDegreeLists) {
 // dropping it would join them into an ideographic space, and a second pass
 // would read another list.
 TEST(NormaliseTest, IsAFixedPointAlsoForBrokenSequences) {
-    for (const std::string& text :
-         {std::string("a\xE3\x80\xEF\xBB\xBF\x80" "b,1,2"), std::string("\xEF\xBC\xEF\xBB\xBF\x8C" "1,2"),
-          std::string("x\xEF\xBB\xBF,1\xEF\xBB\xBF,2")}) {
+    for (const std::string& text : {std::string("a\xE3\x80\xEF\xBB\xBF\x80"
+                                                "b,1,2"),
+                                    std::string("\xEF\xBC\xEF\xBB\xBF\x8C"
+                                                "1,2"),
+                                    std::string("x\xEF\xBB\xBF,1\xEF\xBB\xBF,2")}) {
         std::string once = text;
         TH(once);
         std::string twice = once;
@@ -139,7 +141,7 @@ TEST(NormaliseTest, IsAFixedPointAlsoForBrokenSequences) {
 TEST(MixedSeparatorLineTest, FindsACommaInsideATabOrSemicolonSeparatedField) {
     EXPECT_EQ(MixedSeparatorLine("P\t3500532\t437330,5\n"), 1u);
     EXPECT_EQ(MixedSeparatorLine("A\t1\t2\r\n\r\nB;3500532;437330,5"), 3u);
-    EXPECT_EQ(MixedSeparatorLine("P\t1\t2\nQ,1,2\n"), 0u);   // each line one kind
+    EXPECT_EQ(MixedSeparatorLine("P\t1\t2\nQ,1,2\n"), 0u);    // each line one kind
     EXPECT_EQ(MixedSeparatorLine("P,\t1, 2\n"), 0u);          // comma then padding
     EXPECT_EQ(MixedSeparatorLine("P\t1\t2\t备注,甲\n"), 1u);  // a remark with a comma too
     EXPECT_EQ(CleanedIndexOf("\n\nA,1,2\n\nB,3,4", 5), 1u);

@@ -49,8 +49,9 @@ std::variant<std::vector<Wgs84ListPoint>, Wgs84ListError> ReadWgs84List(std::str
             begin = text.find_first_of("\r\n", begin);
             begin += text.substr(begin, 2) == "\r\n" ? 2 : 1;
         }
-        return LineError(mixed, "用制表符或分号分隔，字段中却又有逗号（小数点请用“.”，同一行只用一种分隔符）",
-                         text.substr(begin, text.find_first_of("\r\n", begin) - begin));
+        return LineError(
+            mixed, "用制表符或分号分隔，字段中却又有逗号（小数点请用“.”，同一行只用一种分隔符）",
+            text.substr(begin, text.find_first_of("\r\n", begin) - begin));
     }
     std::string normalised(text);
     TH(normalised, ListKind::Degrees);

@@ -27,6 +27,14 @@ class FakeDialogs final : public Dialogs {
         askedFilters.push_back(filters);
         return nextOpenPath;
     }
+    QString askOpenFileNameAndFilter(QWidget* parent, const QString& title, const QString& filters,
+                                     QString* chosenFilter) override {
+        if (chosenFilter != nullptr) {
+            *chosenFilter =
+                nextFilter.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : nextFilter;
+        }
+        return askOpenFileName(parent, title, filters);
+    }
     QString askSaveFileNameAndFilter(QWidget* parent, const QString& title, const QString& filters,
                                      QString* chosenFilter) override {
         if (chosenFilter != nullptr) {

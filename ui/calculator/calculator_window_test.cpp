@@ -164,10 +164,18 @@ TEST_F(CalculatorWindowTest, ComputationFailureKeepsResultsAndWindowUsable) {
     CalculatorWindow* form = Open();
     Type(form, kExample);
     Click(form, "Command1");
-    Field(form, 6)->setText("1e308");  // seconds too large to scale
+    Field(form, 1)->setText("1e999");  // a number, but none a double holds
     Click(form, "Command1");
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("计算失败")));
+    EXPECT_EQ(Results(form), (QStringList{"78.268", "-94.685", "-57.174"}));
+    // a value outside its field's range names the field, and focus goes there
+    Field(form, 1)->setText("3500532");
+    Field(form, 6)->setText("1e308");
+    Click(form, "Command1");
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[1], QStringLiteral("B-″ 1e308：秒须在0～60之间（小于60）"));
+    EXPECT_EQ(form->focusWidget(), Field(form, 6));
     EXPECT_EQ(Results(form), (QStringList{"78.268", "-94.685", "-57.174"}));
     Field(form, 6)->setText("30.774");
     Field(form, 3)->setText("2500");

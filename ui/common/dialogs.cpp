@@ -32,6 +32,11 @@ class QtDialogs final : public Dialogs {
         return QFileDialog::getOpenFileName(parent, title, QString(), filters);
     }
 
+    QString askOpenFileNameAndFilter(QWidget* parent, const QString& title, const QString& filters,
+                                     QString* chosenFilter) override {
+        return QFileDialog::getOpenFileName(parent, title, QString(), filters, chosenFilter);
+    }
+
     QString askSaveFileNameAndFilter(QWidget* parent, const QString& title, const QString& filters,
                                      QString* chosenFilter) override {
         return QFileDialog::getSaveFileName(parent, title, QString(), filters, chosenFilter);

@@ -26,6 +26,10 @@ class Dialogs {
     virtual QString askOpenFileName(QWidget* parent, const QString& title,
                                     const QString& filters) = 0;
 
+    // The same, with the entry chosen returned in `chosenFilter`.
+    virtual QString askOpenFileNameAndFilter(QWidget* parent, const QString& title,
+                                             const QString& filters, QString* chosenFilter) = 0;
+
     // A save dialog offering several filter entries (";;" between them);
     // returns the chosen path (empty when cancelled) and the entry chosen in
     // `chosenFilter`.

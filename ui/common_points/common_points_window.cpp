@@ -20,6 +20,7 @@
 #include "run/run_defaults.h"
 #include "text/common_point_list.h"
 #include "text/number_field.h"
+#include "text/packed_angle_field.h"
 #include "ui/common/dialogs.h"
 #include "ui_common_points_window.h"
 
@@ -184,6 +185,21 @@ void CommonPointsWindow::compute() {
         ui_->loEdit->setFocus();
         return;
     }
+    if (const auto problem = PackedAngleProblem("Lo", ui_->loEdit->text().toStdString(), *lo)) {
+        CurrentDialogs().showMessage(this, title, FromUtf8(*problem));
+        ui_->loEdit->setFocus();
+        return;
+    }
+    BlunderTestOptions test;
+    const std::optional<double> sigma = ReadNumberField(ui_->sigmaEdit->text().toStdString());
+    if (!sigma || !(*sigma > 0.0 && *sigma <= 10.0)) {
+        CurrentDialogs().showMessage(this, title,
+                                     QStringLiteral("σ “%1”：先验中误差应为大于0、不超过10的米数")
+                                         .arg(ui_->sigmaEdit->text()));
+        ui_->sigmaEdit->setFocus();
+        return;
+    }
+    test.sigmaHorizontal = *sigma;
     const std::string datum(DatumInfoOf(this->datum()).code);
     std::vector<CommonPoint> points;
     std::vector<int> rows;
@@ -215,9 +231,10 @@ void CommonPointsWindow::compute() {
     }
     CommonPointSolution solution;
     try {
-        solution =
-            SolveCommonPoints(points, ui_->model7->isChecked() ? ShiftModelKind::kSevenParameters
-                                                               : ShiftModelKind::kThreeParameters);
+        solution = SolveCommonPoints(points,
+                                     ui_->model7->isChecked() ? ShiftModelKind::kSevenParameters
+                                                              : ShiftModelKind::kThreeParameters,
+                                     test);
         report_ = FromUtf8(calculator::CommonPointReport(points, solution));
     } catch (const CommonPointError& error) {
         CurrentDialogs().showMessage(this, title, QString::fromUtf8(error.what()));
@@ -241,6 +258,8 @@ void CommonPointsWindow::compute() {
                           : QStringLiteral("-"));
         if (result.probableBlunder) {
             markRow(row, FromUtf8(result.blunderNote));
+        } else if (result.test == BlunderTest::kUntestable) {
+            ui_->table->item(row, kName)->setToolTip(FromUtf8(result.blunderNote));
         }
     }
     // The box shows the parameters, the RMS, blunders and warnings; the

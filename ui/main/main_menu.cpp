@@ -15,11 +15,13 @@
 #include <QStringEncoder>
 #include <QVBoxLayout>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "io/atomic_writer.h"
 #include "io/list_file.h"
 #include "io/text_decoding.h"
+#include "text/cass_list.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/progress.h"
 #include "ui/help/help_host.h"
@@ -30,7 +32,9 @@
 namespace wayfrel {
 namespace {
 
-const QString kListFilter = QStringLiteral("点列表 (*.txt *.csv *.dat);;所有文件 (*)");
+const QString kCassFilter = QStringLiteral("CASS坐标文件 (*.dat)");
+const QString kListFilter =
+    QStringLiteral("点列表 (*.txt *.csv *.dat);;") + kCassFilter + QStringLiteral(";;所有文件 (*)");
 const QString kSaveUtf8 = QStringLiteral("点列表，UTF-8 (*.txt *.csv *.dat)");
 const QString kSaveGbk = QStringLiteral("点列表，GBK，供旧版CAD程序 (*.txt *.csv *.dat)");
 
@@ -192,8 +196,9 @@ void MainMenu::setZonePrefix(bool on) {
 }
 
 void MainMenu::openPointList() {
-    const QString path =
-        CurrentDialogs().askOpenFileName(window_, QStringLiteral("打开点列表"), kListFilter);
+    QString filter;
+    const QString path = CurrentDialogs().askOpenFileNameAndFilter(
+        window_, QStringLiteral("打开点列表"), kListFilter, &filter);
     if (path.isEmpty()) {
         return;
     }
@@ -202,6 +207,18 @@ void MainMenu::openPointList() {
     const std::optional<QString> text = ReadListFile(path, &error);
     if (!text) {
         CurrentDialogs().showMessage(window_, window_->windowTitle(), error);
+        return;
+    }
+    if (filter == kCassFilter) {
+        // name,code,Y,X,H as the list's name,X,Y, line for line.
+        const auto list = CassToPointList(text->toStdString());
+        if (const auto* cassError = std::get_if<CassListError>(&list)) {
+            CurrentDialogs().showMessage(window_, window_->windowTitle(),
+                                         QString::fromStdString(cassError->message));
+            return;
+        }
+        ReplaceKeepingUndo(*controls_.pointListEdit(),
+                           QString::fromStdString(std::get<std::string>(list)));
         return;
     }
     ReplaceKeepingUndo(*controls_.pointListEdit(), *text);

@@ -505,6 +505,25 @@ TEST_F(MainMenuTest, PointListsOpenAndSaveInBothEncodings) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
+// A CASS coordinate file (name,code,Y,X,H, as `to-plane --format cass`
+// writes it) opened with its filter shows as the list's name,X,Y.
+TEST_F(MainMenuTest, OpensACassFileWithItsFilter) {
+    const QString path = dir.filePath("points.dat");
+    WriteAll(path, "K1,,37437330.021,3500532.017,2602.476\r\nK2,ctl,437366,3500386,\r\n");
+    dialogs.nextOpenPath = path;
+    dialogs.nextFilter = QStringLiteral("CASS坐标文件 (*.dat)");
+    child<QAction>("actionOpenList")->trigger();
+    EXPECT_TRUE(dialogs.askedFilters.last().contains("CASS坐标文件 (*.dat)"));
+    EXPECT_EQ(list()->toPlainText(), "K1,3500532.017,37437330.021\nK2,3500386,437366\n");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    WriteAll(path, "K1,37437330,3500532\r\n");
+    child<QAction>("actionOpenList")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains("第1行有3个字段"))
+        << dialogs.messages[0].toStdString();
+}
+
 TEST_F(MainMenuTest, CancelledOrFailedFileStepsLeaveTheListAndSayWhy) {
     list()->setPlainText("A,1,2");
     dialogs.nextOpenPath.clear();
