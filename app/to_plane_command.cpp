@@ -90,7 +90,6 @@ std::optional<std::vector<WgsPoint>> ReadPoints(const CommandLine& command,
     return points;
 }
 
-
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
 // The input as it is read: a regular file piece by piece (so that a large GPX
@@ -193,7 +192,7 @@ InputKind KindOf(Input& input, QString* error, bool* failed) {
         const std::optional<std::string> name = FirstElementName(input.head(), &endsEarly);
         if (name) {
             const std::string local = name->substr(name->find(':') + 1);
-            return local == "gpx" ? InputKind::kGpx
+            return local == "gpx"   ? InputKind::kGpx
                    : local == "kml" ? InputKind::kKml
                                     : InputKind::kList;
         }
@@ -381,8 +380,9 @@ int RunToPlane(int argc, char** argv) {
         return kExitFailed;
     }
     if (kind == InputKind::kKml) {
-        command.error("输入是KML文件，不是GPX文件或WGS-84点列表：to-plane 读取GPX文件（航点、航线、航迹）"
-                      "或WGS-84点列表");
+        command.error(
+            "输入是KML文件，不是GPX文件或WGS-84点列表：to-plane 读取GPX文件（航点、航线、航迹）"
+            "或WGS-84点列表");
         return kExitFailed;
     }
     const Ellipsoid& local = EllipsoidFor(system->datumCode);

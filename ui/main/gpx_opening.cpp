@@ -106,7 +106,6 @@ bool ReadParameters(const GpxOpeningChoice& choice, ReverseParameters& parameter
     return error.isEmpty();
 }
 
-
 QStringList KindsReport(const QString& fileName, const GpxCounts& counts, std::size_t listed) {
     QStringList report;
     report << QStringLiteral("打开GPX文件：%1").arg(fileName);
@@ -274,7 +273,8 @@ GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
     } catch (const GpxOrderError&) {
         // Outside the schema's order: the whole file at once.
         if (!file.seek(0)) {
-            return Failed(QStringLiteral("无法读取GPX文件“%1”：%2").arg(fileName, file.errorString()));
+            return Failed(
+                QStringLiteral("无法读取GPX文件“%1”：%2").arg(fileName, file.errorString()));
         }
         return OpenGpxForList(file.readAll(), fileName, choice);
     }

@@ -250,7 +250,8 @@ void MainMenu::openGpxFile() {
     choice.dz = ui_.Text6->text();
     choice.h = ui_.Text7->text();
     // A large file is read piece by piece under a bar with 取消.
-    WorkProgress progress(window_, QStringLiteral("正在读取GPX文件“%1”…").arg(QFileInfo(path).fileName()));
+    WorkProgress progress(window_,
+                          QStringLiteral("正在读取GPX文件“%1”…").arg(QFileInfo(path).fileName()));
     const GpxOpening opening =
         OpenGpxFileForList(file, QFileInfo(path).fileName(), choice,
                            [&](qint64 done, qint64 total) { return progress.Step(done, total); });

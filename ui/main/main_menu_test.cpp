@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <cstdio>
 #include <memory>
 
@@ -292,8 +292,9 @@ TEST_F(MainMenuTest, OpenedGpxFollowsTheMenusZoneChoice) {
 TEST_F(MainMenuTest, CancellingALongGpxOpeningLeavesTheListAsItWas) {
     const QString path = dir.filePath("day.gpx");
     {
-        QByteArray text = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" "
-                          "xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+        QByteArray text =
+            "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" "
+            "xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
         text.reserve(80 * 1000000);
         for (int i = 0; i < 1000000; ++i) {
             text += "<wpt lat=\"31." + QByteArray::number(100000 + i % 800000) + "\" lon=\"110." +
