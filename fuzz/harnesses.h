@@ -24,9 +24,11 @@ int Check(const uint8_t* data, std::size_t size);
 namespace remembered_fields {
 int Check(const uint8_t* data, std::size_t size);
 }
+#ifdef WAYFREL_FUZZ_WITH_IO
 namespace gpx_reader {
 int Check(const uint8_t* data, std::size_t size);
 }
+#endif
 
 struct Harness {
     std::string_view name;
@@ -36,7 +38,10 @@ struct Harness {
 inline constexpr Harness kHarnesses[] = {
     {"leading_number", leading_number::Check},       {"packed_angle", packed_angle::Check},
     {"plane_to_wgs84", plane_to_wgs84::Check},       {"generate_gpx", generate_gpx::Check},
-    {"remembered_fields", remembered_fields::Check}, {"gpx_reader", gpx_reader::Check},
+    {"remembered_fields", remembered_fields::Check},
+#ifdef WAYFREL_FUZZ_WITH_IO
+    {"gpx_reader", gpx_reader::Check},
+#endif
 };
 
 }  // namespace wayfrel::fuzz
