@@ -5,6 +5,7 @@
 #include <QCommandLineOption>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -13,13 +14,15 @@
 #include "command_line.h"
 #include "commands.h"
 #include "geodesy/ellipsoid.h"
-#include "gpx/plane_run.h"
-#include "gpx/run_defaults.h"
+#include "geodesy/zone.h"
+#include "run/plane_run.h"
+#include "run/run_defaults.h"
 #include "io/atomic_writer.h"
 #include "io/gpx_reader.h"
 #include "io/list_file.h"
 #include "io/text_decoding.h"
 #include "text/number_field.h"
+#include "text/packed_angle_field.h"
 #include "text/wgs84_list.h"
 
 namespace wayfrel {
@@ -213,6 +216,35 @@ InputKind KindOf(Input& input, QString* error, bool* failed) {
     }
 }
 
+// Which meridian each point went to, when they went to more than one: the
+// eastings are then on different meridians, which the plain list does not show.
+// Keeps the first 20 names of each meridian as the points stream by.
+class ZoneNames {
+  public:
+    explicit ZoneNames(ZoneWidth width) : width_(width) {}
+    void Add(std::string_view name, double longitude) {
+        QStringList& names = names_[ZoneMeridian(longitude, width_)];
+        if (names.size() < 20) {
+            names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        }
+    }
+    QString Note(const std::vector<double>& meridians) const {
+        QString note = QString("注意：这些点分在%1个投影带，东坐标各自相对本带的中央子午线：")
+                           .arg(meridians.size());
+        for (const double meridian : meridians) {
+            const auto found = names_.find(meridian);
+            note += QString("中央子午线%1°：%2；")
+                        .arg(meridian)
+                        .arg(found == names_.end() ? QString() : found->second.join("、"));
+        }
+        return note + "请加 --zone-prefix 在Y前写出带号，以免混淆";
+    }
+
+  private:
+    ZoneWidth width_;
+    std::map<double, QStringList> names_;
+};
+
 }  // namespace
 
 int RunToPlane(int argc, char** argv) {
@@ -321,6 +353,10 @@ int RunToPlane(int argc, char** argv) {
             command.error(QString("参数Lo不是数字：“%1”").arg(lo));
             return kExitFailed;
         }
+        if (const auto problem = PackedAngleProblem("Lo", lo.toStdString(), *packed)) {
+            command.error(Text(*problem));
+            return kExitFailed;
+        }
         parameters.lo = *packed;
     }
     parameters.zonePrefix = parser.isSet(zonePrefixOption);
@@ -367,6 +403,11 @@ int RunToPlane(int argc, char** argv) {
                           .arg(outputName));
         return kExitFailed;
     }
+    if (!toStdout && (inputPath.isEmpty() || inputPath == "-") && IsStandardInput(outputPath)) {
+        command.error(QString("输出文件“%1”就是标准输入，未写入任何内容（请用 -o 指定另一个文件）")
+                          .arg(outputName));
+        return kExitFailed;
+    }
     QString readError;
     Input input;
     if (!input.Open(inputPath, &readError)) {
@@ -390,6 +431,7 @@ int RunToPlane(int argc, char** argv) {
     // A GPX file goes straight from its pieces through the run into the
     // output's pieces.
     std::optional<PlaneRunWriter> writer;
+    ZoneNames zoneNames(parameters.zoneWidth);
     std::optional<PlaneRunError> runError;
     std::size_t read = 0;
     bool streamed = false;
@@ -405,6 +447,7 @@ int RunToPlane(int argc, char** argv) {
                 return;  // reading on: a fault of the file itself comes first
             }
             try {
+                zoneNames.Add(point.name, point.longitude);
                 writer->Add(point.name, point.latitude, point.longitude, point.elevation);
             } catch (const PlaneRunError& error) {
                 runError = error;
@@ -442,6 +485,7 @@ int RunToPlane(int argc, char** argv) {
             try {
                 writer.emplace(local, parameters, *defaultHeight, *format);
                 for (const WgsPoint& point : *points) {
+                    zoneNames.Add(point.name, point.longitude);
                     writer->Add(point.name, point.latitude, point.longitude, point.height);
                 }
             } catch (const PlaneRunError& error) {
@@ -456,6 +500,9 @@ int RunToPlane(int argc, char** argv) {
     if (runError) {
         command.error(QString::fromUtf8(runError->what()));
         return kExitFailed;
+    }
+    if (writer->meridians().size() > 1 && !parameters.zonePrefix && !parameters.lo) {
+        command.error(zoneNames.Note(writer->meridians()));
     }
     const std::vector<std::string_view> pieces = writer->pieces();
     if (toStdout) {

@@ -24,11 +24,18 @@ int Check(const uint8_t* data, std::size_t size);
 namespace remembered_fields {
 int Check(const uint8_t* data, std::size_t size);
 }
-#ifdef WAYFREL_FUZZ_WITH_IO
-namespace gpx_reader {
+namespace wgs84_list {
 int Check(const uint8_t* data, std::size_t size);
 }
-#endif
+namespace common_point_list {
+int Check(const uint8_t* data, std::size_t size);
+}
+namespace cass_reader {
+int Check(const uint8_t* data, std::size_t size);
+}
+namespace command_options {
+int Check(const uint8_t* data, std::size_t size);
+}
 
 struct Harness {
     std::string_view name;
@@ -38,10 +45,9 @@ struct Harness {
 inline constexpr Harness kHarnesses[] = {
     {"leading_number", leading_number::Check},       {"packed_angle", packed_angle::Check},
     {"plane_to_wgs84", plane_to_wgs84::Check},       {"generate_gpx", generate_gpx::Check},
-    {"remembered_fields", remembered_fields::Check},
-#ifdef WAYFREL_FUZZ_WITH_IO
-    {"gpx_reader", gpx_reader::Check},
-#endif
+    {"remembered_fields", remembered_fields::Check}, {"wgs84_list", wgs84_list::Check},
+    {"common_point_list", common_point_list::Check}, {"cass_reader", cass_reader::Check},
+    {"command_options", command_options::Check},
 };
 
 }  // namespace wayfrel::fuzz

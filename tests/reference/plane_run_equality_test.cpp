@@ -21,8 +21,8 @@
 #include "geodesy/datum.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/wgs84_to_plane.h"
-#include "gpx/plane_formats.h"
-#include "gpx/plane_run.h"
+#include "formats/plane_formats.h"
+#include "run/plane_run.h"
 
 namespace wayfrel {
 namespace {
