@@ -171,8 +171,8 @@ void BM_d_ExpatStream(benchmark::State& state) {
         std::size_t count = 0;
         wayfrel::GpxPointStream stream([&](const wayfrel::GpxPoint&) { ++count; });
         for (qsizetype at = 0; at < document.size(); at += 1 << 20) {
-            stream.Feed(document.constData() + at,
-                        static_cast<std::size_t>(std::min<qsizetype>(1 << 20, document.size() - at)));
+            stream.Feed(document.constData() + at, static_cast<std::size_t>(std::min<qsizetype>(
+                                                       1 << 20, document.size() - at)));
         }
         stream.Finish();
         benchmark::DoNotOptimize(count);
@@ -200,8 +200,8 @@ void BM_e_QXmlStreamReaderTuned(benchmark::State& state) {
         std::string name;
         QXmlStreamReader xml;
         for (qsizetype at = 0; at < document.size(); at += 1 << 20) {
-            xml.addData(QByteArray::fromRawData(document.constData() + at,
-                                                std::min<qsizetype>(1 << 20, document.size() - at)));
+            xml.addData(QByteArray::fromRawData(
+                document.constData() + at, std::min<qsizetype>(1 << 20, document.size() - at)));
             while (!xml.atEnd()) {
                 if (xml.readNext() != QXmlStreamReader::StartElement) {
                     continue;

@@ -94,10 +94,12 @@ TEST(WriteFixed3Test, WritesWhatToCharsWritesForChosenAndRandomValues) {
     };
     const double max = std::numeric_limits<double>::max();
     std::vector<double> values{
-        0.0, -0.0, 0.0005, -0.0005, 0.0015, 0.0625, 0.1875, -0.0625, 2.5 / 1024, 1.0 / 2048,
-        3500532.0165, 37437330.0205, 1e-300, -1e-310, std::numeric_limits<double>::denorm_min(),
-        1099511627775.9995, 1099511627776.0, 1e15, -1e15, max, -max,
-        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+        0.0, -0.0, 0.0005, -0.0005, 0.0015,
+        // exact ties: value × 10³ ends in .5 exactly
+        0.0625, 0.1875, -0.0625, 2.5 / 1024, 1.0 / 2048, 3500532.0165, 37437330.0205, 1e-300,
+        -1e-310, std::numeric_limits<double>::denorm_min(), 1099511627775.9995, 1099511627776.0,
+        1e15, -1e15, max, -max, std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()};
     std::mt19937_64 engine(2024);
     std::uniform_real_distribution<double> metres(-50000000.0, 50000000.0);
     std::uniform_int_distribution<std::int64_t> thousandths(-50000000000, 50000000000);

@@ -17,8 +17,8 @@ void AppendMillimetres(std::string& out, double value) {
     const char* first = text;
     const char* end = WriteFixed3(text, value);
     // "-0.000" is written "0.000".
-    if (*first == '-' && std::string_view(first + 1, end).find_first_not_of("0.") ==
-                             std::string_view::npos) {
+    if (*first == '-' &&
+        std::string_view(first + 1, end).find_first_not_of("0.") == std::string_view::npos) {
         ++first;
     }
     out.append(first, end);

@@ -112,8 +112,8 @@ std::optional<double> ReadDouble(std::string_view text) {
     if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-' && digits[1] != '+') {
         digits.remove_prefix(1);
     }
-    const bool plain = !digits.empty() && digits.find_first_not_of("0123456789.eE+-") ==
-                                              std::string_view::npos;
+    const bool plain =
+        !digits.empty() && digits.find_first_not_of("0123456789.eE+-") == std::string_view::npos;
     if (plain) {
         double value = 0.0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(),
@@ -127,29 +127,44 @@ std::optional<double> ReadDouble(std::string_view text) {
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-// Waypoints by name, latitude and longitude, compactly: each one's
-// coordinates and the place of its name in one buffer. A route that repeats
-// the waypoints in their order (as Wayfrel writes it) is recognised by
-// looking at the waypoint after the last one found, in sequence; any other
-// look-up goes through an open-addressing table of the waypoints, built only
-// then, whose slots hold the index and 32 bits of the hash (a mismatch is
-// mostly told without touching the entry).
+// Waypoints by name, latitude and longitude, compactly: one buffer of
+// records (latitude and longitude as their 16 bytes, the name's length in
+// 7-bit groups, the name), about 17 bytes plus the name each. A route that
+// repeats the waypoints in their order (as Wayfrel writes it) is recognised by
+// reading the record after the last one found; any other look-up goes through
+// an open-addressing table of record offsets, built only then, whose slots
+// also hold 24 bits of the hash (a mismatch is mostly told without reading
+// the record).
 class WaypointRegister {
   public:
     void Add(std::string_view name, double latitude, double longitude) {
-        if (entries_.size() >= 0xFFFFFFFFu) {
-            throw std::length_error("more than 2^32 - 1 waypoints");
+        char head[16 + 10];
+        std::memcpy(head, &latitude, 8);
+        std::memcpy(head + 8, &longitude, 8);
+        std::size_t size = 16;
+        for (std::size_t length = name.size();; length >>= 7) {
+            head[size++] = static_cast<char>((length & 0x7F) | (length > 0x7F ? 0x80 : 0));
+            if (length <= 0x7F) {
+                break;
+            }
         }
-        entries_.push_back({latitude, longitude, names_.size(), name.size()});
-        names_.append(name);
+        if (records_.size() + size + name.size() >= kOffsetLimit) {
+            throw std::length_error("waypoint register full");
+        }
+        records_.append(head, size);
+        records_.append(name);
+        ++count_;
     }
 
     bool Contains(std::string_view name, double latitude, double longitude) {
-        if (next_ < entries_.size() && Same(entries_[next_], name, latitude, longitude)) {
-            ++next_;
-            return true;
+        if (next_ < records_.size()) {
+            std::size_t after = 0;
+            if (Same(next_, name, latitude, longitude, &after)) {
+                next_ = after;
+                return true;
+            }
         }
-        if (entries_.empty()) {
+        if (count_ == 0) {
             return false;
         }
         IndexAll();
@@ -160,10 +175,10 @@ class WaypointRegister {
             if (held == kEmpty) {
                 return false;
             }
-            if ((held ^ hash) >> 32 == 0) {
-                const std::size_t index = held & 0xFFFFFFFFu;
-                if (Same(entries_[index], name, latitude, longitude)) {
-                    next_ = index + 1;
+            if ((held ^ hash) >> kOffsetBits == 0) {
+                std::size_t after = 0;
+                if (Same(held & (kOffsetLimit - 1), name, latitude, longitude, &after)) {
+                    next_ = after;
                     return true;
                 }
             }
@@ -172,13 +187,40 @@ class WaypointRegister {
 
   private:
     static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+    static constexpr int kOffsetBits = 40;
+    static constexpr std::uint64_t kOffsetLimit = std::uint64_t{1} << kOffsetBits;
 
-    struct Entry {
+    struct Record {
         double latitude;
         double longitude;
-        std::size_t nameOffset;
-        std::size_t nameSize;
+        std::string_view name;
+        std::size_t end;
     };
+
+    Record At(std::size_t offset) const {
+        Record r{};
+        std::memcpy(&r.latitude, records_.data() + offset, 8);
+        std::memcpy(&r.longitude, records_.data() + offset + 8, 8);
+        std::size_t at = offset + 16;
+        std::size_t length = 0;
+        for (int shift = 0;; shift += 7) {
+            const auto byte = static_cast<unsigned char>(records_[at++]);
+            length |= static_cast<std::size_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0) {
+                break;
+            }
+        }
+        r.name = std::string_view(records_).substr(at, length);
+        r.end = at + length;
+        return r;
+    }
+
+    bool Same(std::size_t offset, std::string_view name, double latitude, double longitude,
+              std::size_t* after) const {
+        const Record r = At(offset);
+        *after = r.end;
+        return r.latitude == latitude && r.longitude == longitude && r.name == name;
+    }
 
     static std::uint64_t Mix(std::uint64_t h) {  // splitmix64's finaliser
         h ^= h >> 30;
@@ -196,44 +238,37 @@ class WaypointRegister {
         return Mix(std::hash<std::string_view>{}(name) ^ Mix(lat ^ Mix(lon)));
     }
 
-    std::string_view NameOf(const Entry& e) const {
-        return std::string_view(names_).substr(e.nameOffset, e.nameSize);
-    }
-
-    bool Same(const Entry& e, std::string_view name, double latitude, double longitude) const {
-        return e.latitude == latitude && e.longitude == longitude && NameOf(e) == name;
-    }
-
     // Brings the table up to every waypoint added so far.
     void IndexAll() {
-        if (indexed_ == entries_.size()) {
+        if (indexed_ == records_.size()) {
             return;
         }
-        if (entries_.size() * 2 > table_.size()) {
+        if (count_ * 2 > table_.size()) {
             std::size_t size = 1024;
-            while (size < entries_.size() * 2) {
+            while (size < count_ * 2) {
                 size *= 2;
             }
             table_.assign(size, kEmpty);
             indexed_ = 0;
         }
         const std::size_t mask = table_.size() - 1;
-        for (; indexed_ < entries_.size(); ++indexed_) {
-            const Entry& e = entries_[indexed_];
-            const std::uint64_t hash = Hash(NameOf(e), e.latitude, e.longitude);
+        while (indexed_ < records_.size()) {
+            const Record r = At(indexed_);
+            const std::uint64_t hash = Hash(r.name, r.latitude, r.longitude);
             std::size_t slot = hash & mask;
             while (table_[slot] != kEmpty) {
                 slot = (slot + 1) & mask;
             }
-            table_[slot] = (hash & 0xFFFFFFFF00000000ull) | indexed_;
+            table_[slot] = ((hash >> kOffsetBits) << kOffsetBits) | indexed_;
+            indexed_ = r.end;
         }
     }
 
-    std::vector<Entry> entries_;
-    std::string names_;
+    std::string records_;
+    std::size_t count_ = 0;
     std::vector<std::uint64_t> table_;
-    std::size_t indexed_ = 0;
-    std::size_t next_ = 0;
+    std::size_t indexed_ = 0;  // records_ offset up to which the table holds them
+    std::size_t next_ = 0;     // the record after the last one found
 };
 
 // What the element being read is, for what its children mean.
@@ -283,7 +318,8 @@ class Parse {
         if (failure_) {
             std::rethrow_exception(failure_);
         }
-        void* buffer = XML_GetBuffer(parser_, static_cast<int>(std::min(size, std::size_t{1} << 30)));
+        void* buffer =
+            XML_GetBuffer(parser_, static_cast<int>(std::min(size, std::size_t{1} << 30)));
         if (buffer == nullptr) {
             throw std::bad_alloc();
         }
@@ -333,9 +369,10 @@ class Parse {
             return Error(QStringLiteral("GPX文件中没有任何元素（第%1行）").arg(Line(line)), line);
         }
         if (code == XML_ERROR_UNKNOWN_ENCODING || code == XML_ERROR_INCORRECT_ENCODING) {
-            return Error(QStringLiteral("GPX文件第%1行声明的编码“%2”无法读取（GPX文件应为UTF-8编码）")
-                             .arg(Line(line), Utf8(encoding_)),
-                         line);
+            return Error(
+                QStringLiteral("GPX文件第%1行声明的编码“%2”无法读取（GPX文件应为UTF-8编码）")
+                    .arg(Line(line), Utf8(encoding_)),
+                line);
         }
         if (code == XML_ERROR_INVALID_TOKEN && NotUtf8Here()) {
             return Error(QStringLiteral("GPX文件第%1行不是有效的UTF-8编码（文件应为UTF-8，或在"
@@ -347,15 +384,16 @@ class Parse {
                                        code == XML_ERROR_PARTIAL_CHAR
                                    ? QStringLiteral("文件提前结束")
                                    : QString::fromLatin1(XML_ErrorString(code));
-        return Error(QStringLiteral("GPX文件第%1行不是有效的XML：%2").arg(Line(line), reason), line);
+        return Error(QStringLiteral("GPX文件第%1行不是有效的XML：%2").arg(Line(line), reason),
+                     line);
     }
 
     // Whether expat stopped at a byte that cannot start a character in a
     // UTF-8 document.
     bool NotUtf8Here() const {
-        const bool declaredUtf8 = encoding_.empty() || QString::fromStdString(encoding_)
-                                                               .compare(QStringLiteral("UTF-8"),
-                                                                        Qt::CaseInsensitive) == 0;
+        const bool declaredUtf8 =
+            encoding_.empty() || QString::fromStdString(encoding_).compare(
+                                     QStringLiteral("UTF-8"), Qt::CaseInsensitive) == 0;
         if (!declaredUtf8) {
             return false;
         }
@@ -527,10 +565,10 @@ class Parse {
             }
         }
         if (value == nullptr) {
-            throw Error(QStringLiteral("GPX文件第%1行的点缺少%2（%3）")
-                            .arg(Line(line), QString::fromUtf8(what),
-                                 QString::fromLatin1(attribute)),
-                        line);
+            throw Error(
+                QStringLiteral("GPX文件第%1行的点缺少%2（%3）")
+                    .arg(Line(line), QString::fromUtf8(what), QString::fromLatin1(attribute)),
+                line);
         }
         const double number = Number(value, what, line);
         if (std::fabs(number) > limit) {
@@ -665,8 +703,8 @@ struct GpxPointStream::Impl {
 };
 
 GpxPointStream::GpxPointStream(Handler handler)
-    : impl_(std::make_unique<Impl>(handler ? std::move(handler) : Handler([](const GpxPoint&) {
-    }))) {}
+    : impl_(
+          std::make_unique<Impl>(handler ? std::move(handler) : Handler([](const GpxPoint&) {}))) {}
 
 GpxPointStream::~GpxPointStream() = default;
 

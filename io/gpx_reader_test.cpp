@@ -164,9 +164,8 @@ TEST(LooksLikeGpx, TellsGpxFromPointLists) {
 // Documents that declare entities are refused before anything is expanded,
 // whatever their size; a byte that is not UTF-8 is named as such.
 TEST(ReadGpx, EntityDeclarationsAndBrokenUtf8AreNamed) {
-    std::string bomb =
-        "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [\n<!ENTITY a \"" + std::string(4000, 'x') +
-        "\">\n]>\n<gpx>";
+    std::string bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [\n<!ENTITY a \"" +
+                       std::string(4000, 'x') + "\">\n]>\n<gpx>";
     for (int i = 0; i < 20000; ++i) {
         bomb += "<wpt lat=\"1\" lon=\"2\"><name>&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;</name></wpt>";
     }

@@ -42,8 +42,7 @@ int Check(const uint8_t* data, std::size_t size) {
     if (whole) {
         for (const GpxPoint& p : *whole) {
             WAYFREL_REQUIRE(!p.name.empty(), "a point without a name");
-            WAYFREL_REQUIRE(std::fabs(p.latitude) <= 90 && std::fabs(p.longitude) <= 180,
-                            p.name);
+            WAYFREL_REQUIRE(std::fabs(p.latitude) <= 90 && std::fabs(p.longitude) <= 180, p.name);
             WAYFREL_REQUIRE(!p.elevation || std::isfinite(*p.elevation), p.name);
         }
     }
@@ -57,8 +56,9 @@ int Check(const uint8_t* data, std::size_t size) {
     GpxPointStream stream([&](const GpxPoint& point) { streamed.push_back(point); });
     try {
         for (qsizetype at = 0; at < document.size(); at += static_cast<qsizetype>(step)) {
-            stream.Feed(document.constData() + at,
-                        std::min<std::size_t>(step, static_cast<std::size_t>(document.size() - at)));
+            stream.Feed(
+                document.constData() + at,
+                std::min<std::size_t>(step, static_cast<std::size_t>(document.size() - at)));
         }
         stream.Finish();
     } catch (const GpxReadError& error) {
@@ -79,10 +79,10 @@ int Check(const uint8_t* data, std::size_t size) {
         WAYFREL_REQUIRE(SamePoint(streamed[i], (*whole)[i]), streamed[i].name);
     }
     const GpxCounts& counts = stream.counts();
-    WAYFREL_REQUIRE(counts.waypoints + counts.routePoints + counts.trackPoints -
-                            counts.repeatedRoutePoints ==
-                        streamed.size(),
-                    "counts");
+    WAYFREL_REQUIRE(
+        counts.waypoints + counts.routePoints + counts.trackPoints - counts.repeatedRoutePoints ==
+            streamed.size(),
+        "counts");
     return 0;
 }
 

@@ -118,16 +118,17 @@ TEST(PlaneRunEquality, SameBytesInEveryFormatOnEveryZoneOfChina) {
                         }
                         double latitude = 0;
                         double longitude = 0;
-                        PlaneToWgs84(x, y, latitude, longitude, l0, h, parameters.dx,
-                                     parameters.dy, parameters.dz, code);
+                        PlaneToWgs84(x, y, latitude, longitude, l0, h, parameters.dx, parameters.dy,
+                                     parameters.dz, code);
                         std::string name = "P";  // appended: GCC 12's -Wrestrict false alarm
                         name += std::to_string(index);
                         // Every third point without a height of its own.
                         const std::optional<double> height =
                             index % 3 == 0 ? std::nullopt : std::optional<double>(h);
-                        AppendOldRow(expected, name,
-                                     old.Convert(latitude, longitude, height.value_or(defaultHeight)),
-                                     format);
+                        AppendOldRow(
+                            expected, name,
+                            old.Convert(latitude, longitude, height.value_or(defaultHeight)),
+                            format);
                         writer.Add(name, latitude, longitude, height);
                         if (format == PlaneFormat::kList) {
                             ++points;
@@ -147,8 +148,8 @@ TEST(PlaneRunEquality, SameBytesInEveryFormatOnEveryZoneOfChina) {
                     }
                     const std::size_t from = at > 60 ? at - 60 : 0;
                     ADD_FAILURE() << "datum " << code << " L0 " << l0 << " format "
-                                  << static_cast<int>(format) << " differs at byte " << at
-                                  << ": …" << written.substr(from, 120) << " against …"
+                                  << static_cast<int>(format) << " differs at byte " << at << ": …"
+                                  << written.substr(from, 120) << " against …"
                                   << expected.substr(from, 120);
                 }
                 EXPECT_EQ(writer.TakeText(), expected);

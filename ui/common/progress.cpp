@@ -14,8 +14,7 @@ constexpr qint64 kEventsEveryMs = 20;
 
 }  // namespace
 
-WorkProgress::WorkProgress(QWidget* parent, const QString& label)
-    : parent_(parent), label_(label) {
+WorkProgress::WorkProgress(QWidget* parent, const QString& label) : parent_(parent), label_(label) {
     sinceStart_.start();
     sinceEvents_.start();
 }
@@ -31,7 +30,8 @@ bool WorkProgress::Step(qint64 done, qint64 total) {
     }
     sinceEvents_.restart();
     if (!dialog_ && sinceStart_.elapsed() >= kShowAfterMs) {
-        dialog_ = std::make_unique<QProgressDialog>(label_, QStringLiteral("取消"), 0, 1000, parent_);
+        dialog_ =
+            std::make_unique<QProgressDialog>(label_, QStringLiteral("取消"), 0, 1000, parent_);
         dialog_->setObjectName(QStringLiteral("workProgress"));
         dialog_->setWindowModality(Qt::WindowModal);
         dialog_->setMinimumDuration(0);
