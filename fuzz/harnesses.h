@@ -24,6 +24,9 @@ int Check(const uint8_t* data, std::size_t size);
 namespace remembered_fields {
 int Check(const uint8_t* data, std::size_t size);
 }
+namespace system_spelling {
+int Check(const uint8_t* data, std::size_t size);
+}
 
 struct Harness {
     std::string_view name;
@@ -33,7 +36,7 @@ struct Harness {
 inline constexpr Harness kHarnesses[] = {
     {"leading_number", leading_number::Check},       {"packed_angle", packed_angle::Check},
     {"plane_to_wgs84", plane_to_wgs84::Check},       {"generate_gpx", generate_gpx::Check},
-    {"remembered_fields", remembered_fields::Check},
+    {"remembered_fields", remembered_fields::Check}, {"system_spelling", system_spelling::Check},
 };
 
 }  // namespace wayfrel::fuzz
