@@ -79,13 +79,9 @@ GeodeticPoint SystemProjection::ToGeodetic(const SystemPoint& point) const {
     const GaussKrugerProjection& p = *impl_->system.projection;
     double easting = point.y;
     if (p.zonePrefix != 0 && easting >= kZoneUnit) {
-        // Far west of the meridian the easting before the number is negative
-        // and borrows from it: the number is the system's when what is left
-        // lies within 1 000 km of the meridian.
-        easting -= p.zonePrefix * kZoneUnit;
-        if (!(std::fabs(easting - p.falseEasting) < kZoneUnit)) {
-            throw ZonePrefixError(point.y, p.zonePrefix);
-        }
+        const double zone = std::floor(easting / kZoneUnit);
+        if (zone != p.zonePrefix) throw ZonePrefixError(point.y, p.zonePrefix);
+        easting -= zone * kZoneUnit;
     }
     double latitude = 0.0, longitude = 0.0, gamma = 0.0, k = 0.0;
     impl_->projection->Reverse(p.centralMeridian, easting - p.falseEasting,
@@ -116,7 +112,14 @@ SystemPoint SystemProjection::FromGeodetic(const GeodeticPoint& point) const {
                                k);
     SystemPoint out;
     out.x = Finite(y + p.falseNorthing);
-    out.y = Finite(x + p.falseEasting + p.zonePrefix * kZoneUnit);
+    out.y = Finite(x + p.falseEasting);
+    if (p.zonePrefix != 0) {
+        // An easting outside 0…10⁶ m would read back as another zone's.
+        if (!(out.y >= 0.0 && out.y < kZoneUnit)) {
+            throw ArithmeticError("easting beyond what a zone number can carry");
+        }
+        out.y += p.zonePrefix * kZoneUnit;
+    }
     out.h = point.height;
     return out;
 }

@@ -48,14 +48,15 @@ class SystemProjection {
     SystemProjection& operator=(SystemProjection&&) noexcept;
 
     // Plane or geographic to geodetic. A plane easting of a system with a zone
-    // number must carry that number (Y ≥ 10⁶: Y − zone·10⁶ within 1 000 km of
-    // the false easting) or none at all (Y < 10⁶); any other number in front
-    // throws ZonePrefixError. Throws ArithmeticError for
+    // number must carry that number (⌊Y / 10⁶⌋ = zone) or none at all
+    // (Y < 10⁶); any other number in front throws ZonePrefixError. Throws ArithmeticError for
     // a non-finite input or result, a latitude beyond ±90°, or a point more
     // than 35° of longitude from the central meridian.
     GeodeticPoint ToGeodetic(const SystemPoint& point) const;
     // Geodetic to the system's form; the easting carries the zone number when
-    // the system writes one. Throws ArithmeticError as above.
+    // the system writes one, and must then lie within 0…10⁶ m before it (else
+    // it would read back as another zone: ArithmeticError). Throws
+    // ArithmeticError as above.
     SystemPoint FromGeodetic(const GeodeticPoint& point) const;
 
     // Geodetic on this ellipsoid to earth-centred X, Y, Z (m) and back.

@@ -46,7 +46,15 @@ TEST(Transformer, RoundTripOfEveryPairClosesWithinAMicrometre) {
                 for (double offset = -400000.0; offset <= 400000.0; offset += 100000.0) {
                     const SystemPoint start{north + p.falseNorthing,
                                             p.falseEasting + p.zonePrefix * 1e6 + offset, 50.0};
-                    const SystemPoint end = back.Convert(there.Convert(start));
+                    SystemPoint middle;
+                    try {
+                        middle = there.Convert(start);
+                    } catch (const ArithmeticError&) {
+                        // Only a zone number cannot carry a far point.
+                        EXPECT_NE(b.projection ? b.projection->zonePrefix : 0, 0);
+                        continue;
+                    }
+                    const SystemPoint end = back.Convert(middle);
                     largest = std::max(largest, std::hypot(end.x - start.x, end.y - start.y));
                     EXPECT_EQ(end.h, start.h);
                 }
