@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "coord3.h"
 #include "shift_model.h"
 
 namespace wayfrel {
@@ -120,6 +121,25 @@ class CommonPointError : public std::runtime_error {
 // point, or points that determine no rotation at all (coincident or exactly
 // on one line); ArithmeticError from the geodetic routines.
 CommonPointSolution SolveCommonPoints(std::span<const CommonPoint> points, ShiftModelKind model);
+
+// One point known in two systems: earth-centred on the source and on the
+// target datum (m), and its latitude and longitude on the target (radians),
+// along which the residuals are turned into north, east and up.
+struct EarthCentredPair {
+    Coord3 source;
+    Coord3 target;
+    double targetLatitude = 0.0;   // radians
+    double targetLongitude = 0.0;  // radians
+    bool use = true;
+};
+
+// SolveCommonPoints for any two systems: the shift (3 or 7 parameters,
+// coordinate frame) that takes the source's earth-centred coordinates to the
+// target's, with the same residuals, leave-one-out blunder test, conditioning
+// and errors. SolveCommonPoints is this on the plane and WGS-84 sides of its
+// points, bit for bit.
+CommonPointSolution SolveEarthCentredPairs(std::span<const EarthCentredPair> points,
+                                           ShiftModelKind model);
 
 // The messages of CommonPointError.
 inline constexpr const char* kTooFewForThree = "三参数至少需要1个公共点";
