@@ -98,8 +98,10 @@ int RunSolve(int argc, char** argv) {
     const QCommandLineOption fromOption = FromSystemOption();
     const QCommandLineOption toOption = ToSystemOption();
     const QCommandLineOption saveOption(
-        "save", "With --from/--to: keep the result as the saved transformation NAME\n"
-                "(for transform --via NAME).", "name");
+        "save",
+        "With --from/--to: keep the result as the saved transformation NAME\n"
+        "(for transform --via NAME).",
+        "name");
     parser.addOptions({points, model, fromOption, toOption, saveOption});
     const calculator::Fields& defaults = calculator::DesignDefaults();
     std::vector<QCommandLineOption> fieldOptions;

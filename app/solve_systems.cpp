@@ -37,9 +37,8 @@ int SolveBetweenSystems(const CommandLine& command, const QString& path, int mod
         return command.usageError(QString("--save：名称“%1”不能用作文件名").arg(saveName));
     }
     Transformation transformation;
-    for (auto [option, value, target] :
-         {std::tuple{"from", &from, &transformation.source},
-          std::tuple{"to", &to, &transformation.target}}) {
+    for (auto [option, value, target] : {std::tuple{"from", &from, &transformation.source},
+                                         std::tuple{"to", &to, &transformation.target}}) {
         try {
             *target = ResolveSystem(value->toStdString());
         } catch (const SystemSpellingError& e) {
@@ -63,19 +62,21 @@ int SolveBetweenSystems(const CommandLine& command, const QString& path, int mod
         const SystemProjection target(transformation.target);
         for (const CommonPointLine& line : CommonPointLines(text)) {
             const std::span<const std::string> fields(line.fields);
-            const QString where = QString("第%1行“%2”").arg(line.line).arg(
-                Text(fields.empty() ? std::string() : fields[0]));
+            const QString where = QString("第%1行“%2”")
+                                      .arg(line.line)
+                                      .arg(Text(fields.empty() ? std::string() : fields[0]));
             if (fields.size() != 7) {
-                command.error(where + QString("应有7个字段：点名，--from 的 %1，--to 的 %2，而不是%3个")
-                                          .arg(transformation.source.IsGeographic() ? "B,L,H"
-                                                                                    : "X,Y,H",
-                                               transformation.target.IsGeographic() ? "B,L,H"
-                                                                                    : "X,Y,H")
-                                          .arg(fields.size()));
+                command.error(where +
+                              QString("应有7个字段：点名，--from 的 %1，--to 的 %2，而不是%3个")
+                                  .arg(transformation.source.IsGeographic() ? "B,L,H" : "X,Y,H",
+                                       transformation.target.IsGeographic() ? "B,L,H" : "X,Y,H")
+                                  .arg(fields.size()));
                 return kExitFailed;
             }
-            const auto a = ReadSystemSide(fields.subspan(1, 3), transformation.source.IsGeographic());
-            const auto b = ReadSystemSide(fields.subspan(4, 3), transformation.target.IsGeographic());
+            const auto a =
+                ReadSystemSide(fields.subspan(1, 3), transformation.source.IsGeographic());
+            const auto b =
+                ReadSystemSide(fields.subspan(4, 3), transformation.target.IsGeographic());
             for (const auto* side : {&a, &b}) {
                 if (const auto* reason = std::get_if<std::string>(side)) {
                     command.error(where + "：" + Text(*reason));

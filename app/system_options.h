@@ -7,8 +7,7 @@
 namespace wayfrel {
 
 inline QCommandLineOption FromSystemOption() {
-    return {"from",
-            "Source system: DATUM[:KEY=VALUE,…], a saved system's name, or a system file.",
+    return {"from", "Source system: DATUM[:KEY=VALUE,…], a saved system's name, or a system file.",
             "system"};
 }
 inline QCommandLineOption ToSystemOption() {

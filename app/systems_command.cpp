@@ -34,7 +34,9 @@ int RunSystems(int argc, char** argv) {
         "  $ wayfrel systems show bj54:zone3=37,prefix=yes\n"
         "  bj54:zone3=37\n");
     parser.addPositionalArgument("show", "Show one system.", "[show SYSTEM]");
-    if (const int status = command.parse(); status >= 0) return status;
+    if (const int status = command.parse(); status >= 0) {
+        return status;
+    }
     const QStringList arguments = parser.positionalArguments();
     std::string out;
     if (arguments.isEmpty()) {

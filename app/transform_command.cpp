@@ -30,9 +30,15 @@ QString Text(std::string_view text) {
 }
 
 std::optional<PlaneFormat> FormatNamed(const QString& name) {
-    if (name == "list") return PlaneFormat::kList;
-    if (name == "cass") return PlaneFormat::kCass;
-    if (name == "csv") return PlaneFormat::kCsv;
+    if (name == "list") {
+        return PlaneFormat::kList;
+    }
+    if (name == "cass") {
+        return PlaneFormat::kCass;
+    }
+    if (name == "csv") {
+        return PlaneFormat::kCsv;
+    }
     return std::nullopt;
 }
 
@@ -87,7 +93,8 @@ int RunTransform(int argc, char** argv) {
         "    P1,3500000,38450000,50\n"
         "  $ wayfrel transform --from bj54:zone3=38 --to bj54:zone6=20 old.txt\n"
         "  P1,3505285.410,20165260.102,50.000\n"
-        "  $ wayfrel transform --from bj54:zone3=38,dx=15.8,dy=-154.4,dz=-82.3 --to cgcs2000:zone3=38 old.txt\n"
+        "  $ wayfrel transform --from bj54:zone3=38,dx=15.8,dy=-154.4,dz=-82.3 --to "
+        "cgcs2000:zone3=38 old.txt\n"
         "  P1,3499947.496,38450047.896,50.000\n");
     const QCommandLineOption fromOption = FromSystemOption();
     const QCommandLineOption toOption = ToSystemOption();
@@ -98,7 +105,9 @@ int RunTransform(int argc, char** argv) {
         "o", "Write to <file> (replaced only when complete) instead of stdout.", "file");
     parser.addOptions({fromOption, toOption, viaOption, formatOption, outputOption});
     parser.addPositionalArgument("FILE", "Point list; stdin when absent or \"-\".", "[FILE]");
-    if (const int status = command.parse(); status >= 0) return status;
+    if (const int status = command.parse(); status >= 0) {
+        return status;
+    }
 
     if (!parser.isSet(fromOption) || !parser.isSet(toOption)) {
         return command.usageError("需要 --from 和 --to");
@@ -109,7 +118,9 @@ int RunTransform(int argc, char** argv) {
                                       .arg(parser.value(formatOption)));
     }
     const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) return command.usageError("最多只能给一个输入文件");
+    if (files.size() > 1) {
+        return command.usageError("最多只能给一个输入文件");
+    }
 
     Transformation transformation;
     for (auto [option, target] : {std::pair{&fromOption, &transformation.source},
@@ -168,7 +179,8 @@ int RunTransform(int argc, char** argv) {
         command.error(readError);
         return kExitFailed;
     }
-    const auto list = ReadSystemPointList(text->toStdString(), transformation.source.IsGeographic());
+    const auto list =
+        ReadSystemPointList(text->toStdString(), transformation.source.IsGeographic());
     if (const auto* error = std::get_if<SystemListError>(&list)) {
         command.error(Text(error->message));
         return kExitFailed;
@@ -204,7 +216,9 @@ int RunTransform(int argc, char** argv) {
     }
     const std::string output =
         FormatSystemRows(rows, transformation.target.IsGeographic(), *format);
-    if (toStdout) return WriteStdout(command, output) ? kExitDone : kExitFailed;
+    if (toStdout) {
+        return WriteStdout(command, output) ? kExitDone : kExitFailed;
+    }
     QString error;
     if (!WriteFileAtomically(outputPath, output, &error)) {
         command.error(QString("无法写入“%1”：%2").arg(outputName, error));

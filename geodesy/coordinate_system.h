@@ -10,8 +10,8 @@ namespace wayfrel {
 
 // A Gauss-Krüger (transverse Mercator) projection as surveyors define one.
 struct GaussKrugerProjection {
-    double centralMeridian = 0.0;  // decimal degrees east, 0–180
-    double k0 = 1.0;               // scale on the central meridian
+    double centralMeridian = 0.0;    // decimal degrees east, 0–180
+    double k0 = 1.0;                 // scale on the central meridian
     double falseEasting = 500000.0;  // m
     double falseNorthing = 0.0;      // m
     // The zone number written in front of the easting (zone·10⁶ m added); 0: none.
@@ -29,7 +29,7 @@ struct GaussKrugerProjection {
 // either geographic coordinates (latitude, longitude, ellipsoidal height) or a
 // Gauss-Krüger projection, with its shift to WGS-84.
 struct CoordinateSystem {
-    std::optional<Datum> datum;  // none: a user ellipsoid (semiMajorAxis, inverseFlattening)
+    std::optional<Datum> datum;      // none: a user ellipsoid (semiMajorAxis, inverseFlattening)
     double semiMajorAxis = 0.0;      // m
     double inverseFlattening = 0.0;  // 1/f
     std::optional<GaussKrugerProjection> projection;  // none: geographic
@@ -56,10 +56,10 @@ struct FieldRange {
     double lowest;
     double highest;
 };
-inline constexpr FieldRange kSemiMajorAxisRange{6300000.0, 6400000.0};  // a, m
-inline constexpr FieldRange kInverseFlatteningRange{250.0, 350.0};      // 1/f
-inline constexpr FieldRange kCentralMeridianRange{0.0, 180.0};          // degrees
-inline constexpr FieldRange kScaleRange{0.99, 1.01};                    // k0, "near 1"
+inline constexpr FieldRange kSemiMajorAxisRange{6300000.0, 6400000.0};     // a, m
+inline constexpr FieldRange kInverseFlatteningRange{250.0, 350.0};         // 1/f
+inline constexpr FieldRange kCentralMeridianRange{0.0, 180.0};             // degrees
+inline constexpr FieldRange kScaleRange{0.99, 1.01};                       // k0, "near 1"
 inline constexpr FieldRange kFalseEastingRange{-10000000.0, 10000000.0};   // m
 inline constexpr FieldRange kFalseNorthingRange{-10000000.0, 10000000.0};  // m
 inline constexpr FieldRange kProjectionHeightRange{-500.0, 9000.0};        // m

@@ -20,8 +20,7 @@ constexpr double kZoneUnit = 1000000.0;
 constexpr double kReachDegrees = 35.0;
 
 std::string EastingMessage(double easting, int zone) {
-    return "easting " + std::to_string(easting) + " carries no zone number " +
-           std::to_string(zone);
+    return "easting " + std::to_string(easting) + " carries no zone number " + std::to_string(zone);
 }
 
 }  // namespace
@@ -48,8 +47,8 @@ SystemProjection::SystemProjection(const CoordinateSystem& system) {
         impl_ = std::make_unique<Impl>(Impl{system, GeographicLib::Geocentric(e.a, f), {}});
         if (system.projection) {
             const GaussKrugerProjection& p = *system.projection;
-            for (double v : {p.centralMeridian, p.k0, p.falseEasting, p.falseNorthing,
-                             p.projectionHeight}) {
+            for (double v :
+                 {p.centralMeridian, p.k0, p.falseEasting, p.falseNorthing, p.projectionHeight}) {
                 Finite(v);
             }
             if (!(p.k0 > 0.0) || !(e.a + p.projectionHeight > 0.0)) {
@@ -66,21 +65,27 @@ SystemProjection::~SystemProjection() = default;
 SystemProjection::SystemProjection(SystemProjection&&) noexcept = default;
 SystemProjection& SystemProjection::operator=(SystemProjection&&) noexcept = default;
 
-const CoordinateSystem& SystemProjection::system() const { return impl_->system; }
+const CoordinateSystem& SystemProjection::system() const {
+    return impl_->system;
+}
 
 GeodeticPoint SystemProjection::ToGeodetic(const SystemPoint& point) const {
     Finite(point.x);
     Finite(point.y);
     Finite(point.h);
     if (!impl_->projection) {
-        if (std::fabs(point.x) > 90.0) throw ArithmeticError("latitude beyond 90 degrees");
+        if (std::fabs(point.x) > 90.0) {
+            throw ArithmeticError("latitude beyond 90 degrees");
+        }
         return {point.x, GeographicLib::Math::AngNormalize(point.y), point.h};
     }
     const GaussKrugerProjection& p = *impl_->system.projection;
     double easting = point.y;
     if (p.zonePrefix != 0 && easting >= kZoneUnit) {
         const double zone = std::floor(easting / kZoneUnit);
-        if (zone != p.zonePrefix) throw ZonePrefixError(point.y, p.zonePrefix);
+        if (zone != p.zonePrefix) {
+            throw ZonePrefixError(point.y, p.zonePrefix);
+        }
         easting -= zone * kZoneUnit;
     }
     double latitude = 0.0, longitude = 0.0, gamma = 0.0, k = 0.0;
@@ -98,7 +103,9 @@ SystemPoint SystemProjection::FromGeodetic(const GeodeticPoint& point) const {
     Finite(point.latitude);
     Finite(point.longitude);
     Finite(point.height);
-    if (std::fabs(point.latitude) > 90.0) throw ArithmeticError("latitude beyond 90 degrees");
+    if (std::fabs(point.latitude) > 90.0) {
+        throw ArithmeticError("latitude beyond 90 degrees");
+    }
     if (!impl_->projection) {
         return {point.latitude, GeographicLib::Math::AngNormalize(point.longitude), point.height};
     }
@@ -108,8 +115,7 @@ SystemPoint SystemProjection::FromGeodetic(const GeodeticPoint& point) const {
         throw ArithmeticError("point too far from the central meridian");
     }
     double x = 0.0, y = 0.0, gamma = 0.0, k = 0.0;
-    impl_->projection->Forward(p.centralMeridian, point.latitude, point.longitude, x, y, gamma,
-                               k);
+    impl_->projection->Forward(p.centralMeridian, point.latitude, point.longitude, x, y, gamma, k);
     SystemPoint out;
     out.x = Finite(y + p.falseNorthing);
     out.y = Finite(x + p.falseEasting);
@@ -126,8 +132,8 @@ SystemPoint SystemProjection::FromGeodetic(const GeodeticPoint& point) const {
 
 Coord3 SystemProjection::ToEarthCentred(const GeodeticPoint& point) const {
     double X = 0.0, Y = 0.0, Z = 0.0;
-    impl_->geocentric.Forward(Finite(point.latitude), Finite(point.longitude),
-                              Finite(point.height), X, Y, Z);
+    impl_->geocentric.Forward(Finite(point.latitude), Finite(point.longitude), Finite(point.height),
+                              X, Y, Z);
     return {Finite(X), Finite(Y), Finite(Z)};
 }
 

@@ -25,8 +25,8 @@ Transformer::Transformer(const Transformation& transformation)
       source_(transformation.source),
       target_(transformation.target),
       wgs84_(StandardSystem(Datum::kWgs84)),
-      sameDatum_(!transformation.direct && SameDatum(transformation.source,
-                                                      transformation.target)) {}
+      sameDatum_(!transformation.direct &&
+                 SameDatum(transformation.source, transformation.target)) {}
 
 Transformer::~Transformer() = default;
 
@@ -52,13 +52,17 @@ GeodeticPoint Transformer::FromWgs84(const SystemProjection& system,
         const double dLongitude = GeographicLib::Math::AngDiff(hit.longitude, point.longitude);
         guess.latitude += dLatitude;
         guess.longitude += dLongitude;
-        if (std::fabs(dLatitude) < 1e-14 && std::fabs(dLongitude) < 1e-14) break;
+        if (std::fabs(dLatitude) < 1e-14 && std::fabs(dLongitude) < 1e-14) {
+            break;
+        }
     }
     return guess;
 }
 
 GeodeticPoint Transformer::ConvertGeodetic(const GeodeticPoint& point) const {
-    if (sameDatum_) return point;
+    if (sameDatum_) {
+        return point;
+    }
     if (transformation_.direct) {
         GeodeticPoint out = target_.FromEarthCentred(
             BursaWolfForward(source_.ToEarthCentred(point), *transformation_.direct));

@@ -31,13 +31,18 @@ CoordinateSystem UserSystem() {
 // Every pair of these, A → B → A, on points to 400 km from A's meridian.
 TEST(Transformer, RoundTripOfEveryPairClosesWithinAMicrometre) {
     const std::vector<CoordinateSystem> systems = {
-        Plane(Datum::kBeijing1954, 114.0, 38), Plane(Datum::kBeijing1954, 117.0, 20),
-        Plane(Datum::kXian1980, 115.5),        Plane(Datum::kCgcs2000, 114.0, 38),
-        UserSystem(),                          StandardSystem(Datum::kWgs84),
+        Plane(Datum::kBeijing1954, 114.0, 38),
+        Plane(Datum::kBeijing1954, 117.0, 20),
+        Plane(Datum::kXian1980, 115.5),
+        Plane(Datum::kCgcs2000, 114.0, 38),
+        UserSystem(),
+        StandardSystem(Datum::kWgs84),
     };
     double largest = 0.0;
     for (const CoordinateSystem& a : systems) {
-        if (a.IsGeographic()) continue;
+        if (a.IsGeographic()) {
+            continue;
+        }
         for (const CoordinateSystem& b : systems) {
             const Transformer there({"", a, b, std::nullopt});
             const Transformer back({"", b, a, std::nullopt});
@@ -88,12 +93,12 @@ TEST(Transformer, DirectShiftReplacesTheChainThroughWgs84) {
 }
 
 TEST(Transformer, RefusesAForeignZoneNumberAndFarPoints) {
-    const Transformer t({"", Plane(Datum::kCgcs2000, 114.0, 38),
-                         StandardSystem(Datum::kCgcs2000), std::nullopt});
+    const Transformer t(
+        {"", Plane(Datum::kCgcs2000, 114.0, 38), StandardSystem(Datum::kCgcs2000), std::nullopt});
     EXPECT_THROW(t.Convert({3500000.0, 39500000.0, 0.0}), ZonePrefixError);
     EXPECT_NO_THROW(t.Convert({3500000.0, 500000.0, 0.0}));  // a plain easting
-    const Transformer far({"", StandardSystem(Datum::kCgcs2000), Plane(Datum::kCgcs2000, 114.0),
-                           std::nullopt});
+    const Transformer far(
+        {"", StandardSystem(Datum::kCgcs2000), Plane(Datum::kCgcs2000, 114.0), std::nullopt});
     EXPECT_THROW(far.Convert({30.0, 160.0, 0.0}), ArithmeticError);
     EXPECT_THROW(far.Convert({91.0, 114.0, 0.0}), ArithmeticError);
     EXPECT_THROW(far.Convert({NAN, 114.0, 0.0}), ArithmeticError);

@@ -15,16 +15,22 @@ std::string Fixed(double value, int decimals) {
                                    std::chars_format::fixed, decimals)
                          .ptr;
     std::string out(text, end);
-    if (out.front() == '-' && out.find_first_not_of("-0.") == std::string::npos) out.erase(0, 1);
+    if (out.front() == '-' && out.find_first_not_of("-0.") == std::string::npos) {
+        out.erase(0, 1);
+    }
     return out;
 }
 
 std::string CsvName(std::string_view name) {
-    if (name.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(name);
+    if (name.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(name);
+    }
     std::string out = "\"";
     for (char c : name) {
         out += c;
-        if (c == '"') out += '"';
+        if (c == '"') {
+            out += '"';
+        }
     }
     return out + "\"";
 }
@@ -32,13 +38,17 @@ std::string CsvName(std::string_view name) {
 }  // namespace
 
 std::string FormatSystemRows(std::span<const PlaneRow> rows, bool geographic, PlaneFormat format) {
-    if (!geographic && format != PlaneFormat::kList) return FormatPlaneRows(rows, format);
+    if (!geographic && format != PlaneFormat::kList) {
+        return FormatPlaneRows(rows, format);
+    }
     if (geographic && format == PlaneFormat::kCass) {
         throw std::invalid_argument("CASS holds plane coordinates only");
     }
     const int decimals = geographic ? 9 : 3;
     std::string text;
-    if (format == PlaneFormat::kCsv) text = "name,latitude,longitude,h\r\n";
+    if (format == PlaneFormat::kCsv) {
+        text = "name,latitude,longitude,h\r\n";
+    }
     for (const PlaneRow& row : rows) {
         text += format == PlaneFormat::kCsv ? CsvName(row.name) : ListSafeName(row.name);
         text += ',' + Fixed(row.x, decimals) + ',' + Fixed(row.y, decimals) + ',' +

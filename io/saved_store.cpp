@@ -17,7 +17,9 @@ QString ConfigFolder() {
            QStringLiteral("/Wayfrel");
 }
 
-std::string Utf8(const QString& s) { return s.toStdString(); }
+std::string Utf8(const QString& s) {
+    return s.toStdString();
+}
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -38,7 +40,9 @@ auto ReadAt(const QString& path, Read read) {
 }
 
 QString FileOf(const QString& folder, const std::string& name) {
-    if (!IsUsableName(name)) throw StoreError("名称" + Quote(name) + "不能用作文件名");
+    if (!IsUsableName(name)) {
+        throw StoreError("名称" + Quote(name) + "不能用作文件名");
+    }
     return folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".ini");
 }
 
@@ -46,7 +50,9 @@ std::vector<std::string> NamesIn(const QString& folder) {
     std::vector<std::string> names;
     const QStringList files =
         QDir(folder).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
-    for (const QString& file : files) names.push_back(Utf8(file.chopped(4)));
+    for (const QString& file : files) {
+        names.push_back(Utf8(file.chopped(4)));
+    }
     return names;
 }
 
@@ -60,13 +66,23 @@ void Save(const QString& folder, const std::string& name, const std::string& tex
 
 }  // namespace
 
-QString SystemsFolder() { return ConfigFolder() + QStringLiteral("/systems"); }
-QString TransformationsFolder() { return ConfigFolder() + QStringLiteral("/transformations"); }
+QString SystemsFolder() {
+    return ConfigFolder() + QStringLiteral("/systems");
+}
+QString TransformationsFolder() {
+    return ConfigFolder() + QStringLiteral("/transformations");
+}
 
-std::vector<std::string> SavedSystemNames() { return NamesIn(SystemsFolder()); }
-std::vector<std::string> SavedTransformationNames() { return NamesIn(TransformationsFolder()); }
+std::vector<std::string> SavedSystemNames() {
+    return NamesIn(SystemsFolder());
+}
+std::vector<std::string> SavedTransformationNames() {
+    return NamesIn(TransformationsFolder());
+}
 
-SavedSystem ReadSystemFileAt(const QString& path) { return ReadAt(path, ReadSystemFile); }
+SavedSystem ReadSystemFileAt(const QString& path) {
+    return ReadAt(path, ReadSystemFile);
+}
 
 Transformation ReadTransformationFileAt(const QString& path) {
     return ReadAt(path, ReadTransformationFile);
@@ -74,7 +90,9 @@ Transformation ReadTransformationFileAt(const QString& path) {
 
 SavedSystem LoadSavedSystem(const std::string& name) {
     const QString path = FileOf(SystemsFolder(), name);
-    if (!QFileInfo(path).isFile()) throw StoreError("没有名为" + Quote(name) + "的坐标系");
+    if (!QFileInfo(path).isFile()) {
+        throw StoreError("没有名为" + Quote(name) + "的坐标系");
+    }
     SavedSystem saved = ReadSystemFileAt(path);
     saved.name = name;  // the file's name is the system's name
     saved.system.name = name;
@@ -83,7 +101,9 @@ SavedSystem LoadSavedSystem(const std::string& name) {
 
 Transformation LoadSavedTransformation(const std::string& name) {
     const QString path = FileOf(TransformationsFolder(), name);
-    if (!QFileInfo(path).isFile()) throw StoreError("没有名为" + Quote(name) + "的转换");
+    if (!QFileInfo(path).isFile()) {
+        throw StoreError("没有名为" + Quote(name) + "的转换");
+    }
     Transformation t = ReadTransformationFileAt(path);
     t.name = name;
     return t;
@@ -107,12 +127,16 @@ void WriteFileAt(const QString& path, const std::string& text) {
 
 CoordinateSystem ResolveSystem(const std::string& text) {
     const std::string_view head = std::string_view(text).substr(0, text.find(':'));
-    if (head == "custom" || DatumFromOption(head)) return ParseSystemSpelling(text);
+    if (head == "custom" || DatumFromOption(head)) {
+        return ParseSystemSpelling(text);
+    }
     if (IsUsableName(text) && QFileInfo(FileOf(SystemsFolder(), text)).isFile()) {
         return LoadSavedSystem(text).system;
     }
     const QString path = QString::fromStdString(text);
-    if (QFileInfo(path).isFile()) return ReadSystemFileAt(path).system;
+    if (QFileInfo(path).isFile()) {
+        return ReadSystemFileAt(path).system;
+    }
     throw StoreError("未知的坐标系" + Quote(text) +
                      "：既不是基准（bj54、xa80、cgcs2000、wgs84、custom）的写法，"
                      "也不是已保存的坐标系或坐标系文件");

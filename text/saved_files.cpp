@@ -25,17 +25,23 @@ struct Section {
 };
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
+        s.remove_prefix(1);
+    }
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
         s.remove_suffix(1);
     }
     return s;
 }
 
-std::string LineText(std::size_t line) { return "第" + std::to_string(line) + "行"; }
+std::string LineText(std::size_t line) {
+    return "第" + std::to_string(line) + "行";
+}
 
 std::vector<Section> ReadSections(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
     std::vector<Section> sections;
     std::size_t number = 0;
     while (!text.empty()) {
@@ -43,9 +49,13 @@ std::vector<Section> ReadSections(std::string_view text) {
         const std::size_t end = text.find('\n');
         const std::string_view line = Trim(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (line.empty() || line.front() == '#' || line.front() == ';') continue;
+        if (line.empty() || line.front() == '#' || line.front() == ';') {
+            continue;
+        }
         if (line.front() == '[') {
-            if (line.back() != ']') throw SavedFileError(number, LineText(number) + "的节名缺少“]”");
+            if (line.back() != ']') {
+                throw SavedFileError(number, LineText(number) + "的节名缺少“]”");
+            }
             const std::string_view name = Trim(line.substr(1, line.size() - 2));
             for (const Section& s : sections) {
                 if (s.name == name) {
@@ -75,7 +85,9 @@ std::vector<Section> ReadSections(std::string_view text) {
 
 Section* Find(std::vector<Section>& sections, std::string_view name) {
     for (Section& s : sections) {
-        if (s.name == name) return &s;
+        if (s.name == name) {
+            return &s;
+        }
     }
     return nullptr;
 }
@@ -93,8 +105,8 @@ Entry* FindEntry(Section& section, std::string_view key) {
 Entry& Required(Section& section, std::string_view key) {
     Entry* e = FindEntry(section, key);
     if (e == nullptr) {
-        throw SavedFileError(section.line, "节“[" + std::string(section.name) + "]”缺少键" +
-                                               Quote(key));
+        throw SavedFileError(section.line,
+                             "节“[" + std::string(section.name) + "]”缺少键" + Quote(key));
     }
     return *e;
 }
@@ -113,8 +125,12 @@ void RefuseOtherSections(const std::vector<Section>& sections,
                          std::initializer_list<std::string_view> known) {
     for (const Section& s : sections) {
         bool ok = false;
-        for (std::string_view k : known) ok = ok || s.name == k;
-        if (!ok) throw SavedFileError(s.line, LineText(s.line) + "：未知的节" + Quote(s.name));
+        for (std::string_view k : known) {
+            ok = ok || s.name == k;
+        }
+        if (!ok) {
+            throw SavedFileError(s.line, LineText(s.line) + "：未知的节" + Quote(s.name));
+        }
     }
 }
 
@@ -147,7 +163,9 @@ bool IsUsableName(std::string_view name) {
         return false;
     }
     for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') {
+            return false;
+        }
     }
     return true;
 }
@@ -177,7 +195,9 @@ SavedSystem ReadSystemFile(std::string_view text) {
     std::vector<Section> sections = ReadSections(text);
     RefuseOtherSections(sections, {"system"});
     Section* s = Find(sections, "system");
-    if (s == nullptr) throw SavedFileError(0, "不是坐标系文件：缺少节“[system]”");
+    if (s == nullptr) {
+        throw SavedFileError(0, "不是坐标系文件：缺少节“[system]”");
+    }
     SavedSystem saved;
     saved.name = NameOf(Required(*s, "name"));
     saved.system = SystemOf(Required(*s, "definition"));
@@ -190,7 +210,9 @@ Transformation ReadTransformationFile(std::string_view text) {
     std::vector<Section> sections = ReadSections(text);
     RefuseOtherSections(sections, {"transformation", "shift"});
     Section* t = Find(sections, "transformation");
-    if (t == nullptr) throw SavedFileError(0, "不是转换文件：缺少节“[transformation]”");
+    if (t == nullptr) {
+        throw SavedFileError(0, "不是转换文件：缺少节“[transformation]”");
+    }
     Transformation out;
     out.name = NameOf(Required(*t, "name"));
     out.source = SystemOf(Required(*t, "from"));
@@ -198,9 +220,8 @@ Transformation ReadTransformationFile(std::string_view text) {
     if (Section* s = Find(sections, "shift")) {
         const Entry& model = Required(*s, "model");
         if (model.value != "3" && model.value != "7") {
-            throw SavedFileError(model.line,
-                                 LineText(model.line) + "：model 应为 3 或 7，而不是" +
-                                     Quote(model.value));
+            throw SavedFileError(model.line, LineText(model.line) + "：model 应为 3 或 7，而不是" +
+                                                 Quote(model.value));
         }
         const bool seven = model.value == "7";
         SevenParameters p;
@@ -210,13 +231,15 @@ Transformation ReadTransformationFile(std::string_view text) {
             FieldRange range;
             bool sevenOnly;
         } keys[] = {
-            {"dx", &p.dx, kTranslationRange, false}, {"dy", &p.dy, kTranslationRange, false},
-            {"dz", &p.dz, kTranslationRange, false}, {"rx", &p.rx, kRotationRange, true},
-            {"ry", &p.ry, kRotationRange, true},     {"rz", &p.rz, kRotationRange, true},
+            {"dx", &p.dx, kTranslationRange, false},  {"dy", &p.dy, kTranslationRange, false},
+            {"dz", &p.dz, kTranslationRange, false},  {"rx", &p.rx, kRotationRange, true},
+            {"ry", &p.ry, kRotationRange, true},      {"rz", &p.rz, kRotationRange, true},
             {"ppm", &p.ppm, kScaleChangeRange, true},
         };
         for (const auto& k : keys) {
-            if (k.sevenOnly && !seven) continue;
+            if (k.sevenOnly && !seven) {
+                continue;
+            }
             const Entry& e = Required(*s, k.key);
             const std::optional<double> v = ReadNumberField(e.value);
             if (!v || !InRange(*v, k.range)) {

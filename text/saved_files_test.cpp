@@ -59,10 +59,10 @@ TEST(SavedFiles, BrokenFilesStopWithTheLineAndWhat) {
         {false, "[system]\nname=a\ndefinition bj54\n", 3, "不是“键=值”"},
         {true, "[system]\nname=a\ndefinition=bj54\n", 1, "未知的节“system”"},
         {true, "[transformation]\nname=t\nfrom=bj54\n", 1, "缺少键“to”"},
-        {true, "[transformation]\nname=t\nfrom=bj54\nto=cgcs2000\n[shift]\nmodel=4\n", 6,
-         "model"},
-        {true, "[transformation]\nname=t\nfrom=bj54\nto=cgcs2000\n[shift]\nmodel=7\ndx=1\ndy=2\n"
-               "dz=3\nrx=x\n",
+        {true, "[transformation]\nname=t\nfrom=bj54\nto=cgcs2000\n[shift]\nmodel=4\n", 6, "model"},
+        {true,
+         "[transformation]\nname=t\nfrom=bj54\nto=cgcs2000\n[shift]\nmodel=7\ndx=1\ndy=2\n"
+         "dz=3\nrx=x\n",
          10, "rx"},
         {true, "[transformation]\nname=t\nfrom=bj54\nto=cgcs2000\n[height]\nmodel=1\n", 5,
          "未知的节“height”"},

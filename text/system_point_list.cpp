@@ -11,7 +11,9 @@ namespace wayfrel {
 namespace {
 
 std::optional<double> Coordinate(const std::string& text, bool angle) {
-    if (const auto number = ReadNumberField(text)) return number;
+    if (const auto number = ReadNumberField(text)) {
+        return number;
+    }
     return angle ? ReadDegreesField(text) : std::nullopt;
 }
 
@@ -40,9 +42,13 @@ std::variant<SystemPoint, std::string> ReadSystemSide(std::span<const std::strin
     const char* labels[] = {geographic ? "B" : "X", geographic ? "L" : "Y", "H"};
     double values[3] = {0.0, 0.0, 0.0};
     for (std::size_t i = 0; i < 3; ++i) {
-        if (i == 2 && (fields.size() < 3 || fields[2].empty())) break;
+        if (i == 2 && (fields.size() < 3 || fields[2].empty())) {
+            break;
+        }
         auto v = Field(fields, i, labels[i], geographic && i < 2);
-        if (auto* reason = std::get_if<std::string>(&v)) return *reason;
+        if (auto* reason = std::get_if<std::string>(&v)) {
+            return *reason;
+        }
         values[i] = std::get<double>(v);
     }
     if (geographic && !(values[0] >= -90.0 && values[0] <= 90.0)) {
@@ -71,7 +77,9 @@ std::variant<std::vector<SystemListPoint>, SystemListError> ReadSystemPointList(
         std::vector<std::string> reordered;
         if (cass) {  // name,,Y,X[,H]: east before north
             reordered = {fields[3], fields[2]};
-            if (fields.size() > 4) reordered.push_back(fields[4]);
+            if (fields.size() > 4) {
+                reordered.push_back(fields[4]);
+            }
             side = reordered;
         } else {
             side = side.subspan(std::min<std::size_t>(1, side.size()));
@@ -79,8 +87,8 @@ std::variant<std::vector<SystemListPoint>, SystemListError> ReadSystemPointList(
         const auto read = ReadSystemSide(side, geographic);
         if (const auto* reason = std::get_if<std::string>(&read)) {
             // A first line of words is a heading.
-            if (first && points.empty() && side.size() >= 2 &&
-                !Coordinate(side[0], geographic) && !Coordinate(side[1], geographic)) {
+            if (first && points.empty() && side.size() >= 2 && !Coordinate(side[0], geographic) &&
+                !Coordinate(side[1], geographic)) {
                 first = false;
                 continue;
             }
@@ -93,10 +101,12 @@ std::variant<std::vector<SystemListPoint>, SystemListError> ReadSystemPointList(
             return SystemListError{line.line, message};
         }
         first = false;
-        points.push_back({fields.empty() ? std::string() : fields[0], std::get<SystemPoint>(read),
-                          line.line});
+        points.push_back(
+            {fields.empty() ? std::string() : fields[0], std::get<SystemPoint>(read), line.line});
     }
-    if (points.empty()) return SystemListError{0, "没有可转换的点"};
+    if (points.empty()) {
+        return SystemListError{0, "没有可转换的点"};
+    }
     return points;
 }
 

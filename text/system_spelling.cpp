@@ -13,9 +13,9 @@
 namespace wayfrel {
 namespace {
 
-constexpr std::array<std::string_view, 17> kKeys = {
-    "a", "rf", "lo", "zone3", "zone6", "prefix", "k0", "fe", "fn",
-    "h0", "dx", "dy", "dz", "rx", "ry", "rz", "ppm"};
+constexpr std::array<std::string_view, 17> kKeys = {"a",  "rf", "lo", "zone3", "zone6", "prefix",
+                                                    "k0", "fe", "fn", "h0",    "dx",    "dy",
+                                                    "dz", "rx", "ry", "rz",    "ppm"};
 
 std::string Text(double value) {
     char text[64];
@@ -24,7 +24,9 @@ std::string Text(double value) {
     return std::string(text, end);
 }
 
-std::string RangeText(FieldRange range) { return Text(range.lowest) + "～" + Text(range.highest); }
+std::string RangeText(FieldRange range) {
+    return Text(range.lowest) + "～" + Text(range.highest);
+}
 
 [[noreturn]] void Refuse(std::string_view key, const std::string& message) {
     throw SystemSpellingError(std::string(key), message);
@@ -61,8 +63,12 @@ std::string PackedText(double degrees) {
     const auto end =
         std::to_chars(text, text + sizeof text, packed, std::chars_format::fixed, 8).ptr;
     std::string out(text, end);
-    while (out.back() == '0') out.pop_back();
-    if (out.back() == '.') out.pop_back();
+    while (out.back() == '0') {
+        out.pop_back();
+    }
+    if (out.back() == '.') {
+        out.pop_back();
+    }
     return out;
 }
 
@@ -78,7 +84,8 @@ CoordinateSystem ParseSystemSpelling(std::string_view text) {
     } else if (const std::optional<Datum> datum = DatumFromOption(datumText)) {
         system = StandardSystem(*datum);
     } else {
-        Refuse("", "未知的基准" + Quote(datumText) + "（可用 bj54、xa80、cgcs2000、wgs84、custom）");
+        Refuse("",
+               "未知的基准" + Quote(datumText) + "（可用 bj54、xa80、cgcs2000、wgs84、custom）");
     }
 
     std::array<std::optional<std::string_view>, kKeys.size()> values;
@@ -90,26 +97,38 @@ CoordinateSystem ParseSystemSpelling(std::string_view text) {
             const std::size_t equals = item.find('=');
             const std::string_view key = item.substr(0, equals);
             std::size_t index = 0;
-            while (index < kKeys.size() && kKeys[index] != key) ++index;
-            if (index == kKeys.size()) Refuse(key, "未知的参数" + Quote(key));
+            while (index < kKeys.size() && kKeys[index] != key) {
+                ++index;
+            }
+            if (index == kKeys.size()) {
+                Refuse(key, "未知的参数" + Quote(key));
+            }
             if (equals == std::string_view::npos) {
                 Refuse(key, "参数“" + std::string(key) + "”缺少“=值”");
             }
-            if (values[index]) Refuse(key, "参数“" + std::string(key) + "”重复");
+            if (values[index]) {
+                Refuse(key, "参数“" + std::string(key) + "”重复");
+            }
             values[index] = item.substr(equals + 1);
-            if (comma == std::string_view::npos) break;
+            if (comma == std::string_view::npos) {
+                break;
+            }
             rest = rest.substr(comma + 1);
         }
     }
     const auto value = [&](std::string_view key) {
         for (std::size_t i = 0; i < kKeys.size(); ++i) {
-            if (kKeys[i] == key) return values[i];
+            if (kKeys[i] == key) {
+                return values[i];
+            }
         }
         return std::optional<std::string_view>();
     };
 
     for (std::string_view key : {"a", "rf"}) {
-        if (custom && !value(key)) Refuse(key, "custom 基准需要参数“" + std::string(key) + "”");
+        if (custom && !value(key)) {
+            Refuse(key, "custom 基准需要参数“" + std::string(key) + "”");
+        }
         if (!custom && value(key)) {
             Refuse(key, "参数“" + std::string(key) + "”只用于 custom 基准");
         }
@@ -135,23 +154,31 @@ CoordinateSystem ParseSystemSpelling(std::string_view text) {
         } else {
             const bool three = value("zone3").has_value();
             p.zoneWidth = three ? 3 : 6;
-            p.zoneNumber = WholeNumber(three ? "zone3" : "zone6", three ? *value("zone3")
-                                                                        : *value("zone6"),
-                                       three ? kZone3Range : kZone6Range);
+            p.zoneNumber =
+                WholeNumber(three ? "zone3" : "zone6", three ? *value("zone3") : *value("zone6"),
+                            three ? kZone3Range : kZone6Range);
             p.centralMeridian = three ? 3.0 * p.zoneNumber : 6.0 * p.zoneNumber - 3.0;
             p.zonePrefix = p.zoneNumber;
         }
         if (const auto prefix = value("prefix")) {
-            if (p.zoneWidth == 0) Refuse("prefix", "参数“prefix”需要“zone3”或“zone6”");
+            if (p.zoneWidth == 0) {
+                Refuse("prefix", "参数“prefix”需要“zone3”或“zone6”");
+            }
             if (*prefix == "no") {
                 p.zonePrefix = 0;
             } else if (*prefix != "yes") {
                 Refuse("prefix", "参数“prefix”的值" + Quote(*prefix) + "应为 yes 或 no");
             }
         }
-        if (const auto v = value("k0")) p.k0 = Number("k0", *v, kScaleRange);
-        if (const auto v = value("fe")) p.falseEasting = Number("fe", *v, kFalseEastingRange);
-        if (const auto v = value("fn")) p.falseNorthing = Number("fn", *v, kFalseNorthingRange);
+        if (const auto v = value("k0")) {
+            p.k0 = Number("k0", *v, kScaleRange);
+        }
+        if (const auto v = value("fe")) {
+            p.falseEasting = Number("fe", *v, kFalseEastingRange);
+        }
+        if (const auto v = value("fn")) {
+            p.falseNorthing = Number("fn", *v, kFalseNorthingRange);
+        }
         if (const auto v = value("h0")) {
             p.projectionHeight = Number("h0", *v, kProjectionHeightRange);
         }
@@ -171,13 +198,15 @@ CoordinateSystem ParseSystemSpelling(std::string_view text) {
         double* field;
         FieldRange range;
     } shiftKeys[] = {
-        {"dx", &s.dx, kTranslationRange}, {"dy", &s.dy, kTranslationRange},
-        {"dz", &s.dz, kTranslationRange}, {"rx", &s.rx, kRotationRange},
-        {"ry", &s.ry, kRotationRange},    {"rz", &s.rz, kRotationRange},
+        {"dx", &s.dx, kTranslationRange},   {"dy", &s.dy, kTranslationRange},
+        {"dz", &s.dz, kTranslationRange},   {"rx", &s.rx, kRotationRange},
+        {"ry", &s.ry, kRotationRange},      {"rz", &s.rz, kRotationRange},
         {"ppm", &s.ppm, kScaleChangeRange},
     };
     for (const auto& k : shiftKeys) {
-        if (const auto v = value(k.key)) *k.field = Number(k.key, *v, k.range);
+        if (const auto v = value(k.key)) {
+            *k.field = Number(k.key, *v, k.range);
+        }
     }
     return system;
 }
@@ -197,24 +226,37 @@ std::string PrintSystemSpelling(const CoordinateSystem& system) {
     if (system.projection) {
         const GaussKrugerProjection& p = *system.projection;
         if (p.zoneWidth != 0) {
-            items.push_back((p.zoneWidth == 3 ? "zone3=" : "zone6=") + std::to_string(p.zoneNumber));
-            if (p.zonePrefix == 0) items.push_back("prefix=no");
+            items.push_back((p.zoneWidth == 3 ? "zone3=" : "zone6=") +
+                            std::to_string(p.zoneNumber));
+            if (p.zonePrefix == 0) {
+                items.push_back("prefix=no");
+            }
         } else {
             items.push_back("lo=" + PackedText(p.centralMeridian));
         }
-        if (p.k0 != 1.0) items.push_back("k0=" + Text(p.k0));
-        if (p.falseEasting != 500000.0) items.push_back("fe=" + Text(p.falseEasting));
-        if (p.falseNorthing != 0.0) items.push_back("fn=" + Text(p.falseNorthing));
-        if (p.projectionHeight != 0.0) items.push_back("h0=" + Text(p.projectionHeight));
+        if (p.k0 != 1.0) {
+            items.push_back("k0=" + Text(p.k0));
+        }
+        if (p.falseEasting != 500000.0) {
+            items.push_back("fe=" + Text(p.falseEasting));
+        }
+        if (p.falseNorthing != 0.0) {
+            items.push_back("fn=" + Text(p.falseNorthing));
+        }
+        if (p.projectionHeight != 0.0) {
+            items.push_back("h0=" + Text(p.projectionHeight));
+        }
     }
     const SevenParameters& s = system.toWgs84;
     const std::pair<const char*, std::pair<double, double>> shift[] = {
-        {"dx", {s.dx, defaults.dx}}, {"dy", {s.dy, defaults.dy}},   {"dz", {s.dz, defaults.dz}},
-        {"rx", {s.rx, defaults.rx}}, {"ry", {s.ry, defaults.ry}},   {"rz", {s.rz, defaults.rz}},
+        {"dx", {s.dx, defaults.dx}},    {"dy", {s.dy, defaults.dy}}, {"dz", {s.dz, defaults.dz}},
+        {"rx", {s.rx, defaults.rx}},    {"ry", {s.ry, defaults.ry}}, {"rz", {s.rz, defaults.rz}},
         {"ppm", {s.ppm, defaults.ppm}},
     };
     for (const auto& [key, v] : shift) {
-        if (v.first != v.second) items.push_back(std::string(key) + "=" + Text(v.first));
+        if (v.first != v.second) {
+            items.push_back(std::string(key) + "=" + Text(v.first));
+        }
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         out += (i == 0 ? ":" : ",") + items[i];

@@ -66,8 +66,8 @@ std::string Tmerc(const CoordinateSystem& s) {
     const SystemEllipsoid e = EllipsoidOf(s);
     const GaussKrugerProjection& p = *s.projection;
     return "+proj=tmerc +lat_0=0 +lon_0=" + Number(p.centralMeridian) + " +k_0=" + Number(p.k0) +
-           " +x_0=" + Number(p.falseEasting + p.zonePrefix * 1e6) + " +y_0=" +
-           Number(p.falseNorthing) + " +a=" + Number(e.a + p.projectionHeight) +
+           " +x_0=" + Number(p.falseEasting + p.zonePrefix * 1e6) +
+           " +y_0=" + Number(p.falseNorthing) + " +a=" + Number(e.a + p.projectionHeight) +
            " +rf=" + Number(e.inverseFlattening);
 }
 
@@ -89,8 +89,8 @@ std::vector<SystemPoint> Grid(const CoordinateSystem& s) {
     std::vector<SystemPoint> points;
     for (double north = 2000000.0; north <= 6000000.0; north += 250000.0) {
         for (double offset = -400000.0; offset <= 400000.0; offset += 20000.0) {
-            points.push_back({north + p.falseNorthing,
-                              p.falseEasting + p.zonePrefix * 1e6 + offset, 100.0});
+            points.push_back(
+                {north + p.falseNorthing, p.falseEasting + p.zonePrefix * 1e6 + offset, 100.0});
         }
     }
     return points;
@@ -177,10 +177,10 @@ TEST(SystemTransformAccuracy, Beijing1954PlaneToCgcs2000PlaneWithSevenParameters
         t.source = Plane(Datum::kBeijing1954, 114.0, 38);
         t.target = Plane(Datum::kCgcs2000, 114.0, 38);
         t.direct = shift;
-        const double mm = LargestDifference(
-            t, "+proj=pipeline +step +inv " + Tmerc(t.source) + " +step " + Cart(t.source) +
-                   " +step " + Helmert(shift) + " +step +inv " + Cart(t.target) + " +step " +
-                   Tmerc(t.target));
+        const double mm =
+            LargestDifference(t, "+proj=pipeline +step +inv " + Tmerc(t.source) + " +step " +
+                                     Cart(t.source) + " +step " + Helmert(shift) + " +step +inv " +
+                                     Cart(t.target) + " +step " + Tmerc(t.target));
         std::printf("bj54 → cgcs2000, seven parameters: %.6f mm\n", mm);
         EXPECT_LT(mm, 1.0);
     }

@@ -57,7 +57,9 @@ void WireWindows(MainWindow& form) {
     QObject::connect(&form, &MainWindow::transformRequested, &form, [] {
         // One "坐标转换" window, kept (with its lists) when closed.
         static QPointer<TransformWindow> window;
-        if (!window) window = new TransformWindow();
+        if (!window) {
+            window = new TransformWindow();
+        }
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
         window->show();
         window->raise();

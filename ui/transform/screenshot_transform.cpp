@@ -2,10 +2,10 @@
 // editor refusing a projection height:
 // wayfrel_transform_screenshot <window.png> <editor.png>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QComboBox>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
     window.runTransform();
     window.show();
     QApplication::processEvents();
-    if (!window.grab().save(QString::fromLocal8Bit(argv[1]))) return 1;
+    if (!window.grab().save(QString::fromLocal8Bit(argv[1]))) {
+        return 1;
+    }
 
     wayfrel::SystemEditor editor;
     editor.findChild<QLineEdit*>("nameEdit")->setText("城建坐标");

@@ -127,7 +127,9 @@ void SystemEditor::acceptFields() {
                 return;
             }
         }
-        if (!zone) items << "lo=" + lo;
+        if (!zone) {
+            items << "lo=" + lo;
+        }
         items << "k0=" + field(ui_->k0Edit) << "fe=" + field(ui_->feEdit)
               << "fn=" + field(ui_->fnEdit) << "h0=" + field(ui_->h0Edit);
     }
@@ -143,9 +145,11 @@ void SystemEditor::acceptFields() {
         if (!e.key().empty()) {
             const QLabel* named =
                 findChild<QLabel*>(QString::fromStdString(e.key()) + QStringLiteral("Label"));
-            if (named != nullptr) label = named->text().chopped(1);  // without "："
+            if (named != nullptr) {
+                label = named->text().chopped(1);  // without "："
+            }
+            ui_->errorLabel->setText(label + "：" + QString::fromUtf8(e.what()));
         }
-        ui_->errorLabel->setText(label + "：" + QString::fromUtf8(e.what()));
         return;
     }
     const QString name = field(ui_->nameEdit);

@@ -30,9 +30,9 @@ QString Text(std::string_view text) {
 }
 
 // The choices every box offers before the saved systems.
-const char* const kBuiltIn[] = {"bj54:zone3=38",     "bj54:zone6=20",     "xa80:zone3=38",
-                                "xa80:zone6=20",     "cgcs2000:zone3=38", "cgcs2000:zone6=20",
-                                "bj54:lo=111",       "cgcs2000:lo=114",   "wgs84"};
+const char* const kBuiltIn[] = {"bj54:zone3=38", "bj54:zone6=20",     "xa80:zone3=38",
+                                "xa80:zone6=20", "cgcs2000:zone3=38", "cgcs2000:zone6=20",
+                                "bj54:lo=111",   "cgcs2000:lo=114",   "wgs84"};
 
 }  // namespace
 
@@ -51,18 +51,32 @@ TransformWindow::TransformWindow(QWidget* parent)
 
 TransformWindow::~TransformWindow() = default;
 
-QComboBox* TransformWindow::sourceBox() const { return ui_->sourceSystem; }
-QComboBox* TransformWindow::targetBox() const { return ui_->targetSystem; }
-QPlainTextEdit* TransformWindow::pointsEdit() const { return ui_->pointsEdit; }
-QPlainTextEdit* TransformWindow::resultEdit() const { return ui_->resultEdit; }
-QString TransformWindow::statusText() const { return ui_->statusLabel->text(); }
+QComboBox* TransformWindow::sourceBox() const {
+    return ui_->sourceSystem;
+}
+QComboBox* TransformWindow::targetBox() const {
+    return ui_->targetSystem;
+}
+QPlainTextEdit* TransformWindow::pointsEdit() const {
+    return ui_->pointsEdit;
+}
+QPlainTextEdit* TransformWindow::resultEdit() const {
+    return ui_->resultEdit;
+}
+QString TransformWindow::statusText() const {
+    return ui_->statusLabel->text();
+}
 
 void TransformWindow::fillSystemChoices() {
     for (QComboBox* box : {ui_->sourceSystem, ui_->targetSystem}) {
         const QString current = box->currentText();
         box->clear();
-        for (const char* spelling : kBuiltIn) box->addItem(QString::fromLatin1(spelling));
-        for (const std::string& name : SavedSystemNames()) box->addItem(Text(name));
+        for (const char* spelling : kBuiltIn) {
+            box->addItem(QString::fromLatin1(spelling));
+        }
+        for (const std::string& name : SavedSystemNames()) {
+            box->addItem(Text(name));
+        }
         box->setCurrentText(current);
     }
 }
@@ -112,9 +126,10 @@ void TransformWindow::runTransform() {
         ui_->statusLabel->setText(QString("坐标系无法使用：%1").arg(Text(e.what())));
         return;
     }
-    for (std::size_t i = 0; i < result->rows.size(); ++i) result->rows[i].name = result->names[i];
-    const std::string text =
-        FormatSystemRows(result->rows, result->geographic, PlaneFormat::kList);
+    for (std::size_t i = 0; i < result->rows.size(); ++i) {
+        result->rows[i].name = result->names[i];
+    }
+    const std::string text = FormatSystemRows(result->rows, result->geographic, PlaneFormat::kList);
     ui_->resultEdit->setPlainText(Text(text).remove(QLatin1Char('\r')));
     ui_->statusLabel->setText(QString("已转换 %1 点：%2 → %3")
                                   .arg(result->rows.size())
@@ -125,17 +140,23 @@ void TransformWindow::runTransform() {
 }
 
 void TransformWindow::saveResult() {
-    if (!result_) return;
+    if (!result_) {
+        return;
+    }
     const QString list = QStringLiteral("点列表 (*.txt)");
     const QString cass = QStringLiteral("CASS坐标文件 (*.dat)");
     const QString csv = QStringLiteral("CSV (*.csv)");
     QStringList filters = {list};
-    if (!result_->geographic) filters << cass;
+    if (!result_->geographic) {
+        filters << cass;
+    }
     filters << csv;
     QString chosen;
     const QString path = CurrentDialogs().askSaveFileNameAndFilter(
         this, QStringLiteral("保存转换结果"), filters.join(QStringLiteral(";;")), &chosen);
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) {
+        return;
+    }
     const PlaneFormat format = chosen == cass  ? PlaneFormat::kCass
                                : chosen == csv ? PlaneFormat::kCsv
                                                : PlaneFormat::kList;
@@ -153,7 +174,9 @@ void TransformWindow::openPointFile() {
     const QString path = CurrentDialogs().askOpenFileName(
         this, QStringLiteral("打开点列表"),
         QStringLiteral("点列表 (*.txt *.dat *.csv);;所有文件 (*)"));
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) {
+        return;
+    }
     QString error;
     const std::optional<QString> text = ReadListFile(path, &error);
     if (!text) {
@@ -163,8 +186,12 @@ void TransformWindow::openPointFile() {
     ui_->pointsEdit->setPlainText(*text);
 }
 
-void TransformWindow::editSourceSystem() { editSystem(ui_->sourceSystem); }
-void TransformWindow::editTargetSystem() { editSystem(ui_->targetSystem); }
+void TransformWindow::editSourceSystem() {
+    editSystem(ui_->sourceSystem);
+}
+void TransformWindow::editTargetSystem() {
+    editSystem(ui_->targetSystem);
+}
 
 void TransformWindow::editSystem(QComboBox* box) {
     SystemEditor editor(this);
@@ -173,7 +200,9 @@ void TransformWindow::editSystem(QComboBox* box) {
     } catch (const std::runtime_error&) {
         // A box that names no system: the editor starts from its own fields.
     }
-    if (editor.exec() != QDialog::Accepted) return;
+    if (editor.exec() != QDialog::Accepted) {
+        return;
+    }
     fillSystemChoices();
     box->setCurrentText(editor.chosenText());
 }

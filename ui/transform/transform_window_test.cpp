@@ -70,8 +70,10 @@ TEST_F(TransformWindowTest, EditorRefusesABadFieldByName) {
         const char* named;
     };
     const Case cases[] = {
-        {"h0Edit", "9500", "投影面高程 H0"},   {"h0Edit", "-600", "投影面高程 H0"},
-        {"k0Edit", "1.5", "中央子午线比例 k0"}, {"loEdit", "190", "中央子午线 Lo"},
+        {"h0Edit", "9500", "投影面高程 H0"},
+        {"h0Edit", "-600", "投影面高程 H0"},
+        {"k0Edit", "1.5", "中央子午线比例 k0"},
+        {"loEdit", "190", "中央子午线 Lo"},
         {"dxEdit", "abc", "DX"},
     };
     for (const Case& c : cases) {
