@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "geodesy/arithmetic_error.h"
 #include "geodesy/coordinate_system.h"
 #include "geodesy/datum_table.h"
 #include "geodesy/transformation.h"
@@ -101,9 +102,19 @@ double LargestDifference(const Transformation& t, const std::string& pipeline) {
     const Transformer ours(t);
     const Proj theirs(pipeline);
     double largest = 0.0;
+    const int zone = t.target.projection ? t.target.projection->zonePrefix : 0;
     for (const SystemPoint& p : Grid(t.source)) {
-        const SystemPoint a = ours.Convert(p);
         const PJ_COORD b = theirs.Forward(p.y, p.x, p.h);
+        SystemPoint a;
+        try {
+            a = ours.Convert(p);
+        } catch (const ArithmeticError&) {
+            // Refused only where the target's zone number cannot carry the
+            // easting (it would read back as another zone).
+            const double easting = b.xyz.x - zone * 1e6;
+            EXPECT_TRUE(zone != 0 && (easting < 0.0 || easting >= 1e6)) << p.x << " " << p.y;
+            continue;
+        }
         largest = std::max(largest, std::hypot(a.x - b.xyz.y, a.y - b.xyz.x) * 1000.0);
     }
     return largest;
@@ -119,6 +130,7 @@ TEST(SystemTransformAccuracy, ZoneChangeOnEveryPlaneDatum) {
     const Case cases[] = {
         {114.0, 38, 117.0, 20},  // 3° zone 38 → 6° zone 20
         {117.0, 20, 114.0, 38},  // and back
+        {114.0, 0, 117.0, 0},    // 3° → 6° meridian without zone numbers: the whole grid
         {111.0, 0, 112.5, 0},    // one meridian to another, no zone numbers
     };
     for (Datum datum : {Datum::kBeijing1954, Datum::kXian1980, Datum::kCgcs2000}) {
