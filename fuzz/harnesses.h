@@ -27,6 +27,9 @@ int Check(const uint8_t* data, std::size_t size);
 namespace system_spelling {
 int Check(const uint8_t* data, std::size_t size);
 }
+namespace saved_files {
+int Check(const uint8_t* data, std::size_t size);
+}
 
 struct Harness {
     std::string_view name;
@@ -34,9 +37,13 @@ struct Harness {
 };
 
 inline constexpr Harness kHarnesses[] = {
-    {"leading_number", leading_number::Check},       {"packed_angle", packed_angle::Check},
-    {"plane_to_wgs84", plane_to_wgs84::Check},       {"generate_gpx", generate_gpx::Check},
-    {"remembered_fields", remembered_fields::Check}, {"system_spelling", system_spelling::Check},
+    {"leading_number", leading_number::Check},
+    {"packed_angle", packed_angle::Check},
+    {"plane_to_wgs84", plane_to_wgs84::Check},
+    {"generate_gpx", generate_gpx::Check},
+    {"remembered_fields", remembered_fields::Check},
+    {"system_spelling", system_spelling::Check},
+    {"saved_files", saved_files::Check},
 };
 
 }  // namespace wayfrel::fuzz
