@@ -17,6 +17,7 @@
 #include "io/list_file.h"
 #include "io/saved_store.h"
 #include "text/common_point_list.h"
+#include "text/number_field.h"
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
 
@@ -32,9 +33,20 @@ constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 }  // namespace
 
 int SolveBetweenSystems(const CommandLine& command, const QString& path, int model,
-                        const QString& from, const QString& to, const QString& saveName) {
+                        const QString& from, const QString& to, const QString& saveName,
+                        const QString& sigma) {
     if (!saveName.isEmpty() && !IsUsableName(saveName.toStdString())) {
         return command.usageError(QString("--save：名称“%1”不能用作文件名").arg(saveName));
+    }
+    BlunderTestOptions test;
+    if (!sigma.isEmpty()) {
+        const std::optional<double> value = ReadNumberField(sigma.toStdString());
+        if (!value || !(*value > 0.0 && *value <= 10.0)) {
+            command.error(
+                QStringLiteral("--sigma “%1”：先验中误差应为大于0、不超过10的米数").arg(sigma));
+            return kExitFailed;
+        }
+        test.sigmaHorizontal = *value;
     }
     Transformation transformation;
     for (auto [option, value, target] : {std::tuple{"from", &from, &transformation.source},
@@ -111,7 +123,7 @@ int SolveBetweenSystems(const CommandLine& command, const QString& path, int mod
     try {
         const ShiftModelKind kind =
             model == 7 ? ShiftModelKind::kSevenParameters : ShiftModelKind::kThreeParameters;
-        const CommonPointSolution solution = SolveEarthCentredPairs(pairs, kind);
+        const CommonPointSolution solution = SolveEarthCentredPairs(pairs, kind, test);
         report = calculator::CommonPointReport(named, solution);
         if (!saveName.isEmpty()) {
             transformation.name = saveName.toStdString();

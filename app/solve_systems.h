@@ -11,8 +11,10 @@ class CommandLine;
 // from common points known in both systems (each line: name, then the
 // source's X,Y,H or B,L,H, then the target's). Prints the report of
 // SolvePoints; with a non-empty `saveName` keeps the result as a saved
-// transformation for `transform --via`. Returns the exit status.
+// transformation for `transform --via`; `sigma` as SolvePoints takes it.
+// Returns the exit status.
 int SolveBetweenSystems(const CommandLine& command, const QString& path, int model,
-                        const QString& from, const QString& to, const QString& saveName);
+                        const QString& from, const QString& to, const QString& saveName,
+                        const QString& sigma);
 
 }  // namespace wayfrel

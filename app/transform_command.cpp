@@ -12,7 +12,7 @@
 #include "commands.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/transformation.h"
-#include "gpx/system_rows.h"
+#include "formats/system_rows.h"
 #include "io/atomic_writer.h"
 #include "io/list_file.h"
 #include "io/saved_store.h"

@@ -24,6 +24,18 @@ int Check(const uint8_t* data, std::size_t size);
 namespace remembered_fields {
 int Check(const uint8_t* data, std::size_t size);
 }
+namespace wgs84_list {
+int Check(const uint8_t* data, std::size_t size);
+}
+namespace common_point_list {
+int Check(const uint8_t* data, std::size_t size);
+}
+namespace cass_reader {
+int Check(const uint8_t* data, std::size_t size);
+}
+namespace command_options {
+int Check(const uint8_t* data, std::size_t size);
+}
 namespace system_spelling {
 int Check(const uint8_t* data, std::size_t size);
 }
@@ -37,13 +49,12 @@ struct Harness {
 };
 
 inline constexpr Harness kHarnesses[] = {
-    {"leading_number", leading_number::Check},
-    {"packed_angle", packed_angle::Check},
-    {"plane_to_wgs84", plane_to_wgs84::Check},
-    {"generate_gpx", generate_gpx::Check},
-    {"remembered_fields", remembered_fields::Check},
-    {"system_spelling", system_spelling::Check},
-    {"saved_files", saved_files::Check},
+    {"leading_number", leading_number::Check},       {"packed_angle", packed_angle::Check},
+    {"plane_to_wgs84", plane_to_wgs84::Check},       {"generate_gpx", generate_gpx::Check},
+    {"remembered_fields", remembered_fields::Check}, {"wgs84_list", wgs84_list::Check},
+    {"common_point_list", common_point_list::Check}, {"cass_reader", cass_reader::Check},
+    {"command_options", command_options::Check},
+    {"system_spelling", system_spelling::Check},       {"saved_files", saved_files::Check},
 };
 
 }  // namespace wayfrel::fuzz
