@@ -12,6 +12,8 @@
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
+# Saved systems and transformations go to a configuration folder of the test's own.
+set(ENV{XDG_CONFIG_HOME} "${WORK}/config")
 string(REPLACE "|" ";" ARGS "${ARGS}")
 foreach(key ARGS STDIN STDOUT STDOUT_HAS STDOUT_LACKS STDERR STDERR_HAS)
   if(DEFINED ${key})

@@ -9,5 +9,7 @@ int RunWindow(int argc, char** argv);
 int RunConvert(int argc, char** argv);
 int RunSolve(int argc, char** argv);
 int RunToPlane(int argc, char** argv);
+int RunTransform(int argc, char** argv);
+int RunSystems(int argc, char** argv);
 
 }  // namespace wayfrel

@@ -10,6 +10,9 @@ constexpr char kUsage[] =
     "       wayfrel convert [options]   point list to GPX (or KML, CSV) without a window\n"
     "       wayfrel solve [options]     datum shift from one or several common points\n"
     "       wayfrel to-plane [options]  GPX or WGS-84 list back to plane coordinates\n"
+    "       wayfrel transform [options] any coordinate system to any other (zone change,\n"
+    "                                   datum change, user systems)\n"
+    "       wayfrel systems [show SYSTEM]  the built-in and saved coordinate systems\n"
     "       wayfrel COMMAND --help      the options of a command\n";
 
 constexpr char kHelp[] =
@@ -51,6 +54,12 @@ int main(int argc, char** argv) {
     }
     if (argc > 1 && Is(argv[1], "to-plane")) {
         return wayfrel::RunToPlane(argc - 1, argv + 1);
+    }
+    if (argc > 1 && Is(argv[1], "transform")) {
+        return wayfrel::RunTransform(argc - 1, argv + 1);
+    }
+    if (argc > 1 && Is(argv[1], "systems")) {
+        return wayfrel::RunSystems(argc - 1, argv + 1);
     }
     if (argc > 1 && Is(argv[1], "--version")) {
         std::printf("wayfrel %s\n", WAYFREL_VERSION);

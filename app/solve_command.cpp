@@ -10,6 +10,8 @@
 #include "command_line.h"
 #include "commands.h"
 #include "solve_points.h"
+#include "solve_systems.h"
+#include "system_options.h"
 
 namespace wayfrel {
 namespace {
@@ -60,7 +62,15 @@ int RunSolve(int argc, char** argv) {
             "above. A point with a redundancy number below 0.1 cannot be tested\n"
             "(无法检验). The printed parameters use every point of the file.\n"
             "The seven parameters follow the coordinate-frame\n"
-            "convention (EPSG 1032); rotations in arc-seconds, scale in ppm.\n") +
+            "convention (EPSG 1032); rotations in arc-seconds, scale in ppm.\n"
+            "With --from SYSTEM --to SYSTEM (see `wayfrel transform --help` for how a\n"
+            "system is spelled) the two sides of a common point can be any two systems:\n"
+            "each line is name, the --from side's coordinates, the --to side's, each in\n"
+            "its own form (plane X,Y,H; geographic B,L,H), and the parameters take the\n"
+            "--from side's earth-centred coordinates to the --to side's. Today's list\n"
+            "name,X,Y,H,B,L,H84 is --from bj54:lo=111 --to wgs84. --save NAME keeps the\n"
+            "result with its two systems for `wayfrel transform --via NAME`.\n") +
+
         kPackedAngleNote +
         "Exit status: 0 computed, 1 a field or line is not a number or cannot be\n"
         "computed (message on stderr), 2 wrong usage.\n"
@@ -96,7 +106,14 @@ int RunSolve(int argc, char** argv) {
         "With --points: a-priori standard deviation (m) of a point's horizontal position\n"
         "difference for the blunder test (default 0.02).",
         "metres");
-    parser.addOptions({points, model, sigma});
+    const QCommandLineOption fromOption = FromSystemOption();
+    const QCommandLineOption toOption = ToSystemOption();
+    const QCommandLineOption saveOption(
+        "save",
+        "With --from/--to: keep the result as the saved transformation NAME\n"
+        "(for transform --via NAME).",
+        "name");
+    parser.addOptions({points, model, sigma, fromOption, toOption, saveOption});
     const calculator::Fields& defaults = calculator::DesignDefaults();
     std::vector<QCommandLineOption> fieldOptions;
     for (std::size_t i = 0; i < calculator::kFieldCount; ++i) {
@@ -123,6 +140,20 @@ int RunSolve(int argc, char** argv) {
         if (modelText != "3" && modelText != "7") {
             return command.usageError("--model 应为 3 或 7，而不是“" + modelText + "”");
         }
+        if (parser.isSet(fromOption) != parser.isSet(toOption)) {
+            return command.usageError("--from 和 --to 需要一起给出");
+        }
+        if (parser.isSet(fromOption)) {
+            for (const QCommandLineOption* option :
+                 {&datum, static_cast<const QCommandLineOption*>(&fieldOptions.back())}) {
+                if (parser.isSet(*option)) {
+                    return command.usageError("--from/--to 时不能再给 --" +
+                                              option->names().front() + "（坐标系已说明）");
+                }
+            }
+        } else if (parser.isSet(saveOption)) {
+            return command.usageError("--save 需要 --from 和 --to");
+        }
         // Only Lo of the calculator's fields applies to a list of points.
         for (std::size_t i = 0; i + 1 < calculator::kFieldCount; ++i) {
             if (parser.isSet(fieldOptions[i])) {
@@ -130,8 +161,18 @@ int RunSolve(int argc, char** argv) {
                                           fieldOptions[i].names().front() + "（只有 --lo 适用）");
             }
         }
+        if (parser.isSet(fromOption)) {
+            return SolveBetweenSystems(command, parser.value(points), modelText.toInt(),
+                                       parser.value(fromOption), parser.value(toOption),
+                                       parser.value(saveOption), parser.value(sigma));
+        }
         return SolvePoints(command, parser.value(points), modelText.toInt(), datumCode,
                            parser.value(fieldOptions.back()), parser.value(sigma));
+    }
+    for (const QCommandLineOption* option : {&fromOption, &toOption, &saveOption}) {
+        if (parser.isSet(*option)) {
+            return command.usageError("--" + option->names().front() + " 只能与 --points 一起使用");
+        }
     }
     if (parser.isSet(model)) {
         return command.usageError("--model 只能与 --points 一起使用");

@@ -36,6 +36,12 @@ int Check(const uint8_t* data, std::size_t size);
 namespace command_options {
 int Check(const uint8_t* data, std::size_t size);
 }
+namespace system_spelling {
+int Check(const uint8_t* data, std::size_t size);
+}
+namespace saved_files {
+int Check(const uint8_t* data, std::size_t size);
+}
 
 struct Harness {
     std::string_view name;
@@ -48,6 +54,7 @@ inline constexpr Harness kHarnesses[] = {
     {"remembered_fields", remembered_fields::Check}, {"wgs84_list", wgs84_list::Check},
     {"common_point_list", common_point_list::Check}, {"cass_reader", cass_reader::Check},
     {"command_options", command_options::Check},
+    {"system_spelling", system_spelling::Check},       {"saved_files", saved_files::Check},
 };
 
 }  // namespace wayfrel::fuzz

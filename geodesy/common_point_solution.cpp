@@ -55,7 +55,7 @@ double DecimalDegreesToPacked(double degrees) {
     return Finite(degrees < 0.0 ? -packed : packed);
 }
 
-Prepared Prepare(const CommonPoint& point) {
+EarthCentredPair PairOf(const CommonPoint& point) {
     // The same calls, in the same order, as SolveShiftParameters.
     const Ellipsoid& localEllipsoid = EllipsoidFor(point.datumCode);
     const Coord3 plane = GaussInverse(point.x, point.y, point.L0, localEllipsoid);
@@ -64,12 +64,17 @@ Prepared Prepare(const CommonPoint& point) {
     const double B84 = packed ? point.B84 : DecimalDegreesToPacked(point.B84);
     const double L84 = packed ? point.L84 : DecimalDegreesToPacked(point.L84);
     const Coord3 wgs84 = GeodeticToCartesian(B84, L84, point.H84, EllipsoidFor("84"));
+    return {local, wgs84, DmsToRad(B84), DmsToRad(L84), point.use};
+}
 
+Prepared Prepare(const EarthCentredPair& pair) {
+    const Coord3& local = pair.source;
+    const Coord3& wgs84 = pair.target;
     Prepared p;
     p.local = {local.C1, local.C2, local.C3};
     p.difference = {Finite(wgs84.C1 - local.C1), Finite(wgs84.C2 - local.C2),
                     Finite(wgs84.C3 - local.C3)};
-    const double phi = DmsToRad(B84), lambda = DmsToRad(L84);
+    const double phi = pair.targetLatitude, lambda = pair.targetLongitude;
     const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
     const double sinLambda = std::sin(lambda), cosLambda = std::cos(lambda);
     p.north = {-sinPhi * cosLambda, -sinPhi * sinLambda, cosPhi};
@@ -233,7 +238,7 @@ bool TestRound(const std::vector<Prepared>& prepared, const std::vector<std::siz
     return true;
 }
 
-void Snoop(std::span<const CommonPoint> points, const std::vector<Prepared>& prepared,
+void Snoop(std::span<const EarthCentredPair> points, const std::vector<Prepared>& prepared,
            const std::vector<std::size_t>& used, int unknowns, std::size_t minimum,
            const BlunderTestOptions& test, CommonPointSolution& solution) {
     solution.sigmaHorizontal = test.sigmaHorizontal;
@@ -304,6 +309,16 @@ void Snoop(std::span<const CommonPoint> points, const std::vector<Prepared>& pre
 
 CommonPointSolution SolveCommonPoints(std::span<const CommonPoint> points, ShiftModelKind model,
                                       const BlunderTestOptions& test) {
+    std::vector<EarthCentredPair> pairs;
+    pairs.reserve(points.size());
+    for (const CommonPoint& point : points) {
+        pairs.push_back(PairOf(point));
+    }
+    return SolveEarthCentredPairs(pairs, model, test);
+}
+
+CommonPointSolution SolveEarthCentredPairs(std::span<const EarthCentredPair> points,
+                                           ShiftModelKind model, const BlunderTestOptions& test) {
     const bool seven = model == ShiftModelKind::kSevenParameters;
     const int unknowns = seven ? 7 : 3;
     const std::size_t minimum = seven ? 3 : 1;
@@ -320,7 +335,7 @@ CommonPointSolution SolveCommonPoints(std::span<const CommonPoint> points, Shift
 
     std::vector<Prepared> prepared;
     prepared.reserve(points.size());
-    for (const CommonPoint& point : points) {
+    for (const EarthCentredPair& point : points) {
         prepared.push_back(Prepare(point));
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "coord3.h"
 #include "shift_model.h"
 
 namespace wayfrel {
@@ -165,6 +166,26 @@ class CommonPointError : public std::runtime_error {
 // user's choice.
 CommonPointSolution SolveCommonPoints(std::span<const CommonPoint> points, ShiftModelKind model,
                                       const BlunderTestOptions& test = {});
+
+// One point known in two systems: earth-centred on the source and on the
+// target datum (m), and its latitude and longitude on the target (radians),
+// along which the residuals are turned into north, east and up.
+struct EarthCentredPair {
+    Coord3 source;
+    Coord3 target;
+    double targetLatitude = 0.0;   // radians
+    double targetLongitude = 0.0;  // radians
+    bool use = true;
+};
+
+// SolveCommonPoints for any two systems: the shift (3 or 7 parameters,
+// coordinate frame) that takes the source's earth-centred coordinates to the
+// target's, with the same residuals, leave-one-out blunder test, conditioning
+// and errors. SolveCommonPoints is this on the plane and WGS-84 sides of its
+// points, bit for bit.
+CommonPointSolution SolveEarthCentredPairs(std::span<const EarthCentredPair> points,
+                                           ShiftModelKind model,
+                                           const BlunderTestOptions& test = {});
 
 // The messages of CommonPointError.
 inline constexpr const char* kTooFewForThree = "三参数至少需要1个公共点";

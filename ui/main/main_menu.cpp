@@ -140,6 +140,9 @@ void MainMenu::buildMenus() {
     connect(AddAction(tools, "actionCommonPoints", QStringLiteral("多点求转换参数(&D)…")),
             &QAction::triggered, this,
             [this] { QMetaObject::invokeMethod(window_, "commonPointsRequested"); });
+    connect(AddAction(tools, "actionTransform", QStringLiteral("坐标转换(&Z)…")),
+            &QAction::triggered, this,
+            [this] { QMetaObject::invokeMethod(window_, "transformRequested"); });
     QMenu* meridian = tools->addMenu(QStringLiteral("中央子午线(&M)"));
     meridian->setObjectName(QStringLiteral("menuMeridian"));
     auto* group = new QActionGroup(this);

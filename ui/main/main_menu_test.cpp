@@ -192,11 +192,14 @@ TEST_F(MainMenuTest, KeysReachTheMenusAndTheButtonsBehindThem) {
     QSignalSpy calculator(form.get(), &MainWindow::calculatorRequested);
     QSignalSpy end(form.get(), &MainWindow::endRequested);
     QSignalSpy commonPoints(form.get(), &MainWindow::commonPointsRequested);
+    QSignalSpy transform(form.get(), &MainWindow::transformRequested);
     child<QAction>("actionCalculator")->trigger();
     child<QAction>("actionCommonPoints")->trigger();
+    child<QAction>("actionTransform")->trigger();
     child<QAction>("actionQuit")->trigger();
     EXPECT_EQ(calculator.count(), 1);
     EXPECT_EQ(commonPoints.count(), 1);
+    EXPECT_EQ(transform.count(), 1);
     EXPECT_EQ(end.count(), 1);
 }
 

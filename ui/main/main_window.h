@@ -66,6 +66,8 @@ class MainWindow final : public QWidget {
     void endRequested();
     // The common-point window "多点求转换参数" is to be shown.
     void commonPointsRequested();
+    // The window "坐标转换" (any system to any other) is to be shown.
+    void transformRequested();
 
   protected:
     void showEvent(QShowEvent* event) override;

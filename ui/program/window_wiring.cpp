@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,6 +12,7 @@
 #include "ui/common_points/common_points_host.h"
 #include "ui/common_points/common_points_window.h"
 #include "ui/main/main_window.h"
+#include "ui/transform/transform_window.h"
 
 namespace wayfrel {
 namespace {
@@ -51,6 +53,17 @@ void WireWindows(MainWindow& form) {
     QObject::connect(&form, &MainWindow::commonPointsRequested, &form, [&form] {
         QObject::connect(CommonPointsHost::Show(), &CommonPointsWindow::applyRequested, &form,
                          &MainWindow::applyShift, Qt::UniqueConnection);
+    });
+    QObject::connect(&form, &MainWindow::transformRequested, &form, [] {
+        // One "坐标转换" window, kept (with its lists) when closed.
+        static QPointer<TransformWindow> window;
+        if (!window) {
+            window = new TransformWindow();
+        }
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
     });
     // "结    束" ends the program at once: exit() leaves the event loop without
     // closing any window. What the user typed into the calculator is stored

@@ -1,0 +1,230 @@
+// wayfrel transform: points from any coordinate system to any other (zone
+// change, datum change, user systems), through WGS-84 or a saved
+// transformation.
+#include <QCommandLineOption>
+#include <QFileInfo>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "command_line.h"
+#include "commands.h"
+#include "geodesy/arithmetic_error.h"
+#include "geodesy/transformation.h"
+#include "formats/system_rows.h"
+#include "io/atomic_writer.h"
+#include "io/list_file.h"
+#include "io/saved_store.h"
+#include "io/text_decoding.h"
+#include "system_options.h"
+#include "text/quote.h"
+#include "text/system_point_list.h"
+#include "text/system_spelling.h"
+
+namespace wayfrel {
+namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::optional<PlaneFormat> FormatNamed(const QString& name) {
+    if (name == "list") {
+        return PlaneFormat::kList;
+    }
+    if (name == "cass") {
+        return PlaneFormat::kCass;
+    }
+    if (name == "csv") {
+        return PlaneFormat::kCsv;
+    }
+    return std::nullopt;
+}
+
+// A system from its option, or a message.
+std::variant<CoordinateSystem, QString> SystemFrom(const QString& option, const QString& value) {
+    try {
+        return ResolveSystem(value.toStdString());
+    } catch (const SystemSpellingError& e) {
+        return QString("--%1 “%2”：%3").arg(option, value, Text(e.what()));
+    } catch (const StoreError& e) {
+        return QString("--%1：%2").arg(option, Text(e.what()));
+    }
+}
+
+}  // namespace
+
+int RunTransform(int argc, char** argv) {
+    CommandLine command("transform", argc, argv);
+    QCommandLineParser& parser = command.parser();
+    parser.setApplicationDescription(
+        "Converts points from one coordinate system to another: zone change (换带)\n"
+        "between 3° and 6° zones or any two meridians on one datum, datum change (for\n"
+        "example Beijing-1954 to CGCS2000), user systems with their own meridian,\n"
+        "scale, constants and projection height, plane or geographic.");
+    command.setEpilogue(
+        QString::fromUtf8(kSystemSpellingNote) +
+        QString::fromUtf8(
+            "\n"
+            "Between two systems of one datum (same ellipsoid and shift) no shift enters.\n"
+            "Otherwise the source goes to WGS-84 with its shift and comes back with the\n"
+            "target's, or, with --via, takes the shift solved from common points\n"
+            "(wayfrel solve --points … --from … --to … --save NAME). Heights go through\n"
+            "unchanged.\n"
+            "\n"
+            "Input: plane systems name,X,Y[,H] or CASS name,,Y,X[,H]; geographic systems\n"
+            "name,B,L[,H] (decimal degrees or d°m′s″); separators as in every point list,\n"
+            "a heading line allowed. Output in the target's form: plane name,X,Y,H (three\n"
+            "decimals), geographic name,B,L,H (nine decimals of degrees); --format cass\n"
+            "(plane only) or csv; UTF-8, CR LF line ends.\n") +
+        kPackedAngleNote +
+        "Exit status: 0 converted, 1 not converted (the message names the line or the\n"
+        "system), 2 wrong usage.\n"
+        "\n"
+        "The examples: a zone change of one Beijing-1954 point from 3° zone 38 to 6°\n"
+        "zone 20; the same point to CGCS2000 with a Beijing-1954 shift to WGS-84 given\n"
+        "in the system (with common points: solve --points common.txt --from\n"
+        "bj54:zone3=38 --to cgcs2000:zone3=38 --model 7 --save bj54-2000, then\n"
+        "transform … --via bj54-2000).\n"
+        "\n"
+        "Example:\n"
+        "  old.txt:\n"
+        "    P1,3500000,38450000,50\n"
+        "  $ wayfrel transform --from bj54:zone3=38 --to bj54:zone6=20 old.txt\n"
+        "  P1,3505285.410,20165260.102,50.000\n"
+        "  $ wayfrel transform --from bj54:zone3=38,dx=15.8,dy=-154.4,dz=-82.3 --to "
+        "cgcs2000:zone3=38 old.txt\n"
+        "  P1,3499947.496,38450047.896,50.000\n");
+    const QCommandLineOption fromOption = FromSystemOption();
+    const QCommandLineOption toOption = ToSystemOption();
+    const QCommandLineOption viaOption = ViaOption();
+    const QCommandLineOption formatOption(
+        "format", "list (default), cass (name,,Y,X,H; plane targets) or csv.", "format", "list");
+    const QCommandLineOption outputOption(
+        "o", "Write to <file> (replaced only when complete) instead of stdout.", "file");
+    parser.addOptions({fromOption, toOption, viaOption, formatOption, outputOption});
+    parser.addPositionalArgument("FILE", "Point list; stdin when absent or \"-\".", "[FILE]");
+    if (const int status = command.parse(); status >= 0) {
+        return status;
+    }
+
+    if (!parser.isSet(fromOption) || !parser.isSet(toOption)) {
+        return command.usageError("需要 --from 和 --to");
+    }
+    const std::optional<PlaneFormat> format = FormatNamed(parser.value(formatOption));
+    if (!format) {
+        return command.usageError(QString("未知的格式 --format “%1”（应为 list、cass 或 csv）")
+                                      .arg(parser.value(formatOption)));
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        return command.usageError("最多只能给一个输入文件");
+    }
+
+    Transformation transformation;
+    for (auto [option, target] : {std::pair{&fromOption, &transformation.source},
+                                  std::pair{&toOption, &transformation.target}}) {
+        auto system = SystemFrom(option->names().front(), parser.value(*option));
+        if (const QString* message = std::get_if<QString>(&system)) {
+            return command.usageError(*message);
+        }
+        *target = std::get<CoordinateSystem>(system);
+    }
+    if (transformation.target.IsGeographic() && *format == PlaneFormat::kCass) {
+        return command.usageError("CASS 格式只用于平面坐标（--to 是经纬度坐标系）");
+    }
+    if (parser.isSet(viaOption)) {
+        Transformation saved;
+        try {
+            const QString via = parser.value(viaOption);
+            saved = IsUsableName(via.toStdString()) &&
+                            QFileInfo(TransformationsFolder() + "/" + via + ".ini").isFile()
+                        ? LoadSavedTransformation(via.toStdString())
+                        : ReadTransformationFileAt(via);
+        } catch (const StoreError& e) {
+            command.error(Text(e.what()));
+            return kExitFailed;
+        }
+        const std::string from = PrintSystemSpelling(transformation.source);
+        const std::string to = PrintSystemSpelling(transformation.target);
+        if (PrintSystemSpelling(saved.source) != from || PrintSystemSpelling(saved.target) != to) {
+            command.error(QString("转换“%1”用于 %2 → %3，不能用于 %4 → %5")
+                              .arg(parser.value(viaOption), Text(PrintSystemSpelling(saved.source)),
+                                   Text(PrintSystemSpelling(saved.target)), Text(from), Text(to)));
+            return kExitFailed;
+        }
+        transformation.name = saved.name;
+        transformation.direct = saved.direct;
+    }
+
+    const QByteArray inputPath = files.isEmpty() ? QByteArray() : command.native(files.front());
+    const QString outputName = parser.value(outputOption);
+    const bool toStdout = outputName.isEmpty() || outputName == "-";
+    const QByteArray outputPath = toStdout ? QByteArray() : command.native(outputName);
+    if (!toStdout && !inputPath.isEmpty() && inputPath != "-" &&
+        IsSameFile(inputPath, outputPath)) {
+        command.error(QString("输出文件“%1”就是输入文件，未写入任何内容（请用 -o 指定另一个文件）")
+                          .arg(outputName));
+        return kExitFailed;
+    }
+    QString readError;
+    const std::optional<QByteArray> bytes = ReadInputFile(inputPath, &readError);
+    if (!bytes) {
+        command.error(readError);
+        return kExitFailed;
+    }
+    const std::optional<QString> text = DecodeListText(*bytes, &readError);
+    if (!text) {
+        command.error(readError);
+        return kExitFailed;
+    }
+    const auto list =
+        ReadSystemPointList(text->toStdString(), transformation.source.IsGeographic());
+    if (const auto* error = std::get_if<SystemListError>(&list)) {
+        command.error(Text(error->message));
+        return kExitFailed;
+    }
+    const auto& points = std::get<std::vector<SystemListPoint>>(list);
+
+    std::vector<PlaneRow> rows;
+    rows.reserve(points.size());
+    try {
+        const Transformer transformer(transformation);
+        for (const SystemListPoint& p : points) {
+            SystemPoint out;
+            try {
+                out = transformer.Convert(p.point);
+            } catch (const ZonePrefixError& e) {
+                command.error(QString("第%1行“%2”：Y 带号与 --from 的带号 %3 不符")
+                                  .arg(p.line)
+                                  .arg(Text(p.name))
+                                  .arg(e.expectedZone()));
+                return kExitFailed;
+            } catch (const ArithmeticError&) {
+                command.error(QString("第%1行“%2”：无法转换（点不在坐标系的有效范围内：纬度超出"
+                                      "±90°或离中央子午线超过35°）")
+                                  .arg(p.line)
+                                  .arg(Text(p.name)));
+                return kExitFailed;
+            }
+            rows.push_back({p.name, out.x, out.y, out.h});
+        }
+    } catch (const ArithmeticError& e) {
+        command.error(QString("坐标系无法使用：%1").arg(Text(e.what())));
+        return kExitFailed;
+    }
+    const std::string output =
+        FormatSystemRows(rows, transformation.target.IsGeographic(), *format);
+    if (toStdout) {
+        return WriteStdout(command, output) ? kExitDone : kExitFailed;
+    }
+    QString error;
+    if (!WriteFileAtomically(outputPath, output, &error)) {
+        command.error(QString("无法写入“%1”：%2").arg(outputName, error));
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+
+}  // namespace wayfrel

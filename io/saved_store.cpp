@@ -1,0 +1,145 @@
+#include "saved_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "io/atomic_writer.h"
+#include "text/quote.h"
+#include "text/system_spelling.h"
+
+namespace wayfrel {
+namespace {
+
+QString ConfigFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Wayfrel");
+}
+
+std::string Utf8(const QString& s) {
+    return s.toStdString();
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        throw StoreError("无法读取文件" + Quote(Utf8(QDir::toNativeSeparators(path))));
+    }
+    return file.readAll();
+}
+
+template <typename Read>
+auto ReadAt(const QString& path, Read read) {
+    const QByteArray bytes = ReadAll(path);
+    try {
+        return read(std::string_view(bytes.constData(), bytes.size()));
+    } catch (const SavedFileError& e) {
+        throw StoreError("文件" + Quote(Utf8(QDir::toNativeSeparators(path))) + "：" + e.what());
+    }
+}
+
+QString FileOf(const QString& folder, const std::string& name) {
+    if (!IsUsableName(name)) {
+        throw StoreError("名称" + Quote(name) + "不能用作文件名");
+    }
+    return folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".ini");
+}
+
+std::vector<std::string> NamesIn(const QString& folder) {
+    std::vector<std::string> names;
+    const QStringList files =
+        QDir(folder).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        names.push_back(Utf8(file.chopped(4)));
+    }
+    return names;
+}
+
+void Save(const QString& folder, const std::string& name, const std::string& text) {
+    const QString path = FileOf(folder, name);
+    if (!QDir().mkpath(folder)) {
+        throw StoreError("无法创建文件夹" + Quote(Utf8(QDir::toNativeSeparators(folder))));
+    }
+    WriteFileAt(path, text);
+}
+
+}  // namespace
+
+QString SystemsFolder() {
+    return ConfigFolder() + QStringLiteral("/systems");
+}
+QString TransformationsFolder() {
+    return ConfigFolder() + QStringLiteral("/transformations");
+}
+
+std::vector<std::string> SavedSystemNames() {
+    return NamesIn(SystemsFolder());
+}
+std::vector<std::string> SavedTransformationNames() {
+    return NamesIn(TransformationsFolder());
+}
+
+SavedSystem ReadSystemFileAt(const QString& path) {
+    return ReadAt(path, ReadSystemFile);
+}
+
+Transformation ReadTransformationFileAt(const QString& path) {
+    return ReadAt(path, ReadTransformationFile);
+}
+
+SavedSystem LoadSavedSystem(const std::string& name) {
+    const QString path = FileOf(SystemsFolder(), name);
+    if (!QFileInfo(path).isFile()) {
+        throw StoreError("没有名为" + Quote(name) + "的坐标系");
+    }
+    SavedSystem saved = ReadSystemFileAt(path);
+    saved.name = name;  // the file's name is the system's name
+    saved.system.name = name;
+    return saved;
+}
+
+Transformation LoadSavedTransformation(const std::string& name) {
+    const QString path = FileOf(TransformationsFolder(), name);
+    if (!QFileInfo(path).isFile()) {
+        throw StoreError("没有名为" + Quote(name) + "的转换");
+    }
+    Transformation t = ReadTransformationFileAt(path);
+    t.name = name;
+    return t;
+}
+
+void SaveSystem(const SavedSystem& saved) {
+    Save(SystemsFolder(), saved.name, SystemFileText(saved));
+}
+
+void SaveTransformation(const Transformation& transformation) {
+    Save(TransformationsFolder(), transformation.name, TransformationFileText(transformation));
+}
+
+void WriteFileAt(const QString& path, const std::string& text) {
+    QString error;
+    if (!WriteFileAtomically(path, text, &error)) {
+        throw StoreError("无法写入文件" + Quote(Utf8(QDir::toNativeSeparators(path))) + "：" +
+                         Utf8(error));
+    }
+}
+
+CoordinateSystem ResolveSystem(const std::string& text) {
+    const std::string_view head = std::string_view(text).substr(0, text.find(':'));
+    if (head == "custom" || DatumFromOption(head)) {
+        return ParseSystemSpelling(text);
+    }
+    if (IsUsableName(text) && QFileInfo(FileOf(SystemsFolder(), text)).isFile()) {
+        return LoadSavedSystem(text).system;
+    }
+    const QString path = QString::fromStdString(text);
+    if (QFileInfo(path).isFile()) {
+        return ReadSystemFileAt(path).system;
+    }
+    throw StoreError("未知的坐标系" + Quote(text) +
+                     "：既不是基准（bj54、xa80、cgcs2000、wgs84、custom）的写法，"
+                     "也不是已保存的坐标系或坐标系文件");
+}
+
+}  // namespace wayfrel

@@ -1,0 +1,257 @@
+#include "saved_files.h"
+
+#include <charconv>
+#include <optional>
+#include <vector>
+
+#include "number_field.h"
+#include "quote.h"
+#include "system_spelling.h"
+
+namespace wayfrel {
+namespace {
+
+struct Entry {
+    std::string_view key;
+    std::string_view value;
+    std::size_t line;
+    bool used = false;
+};
+
+struct Section {
+    std::string_view name;
+    std::size_t line;
+    std::vector<Entry> entries;
+};
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+std::string LineText(std::size_t line) {
+    return "第" + std::to_string(line) + "行";
+}
+
+std::vector<Section> ReadSections(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    std::vector<Section> sections;
+    std::size_t number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = text.find('\n');
+        const std::string_view line = Trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (line.empty() || line.front() == '#' || line.front() == ';') {
+            continue;
+        }
+        if (line.front() == '[') {
+            if (line.back() != ']') {
+                throw SavedFileError(number, LineText(number) + "的节名缺少“]”");
+            }
+            const std::string_view name = Trim(line.substr(1, line.size() - 2));
+            for (const Section& s : sections) {
+                if (s.name == name) {
+                    throw SavedFileError(number, LineText(number) + "：节" + Quote(name) + "重复");
+                }
+            }
+            sections.push_back({name, number, {}});
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            throw SavedFileError(number, LineText(number) + Quote(line) + "不是“键=值”");
+        }
+        if (sections.empty()) {
+            throw SavedFileError(number, LineText(number) + "在任何节之前");
+        }
+        const std::string_view key = Trim(line.substr(0, equals));
+        for (const Entry& e : sections.back().entries) {
+            if (e.key == key) {
+                throw SavedFileError(number, LineText(number) + "：键" + Quote(key) + "重复");
+            }
+        }
+        sections.back().entries.push_back({key, Trim(line.substr(equals + 1)), number});
+    }
+    return sections;
+}
+
+Section* Find(std::vector<Section>& sections, std::string_view name) {
+    for (Section& s : sections) {
+        if (s.name == name) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+Entry* FindEntry(Section& section, std::string_view key) {
+    for (Entry& e : section.entries) {
+        if (e.key == key) {
+            e.used = true;
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+Entry& Required(Section& section, std::string_view key) {
+    Entry* e = FindEntry(section, key);
+    if (e == nullptr) {
+        throw SavedFileError(section.line,
+                             "节“[" + std::string(section.name) + "]”缺少键" + Quote(key));
+    }
+    return *e;
+}
+
+void RefuseUnknown(const std::vector<Section>& sections) {
+    for (const Section& s : sections) {
+        for (const Entry& e : s.entries) {
+            if (!e.used) {
+                throw SavedFileError(e.line, LineText(e.line) + "：未知的键" + Quote(e.key));
+            }
+        }
+    }
+}
+
+void RefuseOtherSections(const std::vector<Section>& sections,
+                         std::initializer_list<std::string_view> known) {
+    for (const Section& s : sections) {
+        bool ok = false;
+        for (std::string_view k : known) {
+            ok = ok || s.name == k;
+        }
+        if (!ok) {
+            throw SavedFileError(s.line, LineText(s.line) + "：未知的节" + Quote(s.name));
+        }
+    }
+}
+
+CoordinateSystem SystemOf(const Entry& e) {
+    try {
+        return ParseSystemSpelling(e.value);
+    } catch (const SystemSpellingError& error) {
+        throw SavedFileError(e.line, LineText(e.line) + "：" + error.what());
+    }
+}
+
+std::string NameOf(const Entry& e) {
+    if (!IsUsableName(e.value)) {
+        throw SavedFileError(e.line, LineText(e.line) + "：名称" + Quote(e.value) + "不可用");
+    }
+    return std::string(e.value);
+}
+
+std::string Number(double value) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
+    return std::string(text, end);
+}
+
+}  // namespace
+
+bool IsUsableName(std::string_view name) {
+    if (name.empty() || name.size() > 100 || name.front() == '.' || name.front() == ' ' ||
+        name.back() == ' ') {
+        return false;
+    }
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string SystemFileText(const SavedSystem& saved) {
+    return "# Wayfrel coordinate system\n[system]\nname=" + saved.name +
+           "\ndefinition=" + PrintSystemSpelling(saved.system) + "\n";
+}
+
+std::string TransformationFileText(const Transformation& t) {
+    std::string text = "# Wayfrel transformation\n[transformation]\nname=" + t.name +
+                       "\nfrom=" + PrintSystemSpelling(t.source) +
+                       "\nto=" + PrintSystemSpelling(t.target) + "\n";
+    if (t.direct) {
+        const SevenParameters& p = *t.direct;
+        text += "\n[shift]\nmodel=" + std::string(p.IsThreeParameter() ? "3" : "7") +
+                "\ndx=" + Number(p.dx) + "\ndy=" + Number(p.dy) + "\ndz=" + Number(p.dz) + "\n";
+        if (!p.IsThreeParameter()) {
+            text += "rx=" + Number(p.rx) + "\nry=" + Number(p.ry) + "\nrz=" + Number(p.rz) +
+                    "\nppm=" + Number(p.ppm) + "\n";
+        }
+    }
+    return text;
+}
+
+SavedSystem ReadSystemFile(std::string_view text) {
+    std::vector<Section> sections = ReadSections(text);
+    RefuseOtherSections(sections, {"system"});
+    Section* s = Find(sections, "system");
+    if (s == nullptr) {
+        throw SavedFileError(0, "不是坐标系文件：缺少节“[system]”");
+    }
+    SavedSystem saved;
+    saved.name = NameOf(Required(*s, "name"));
+    saved.system = SystemOf(Required(*s, "definition"));
+    saved.system.name = saved.name;
+    RefuseUnknown(sections);
+    return saved;
+}
+
+Transformation ReadTransformationFile(std::string_view text) {
+    std::vector<Section> sections = ReadSections(text);
+    RefuseOtherSections(sections, {"transformation", "shift"});
+    Section* t = Find(sections, "transformation");
+    if (t == nullptr) {
+        throw SavedFileError(0, "不是转换文件：缺少节“[transformation]”");
+    }
+    Transformation out;
+    out.name = NameOf(Required(*t, "name"));
+    out.source = SystemOf(Required(*t, "from"));
+    out.target = SystemOf(Required(*t, "to"));
+    if (Section* s = Find(sections, "shift")) {
+        const Entry& model = Required(*s, "model");
+        if (model.value != "3" && model.value != "7") {
+            throw SavedFileError(model.line, LineText(model.line) + "：model 应为 3 或 7，而不是" +
+                                                 Quote(model.value));
+        }
+        const bool seven = model.value == "7";
+        SevenParameters p;
+        const struct {
+            std::string_view key;
+            double* field;
+            FieldRange range;
+            bool sevenOnly;
+        } keys[] = {
+            {"dx", &p.dx, kTranslationRange, false},  {"dy", &p.dy, kTranslationRange, false},
+            {"dz", &p.dz, kTranslationRange, false},  {"rx", &p.rx, kRotationRange, true},
+            {"ry", &p.ry, kRotationRange, true},      {"rz", &p.rz, kRotationRange, true},
+            {"ppm", &p.ppm, kScaleChangeRange, true},
+        };
+        for (const auto& k : keys) {
+            if (k.sevenOnly && !seven) {
+                continue;
+            }
+            const Entry& e = Required(*s, k.key);
+            const std::optional<double> v = ReadNumberField(e.value);
+            if (!v || !InRange(*v, k.range)) {
+                throw SavedFileError(e.line, LineText(e.line) + "：" + std::string(k.key) + "的值" +
+                                                 Quote(e.value) + "不是范围内的数字");
+            }
+            *k.field = *v;
+        }
+        out.direct = p;
+    }
+    RefuseUnknown(sections);
+    return out;
+}
+
+}  // namespace wayfrel

@@ -1,0 +1,210 @@
+#include "transform_window.h"
+
+#include <variant>
+#include <vector>
+
+#include "geodesy/arithmetic_error.h"
+#include "geodesy/transformation.h"
+#include "formats/system_rows.h"
+#include "io/atomic_writer.h"
+#include "io/list_file.h"
+#include "io/saved_store.h"
+#include "system_editor.h"
+#include "text/system_point_list.h"
+#include "text/system_spelling.h"
+#include "ui/common/dialogs.h"
+#include "ui_transform_window.h"
+
+namespace wayfrel {
+
+struct TransformWindow::Result {
+    std::vector<std::string> names;
+    std::vector<PlaneRow> rows;  // names point into `names`
+    bool geographic = false;
+};
+
+namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The choices every box offers before the saved systems.
+const char* const kBuiltIn[] = {"bj54:zone3=38", "bj54:zone6=20",     "xa80:zone3=38",
+                                "xa80:zone6=20", "cgcs2000:zone3=38", "cgcs2000:zone6=20",
+                                "bj54:lo=111",   "cgcs2000:lo=114",   "wgs84"};
+
+}  // namespace
+
+TransformWindow::TransformWindow(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TransformWindow>()) {
+    ui_->setupUi(this);
+    fillSystemChoices();
+    ui_->sourceSystem->setCurrentText(QStringLiteral("bj54:zone3=38"));
+    ui_->targetSystem->setCurrentText(QStringLiteral("cgcs2000:zone3=38"));
+    connect(ui_->convertButton, &QPushButton::clicked, this, &TransformWindow::runTransform);
+    connect(ui_->saveButton, &QPushButton::clicked, this, &TransformWindow::saveResult);
+    connect(ui_->openButton, &QPushButton::clicked, this, &TransformWindow::openPointFile);
+    connect(ui_->sourceEdit, &QPushButton::clicked, this, &TransformWindow::editSourceSystem);
+    connect(ui_->targetEdit, &QPushButton::clicked, this, &TransformWindow::editTargetSystem);
+}
+
+TransformWindow::~TransformWindow() = default;
+
+QComboBox* TransformWindow::sourceBox() const {
+    return ui_->sourceSystem;
+}
+QComboBox* TransformWindow::targetBox() const {
+    return ui_->targetSystem;
+}
+QPlainTextEdit* TransformWindow::pointsEdit() const {
+    return ui_->pointsEdit;
+}
+QPlainTextEdit* TransformWindow::resultEdit() const {
+    return ui_->resultEdit;
+}
+QString TransformWindow::statusText() const {
+    return ui_->statusLabel->text();
+}
+
+void TransformWindow::fillSystemChoices() {
+    for (QComboBox* box : {ui_->sourceSystem, ui_->targetSystem}) {
+        const QString current = box->currentText();
+        box->clear();
+        for (const char* spelling : kBuiltIn) {
+            box->addItem(QString::fromLatin1(spelling));
+        }
+        for (const std::string& name : SavedSystemNames()) {
+            box->addItem(Text(name));
+        }
+        box->setCurrentText(current);
+    }
+}
+
+void TransformWindow::runTransform() {
+    ui_->resultEdit->clear();
+    ui_->saveButton->setEnabled(false);
+    result_.reset();
+    Transformation transformation;
+    for (auto [label, box, system] :
+         {std::tuple{"源坐标系", ui_->sourceSystem, &transformation.source},
+          std::tuple{"目标坐标系", ui_->targetSystem, &transformation.target}}) {
+        try {
+            *system = ResolveSystem(box->currentText().trimmed().toStdString());
+        } catch (const std::runtime_error& e) {  // SystemSpellingError, StoreError
+            ui_->statusLabel->setText(QString("%1：%2").arg(label, Text(e.what())));
+            return;
+        }
+    }
+    const auto list = ReadSystemPointList(ui_->pointsEdit->toPlainText().toStdString(),
+                                          transformation.source.IsGeographic());
+    if (const auto* error = std::get_if<SystemListError>(&list)) {
+        ui_->statusLabel->setText(Text(error->message));
+        return;
+    }
+    auto result = std::make_unique<Result>();
+    result->geographic = transformation.target.IsGeographic();
+    const auto& points = std::get<std::vector<SystemListPoint>>(list);
+    result->names.reserve(points.size());
+    try {
+        const Transformer transformer(transformation);
+        for (const SystemListPoint& p : points) {
+            SystemPoint out;
+            try {
+                out = transformer.Convert(p.point);
+            } catch (const ArithmeticError&) {
+                ui_->statusLabel->setText(
+                    QString("第%1行“%2”：无法转换（带号不符，或不在坐标系的有效范围内）")
+                        .arg(p.line)
+                        .arg(Text(p.name)));
+                return;
+            }
+            result->names.push_back(p.name);
+            result->rows.push_back({{}, out.x, out.y, out.h});
+        }
+    } catch (const ArithmeticError& e) {
+        ui_->statusLabel->setText(QString("坐标系无法使用：%1").arg(Text(e.what())));
+        return;
+    }
+    for (std::size_t i = 0; i < result->rows.size(); ++i) {
+        result->rows[i].name = result->names[i];
+    }
+    const std::string text = FormatSystemRows(result->rows, result->geographic, PlaneFormat::kList);
+    ui_->resultEdit->setPlainText(Text(text).remove(QLatin1Char('\r')));
+    ui_->statusLabel->setText(QString("已转换 %1 点：%2 → %3")
+                                  .arg(result->rows.size())
+                                  .arg(Text(PrintSystemSpelling(transformation.source)),
+                                       Text(PrintSystemSpelling(transformation.target))));
+    result_ = std::move(result);
+    ui_->saveButton->setEnabled(true);
+}
+
+void TransformWindow::saveResult() {
+    if (!result_) {
+        return;
+    }
+    const QString list = QStringLiteral("点列表 (*.txt)");
+    const QString cass = QStringLiteral("CASS坐标文件 (*.dat)");
+    const QString csv = QStringLiteral("CSV (*.csv)");
+    QStringList filters = {list};
+    if (!result_->geographic) {
+        filters << cass;
+    }
+    filters << csv;
+    QString chosen;
+    const QString path = CurrentDialogs().askSaveFileNameAndFilter(
+        this, QStringLiteral("保存转换结果"), filters.join(QStringLiteral(";;")), &chosen);
+    if (path.isEmpty()) {
+        return;
+    }
+    const PlaneFormat format = chosen == cass  ? PlaneFormat::kCass
+                               : chosen == csv ? PlaneFormat::kCsv
+                                               : PlaneFormat::kList;
+    const std::string text = FormatSystemRows(result_->rows, result_->geographic, format);
+    QString error;
+    if (!WriteFileAtomically(path, text, &error)) {
+        CurrentDialogs().showMessage(this, QStringLiteral("坐标转换"),
+                                     QString("无法写入“%1”：%2").arg(path, error));
+        return;
+    }
+    ui_->statusLabel->setText(QString("已保存：%1").arg(path));
+}
+
+void TransformWindow::openPointFile() {
+    const QString path = CurrentDialogs().askOpenFileName(
+        this, QStringLiteral("打开点列表"),
+        QStringLiteral("点列表 (*.txt *.dat *.csv);;所有文件 (*)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
+    const std::optional<QString> text = ReadListFile(path, &error);
+    if (!text) {
+        CurrentDialogs().showMessage(this, QStringLiteral("坐标转换"), error);
+        return;
+    }
+    ui_->pointsEdit->setPlainText(*text);
+}
+
+void TransformWindow::editSourceSystem() {
+    editSystem(ui_->sourceSystem);
+}
+void TransformWindow::editTargetSystem() {
+    editSystem(ui_->targetSystem);
+}
+
+void TransformWindow::editSystem(QComboBox* box) {
+    SystemEditor editor(this);
+    try {
+        editor.showSystem(ResolveSystem(box->currentText().trimmed().toStdString()));
+    } catch (const std::runtime_error&) {
+        // A box that names no system: the editor starts from its own fields.
+    }
+    if (editor.exec() != QDialog::Accepted) {
+        return;
+    }
+    fillSystemChoices();
+    box->setCurrentText(editor.chosenText());
+}
+
+}  // namespace wayfrel

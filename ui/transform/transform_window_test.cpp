@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "io/saved_store.h"
+#include "tests/support/fake_dialogs.h"
+#include "tests/support/test_application.h"
+#include "ui/transform/system_editor.h"
+#include "ui/transform/transform_window.h"
+
+namespace wayfrel {
+namespace {
+
+class TransformWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testing_support::EnsureWindowTestProcess();
+        SetDialogs(&dialogs_);
+    }
+    void TearDown() override { SetDialogs(nullptr); }
+    testing_support::FakeDialogs dialogs_;
+};
+
+// A pasted list converted by zone change (PROJ: 3505285.4105, 20165260.1018)
+// and saved as CASS.
+TEST_F(TransformWindowTest, ConvertsAPastedListAndSavesIt) {
+    TransformWindow window;
+    window.sourceBox()->setCurrentText("bj54:zone3=38");
+    window.targetBox()->setCurrentText("bj54:zone6=20");
+    window.pointsEdit()->setPlainText("点名,X,Y,H\nP1,3500000,38450000,50\n");
+    window.findChild<QPushButton*>("convertButton")->click();
+    EXPECT_EQ(window.resultEdit()->toPlainText(), "P1,3505285.410,20165260.102,50.000\n");
+    EXPECT_TRUE(window.statusText().contains("已转换 1 点")) << window.statusText().toStdString();
+
+    QTemporaryDir folder;
+    dialogs_.nextPath = folder.filePath("out.dat");
+    dialogs_.nextFilter = "CASS坐标文件 (*.dat)";
+    window.findChild<QPushButton*>("saveButton")->click();
+    QFile saved(dialogs_.nextPath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().toStdString(), "P1,,20165260.102,3505285.410,50.000\r\n");
+}
+
+TEST_F(TransformWindowTest, NamesTheBadLineAndTheBadSystem) {
+    TransformWindow window;
+    window.sourceBox()->setCurrentText("bj54:zone3=38");
+    window.targetBox()->setCurrentText("wgs84");
+    window.pointsEdit()->setPlainText("P1,3500000,38450000\nP2,abc,38450000\n");
+    window.findChild<QPushButton*>("convertButton")->click();
+    EXPECT_TRUE(window.statusText().contains("第2行")) << window.statusText().toStdString();
+    EXPECT_FALSE(window.findChild<QPushButton*>("saveButton")->isEnabled());
+    window.targetBox()->setCurrentText("bj54:zone3=38,k0=2");
+    window.findChild<QPushButton*>("convertButton")->click();
+    EXPECT_TRUE(window.statusText().contains("目标坐标系")) << window.statusText().toStdString();
+    EXPECT_TRUE(window.statusText().contains("k0")) << window.statusText().toStdString();
+}
+
+// Each bad field is refused with its name; the dialog stays open.
+TEST_F(TransformWindowTest, EditorRefusesABadFieldByName) {
+    struct Case {
+        const char* field;
+        const char* text;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"h0Edit", "9500", "投影面高程 H0"},
+        {"h0Edit", "-600", "投影面高程 H0"},
+        {"k0Edit", "1.5", "中央子午线比例 k0"},
+        {"loEdit", "190", "中央子午线 Lo"},
+        {"dxEdit", "abc", "DX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        SystemEditor editor;
+        editor.findChild<QLineEdit*>(c.field)->setText(c.text);
+        editor.acceptFields();
+        EXPECT_NE(editor.result(), QDialog::Accepted);
+        const QString error = editor.findChild<QLabel*>("errorLabel")->text();
+        EXPECT_TRUE(error.startsWith(c.named)) << error.toStdString();
+    }
+    SystemEditor custom;
+    custom.findChild<QComboBox*>("datumBox")->setCurrentText("custom");
+    custom.findChild<QLineEdit*>("aEdit")->setText("637814");
+    custom.acceptFields();
+    EXPECT_TRUE(custom.findChild<QLabel*>("errorLabel")->text().startsWith("长半轴 a"));
+    custom.findChild<QLineEdit*>("aEdit")->setText("6378140");
+    custom.findChild<QLineEdit*>("rfEdit")->setText("200");
+    custom.acceptFields();
+    EXPECT_TRUE(custom.findChild<QLabel*>("errorLabel")->text().startsWith("扁率倒数 1/f"));
+}
+
+TEST_F(TransformWindowTest, EditorSavesANamedSystem) {
+    SystemEditor editor;
+    editor.findChild<QLineEdit*>("nameEdit")->setText("城建坐标");
+    editor.findChild<QLineEdit*>("h0Edit")->setText("2000");
+    editor.findChild<QLineEdit*>("fnEdit")->setText("-3000000");
+    editor.acceptFields();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(editor.chosenText(), "城建坐标");
+    EXPECT_EQ(LoadSavedSystem("城建坐标").system.projection->projectionHeight, 2000.0);
+}
+
+}  // namespace
+}  // namespace wayfrel
