@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "geodesy/height_fit.h"
+
+namespace wayfrel {
+
+class CommandLine;
+
+// `wayfrel solve --points FILE --model 4 [--height KIND]`: the four
+// parameters (and the height fit) from plane-to-plane common points
+// "name,X,Y,h,x,y,H", printed as the model's spelling, the parameters,
+// residual tables, RMS and warnings. Returns the exit status.
+int SolveLocalPoints(const CommandLine& command, const QString& path,
+                     std::optional<HeightFitKind> height);
+
+}  // namespace wayfrel
