@@ -91,7 +91,8 @@ int RunSolve(int argc, char** argv) {
         "(a in arc-seconds, scale (m-1)*1e6 ppm) and, with --height, the height anomaly\n"
         "h - H as a constant (1 point), plane (3) or quadratic surface (6). The first\n"
         "lines (four:..., height:...) are the model as a saved transformation holds it;\n"
-        "then the residuals (r: redundancy number, w: residual / (sigma*sqrt(r))).\n"
+        "then the residuals (r: redundancy number, w: the standardized residual of the\n"
+        "blunder test above; --sigma for each plane coordinate, 5 cm for h - H).\n"
         "Five site control points:\n"
         "  site.txt:\n"
         "    K1,3381200.000,502300.000,45.210,2533.713,47079.813,57.106\n"
@@ -117,7 +118,8 @@ int RunSolve(int argc, char** argv) {
     const QCommandLineOption sigma(
         "sigma",
         "With --points: a-priori standard deviation (m) of a point's horizontal position\n"
-        "difference for the blunder test (default 0.02).",
+        "difference (with --model 4: of each plane coordinate) for the blunder test\n"
+        "(default 0.02).",
         "metres");
     parser.addOptions({points, model, height, sigma});
     const calculator::Fields& defaults = calculator::DesignDefaults();
@@ -163,7 +165,7 @@ int RunSolve(int argc, char** argv) {
                         parser.value(height) + "”");
                 }
             }
-            return SolveLocalPoints(command, parser.value(points), kind);
+            return SolveLocalPoints(command, parser.value(points), kind, parser.value(sigma));
         }
         if (parser.isSet(height)) {
             return command.usageError("--height 目前只能与 --model 4 一起使用");

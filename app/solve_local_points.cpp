@@ -10,12 +10,17 @@
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/four_parameter.h"
 #include "io/list_file.h"
+#include "solve_points.h"
 #include "text/local_model_text.h"
 
 namespace wayfrel {
 
 int SolveLocalPoints(const CommandLine& command, const QString& path,
-                     std::optional<HeightFitKind> height) {
+                     std::optional<HeightFitKind> height, const QString& sigma) {
+    const std::optional<BlunderTestOptions> test = ReadBlunderTest(command, sigma);
+    if (!test) {
+        return kExitFailed;
+    }
     QString readError;
     const std::optional<QString> decoded = ReadListFile(path, &readError);
     if (!decoded) {
@@ -37,10 +42,10 @@ int SolveLocalPoints(const CommandLine& command, const QString& path,
     }
     std::string report;
     try {
-        const FourParameterSolution four = SolveFourParameters(plane);
+        const FourParameterSolution four = SolveFourParameters(plane, *test);
         std::optional<HeightFitSolution> fit;
         if (height) {
-            fit = SolveHeightFit(heights, *height);
+            fit = SolveHeightFit(heights, *height, *test);
         }
         report = calculator::LocalModelReport(names, four, fit);
     } catch (const FourParameterError& error) {

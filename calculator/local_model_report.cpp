@@ -18,12 +18,35 @@ std::string Fixed(double value, int decimals) {
     return text;
 }
 
-// w, or "无法检验" where the point's redundancy is too small to test it.
-std::string Statistic(double residual, double redundancy, double sigma) {
-    if (redundancy < kLeastTestableRedundancy || sigma <= 0.0) {
+// The point's standardized residual w of the blunder test, "无法检验" where
+// its redundancy is too small to test it, "-" where it was not tested.
+std::string Statistic(const std::vector<SnoopingVerdict>& tests, std::size_t i) {
+    if (i >= tests.size() || tests[i].test == BlunderTest::kNotTested || !tests[i].statistic) {
+        return "-";
+    }
+    if (tests[i].test == BlunderTest::kUntestable) {
         return "无法检验";
     }
-    return Fixed(residual / (sigma * std::sqrt(redundancy)), 2);
+    return Fixed(*tests[i].statistic, 2);
+}
+
+// The test's σ and critical value, then its flagged and untestable points.
+std::string TestLines(const char* what, std::span<const std::string> names,
+                      const std::vector<SnoopingVerdict>& tests, double sigma,
+                      const std::optional<double>& posteriori) {
+    std::string out;
+    if (posteriori) {
+        out += std::string(what) + "粗差检验：先验中误差 " + Fixed(sigma, 3) + " m，验后 " +
+               Fixed(*posteriori, 3) + " m，标准化残差临界值 3.29（标准正态分布，双侧 α = 0.001）\n";
+    }
+    for (std::size_t i = 0; i < names.size() && i < tests.size(); ++i) {
+        if (tests[i].probableBlunder) {
+            out += "粗差点：" + names[i] + "：" + tests[i].blunderNote + "\n";
+        } else if (tests[i].test == BlunderTest::kUntestable) {
+            out += "无法检验：" + names[i] + "：" + tests[i].blunderNote + "\n";
+        }
+    }
+    return out;
 }
 
 const char* KindName(HeightFitKind kind) {
@@ -59,15 +82,14 @@ std::string LocalModelReport(std::span<const std::string> names,
         out += "平面残差（m）：点名,dx,dy,ds,r,w\n";
         for (std::size_t i = 0; i < names.size() && i < plane->residuals.size(); ++i) {
             const FourParameterResidual& r = plane->residuals[i];
-            // The larger of the two components, with its sign.
-            const double w = std::abs(r.north) >= std::abs(r.east) ? r.north : r.east;
             out += names[i] + "," + Fixed(r.north, 4) + "," + Fixed(r.east, 4) + "," +
                    Fixed(r.horizontal, 4) + "," + Fixed(r.redundancyNorth, 2) + "," +
-                   Statistic(w, r.redundancyNorth, plane->sigmaPosteriori) + "\n";
+                   Statistic(plane->tests, i) + "\n";
         }
         out += "平面RMS=" + Fixed(plane->rmsHorizontal, 4) +
                " m  单位权中误差=" + Fixed(plane->sigmaPosteriori, 4) +
                " m  多余观测数=" + std::to_string(plane->redundancy) + "\n";
+        out += TestLines("平面", names, plane->tests, plane->sigmaApriori, plane->testSigma);
     }
     if (height) {
         const HeightFit& f = height->fit;
@@ -84,11 +106,12 @@ std::string LocalModelReport(std::span<const std::string> names,
         for (std::size_t i = 0; i < names.size() && i < height->residuals.size(); ++i) {
             const HeightResidual& r = height->residuals[i];
             out += names[i] + "," + Fixed(r.residual, 4) + "," + Fixed(r.redundancy, 2) + "," +
-                   Statistic(r.residual, r.redundancy, height->sigmaPosteriori) + "\n";
+                   Statistic(height->tests, i) + "\n";
         }
         out += "高程RMS=" + Fixed(height->rms, 4) +
                " m  单位权中误差=" + Fixed(height->sigmaPosteriori, 4) +
                " m  多余观测数=" + std::to_string(height->redundancy) + "\n";
+        out += TestLines("高程", names, height->tests, height->sigmaApriori, height->testSigma);
     }
     if (plane) {
         for (const std::string& w : plane->warnings) {

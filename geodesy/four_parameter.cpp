@@ -111,7 +111,8 @@ PlanePoint InvertFourParameters(const FourParameters& p, PlanePoint to) {
             checked::Finite(checked::Div(-l.b * dx + l.a * dy, m2))};
 }
 
-FourParameterSolution SolveFourParameters(std::span<const PlaneCommonPoint> points) {
+FourParameterSolution SolveFourParameters(std::span<const PlaneCommonPoint> points,
+                                          const BlunderTestOptions& test) {
     std::size_t n = 0;
     for (const PlaneCommonPoint& p : points) {
         checked::Finite(p.from.north);
@@ -192,6 +193,26 @@ FourParameterSolution SolveFourParameters(std::span<const PlaneCommonPoint> poin
         solution.sigmaPosteriori = std::sqrt(sumSquares / static_cast<double>(solution.redundancy));
     }
     WarnShape(points, cf, solution.warnings);
+
+    // Data snooping on the model with the shift as unknowns too (so leaving a
+    // point out moves the centroid freely), about the same centroid, with the
+    // coordinates divided by their RMS spread for a well-conditioned system.
+    solution.sigmaApriori = test.sigmaHorizontal;
+    if (test.sigmaHorizontal > 0.0) {
+        const double s = std::sqrt(spreadFrom / static_cast<double>(n));
+        const double variance = test.sigmaHorizontal * test.sigmaHorizontal;
+        std::vector<SnoopingPoint> rows;
+        for (const PlaneCommonPoint& q : points) {
+            const double u = (q.from.north - cf.north) / s;
+            const double v = (q.from.east - cf.east) / s;
+            rows.push_back({{{{1.0, 0.0, u, -v}, q.to.north - ct.north, variance, true},
+                             {{0.0, 1.0, v, u}, q.to.east - ct.east, variance, true}},
+                            q.use});
+        }
+        SnoopingOutcome outcome = SnoopBlunders(rows, 4, 2);
+        solution.tests = std::move(outcome.points);
+        solution.testSigma = outcome.aPosterioriSigma;
+    }
     return solution;
 }
 

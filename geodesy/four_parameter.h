@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "data_snooping.h"
 
 namespace wayfrel {
 
@@ -68,6 +71,12 @@ struct FourParameterSolution {
     // 0 when n = 2 (no redundancy).
     double sigmaPosteriori = 0.0;
     std::size_t redundancy = 0;  // 2n − 4
+    // The blunder test of each point's north and east residuals (data_snooping.h)
+    // with the a-priori σ of one coordinate; per point in input order, empty when
+    // that σ is not positive. testSigma: √(Σ v² / Σ r) of the test's last round.
+    double sigmaApriori = kDefaultSigmaHorizontal;
+    std::vector<SnoopingVerdict> tests;
+    std::optional<double> testSigma;
     // Chinese warnings: only two points (nothing checks the fit), points near
     // one line, two points coincident in one of the grids.
     std::vector<std::string> warnings;
@@ -87,7 +96,10 @@ class FourParameterError : public std::runtime_error {
 //
 // Throws FourParameterError for fewer than two used points or used points
 // that all coincide in either grid; ArithmeticError for non-finite input.
-FourParameterSolution SolveFourParameters(std::span<const PlaneCommonPoint> points);
+// Blunders: data snooping with `test.sigmaHorizontal` as the a-priori σ of
+// each coordinate; the parameters and residuals are those of all used points.
+FourParameterSolution SolveFourParameters(std::span<const PlaneCommonPoint> points,
+                                          const BlunderTestOptions& test = {});
 
 // Thresholds of the warnings. Near one line: the RMS width across the best
 // line below a tenth of the RMS spread along it (the smaller eigenvalue of the

@@ -173,6 +173,50 @@ TEST(FourParameters, UnusedPointGetsResidualButNoRedundancy) {
     EXPECT_EQ(s.residuals[2].redundancyNorth, 0.0);
 }
 
+// The data-snooping test of the shift parameters, on the four parameters:
+// a blunder is named, a user's left-out blunder is confirmed, a point barely
+// checked by the others cannot be tested.
+TEST(FourParameters, BlundersFoundByDataSnooping) {
+    auto points = Synthetic({2.0, -3.0, 120.0, 15.0}, {3500000.0, 437000.0}, 1500.0, 8, 0.005);
+    points[3].to.east += 0.25;
+    FourParameterSolution s = SolveFourParameters(points);
+    ASSERT_EQ(s.tests.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(points[i].name);
+        EXPECT_EQ(s.tests[i].probableBlunder, i == 3);
+        EXPECT_EQ(s.tests[i].test, i == 3 ? BlunderTest::kFlagged : BlunderTest::kPassed);
+    }
+    EXPECT_THAT(s.tests[3].blunderNote, HasSubstr("> 3.29"));
+    ASSERT_TRUE(s.testSigma);
+    EXPECT_LT(*s.testSigma, 0.01);  // without the blunder: near the 5 mm noise
+
+    // A larger a-priori σ hides it.
+    s = SolveFourParameters(points, {.sigmaHorizontal = 0.5});
+    EXPECT_FALSE(s.tests[3].probableBlunder);
+    EXPECT_EQ(s.sigmaApriori, 0.5);
+
+    // Left out by the user: tested against the others' solution.
+    points[3].use = false;
+    s = SolveFourParameters(points);
+    EXPECT_EQ(s.tests[3].test, BlunderTest::kFlagged);
+    EXPECT_THAT(s.tests[3].blunderNote, HasSubstr("未参与解算"));
+
+    // Three points: redundancy 2 over 6 coordinates, a far point checks
+    // itself too little.
+    std::vector<PlaneCommonPoint> three(points.begin(), points.begin() + 3);
+    three.push_back(points[4]);
+    three.back().from.north += 200000.0;
+    three.back().to = ApplyFourParameters(s.parameters, three.back().from);
+    s = SolveFourParameters(three);
+    EXPECT_EQ(s.tests.back().test, BlunderTest::kUntestable);
+    EXPECT_THAT(s.tests.back().blunderNote, HasSubstr("无法检验"));
+
+    // Two points: nothing to test.
+    s = SolveFourParameters(std::span(points).first(2));
+    EXPECT_EQ(s.tests[0].test, BlunderTest::kNotTested);
+    EXPECT_FALSE(s.testSigma);
+}
+
 TEST(FourParameters, NonFiniteInputThrows) {
     std::vector<PlaneCommonPoint> points = {{"A", {0, 0}, {0, 0}, true},
                                             {"B", {NAN, 1}, {1, 1}, true}};

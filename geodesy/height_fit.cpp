@@ -141,7 +141,8 @@ std::optional<std::string> OutsideHullWarning(const HeightFit& fit, const std::s
     return "点" + name + text;
 }
 
-HeightFitSolution SolveHeightFit(std::span<const HeightCommonPoint> points, HeightFitKind kind) {
+HeightFitSolution SolveHeightFit(std::span<const HeightCommonPoint> points, HeightFitKind kind,
+                                 const BlunderTestOptions& test) {
     const std::size_t terms = HeightFitTerms(kind);
     std::size_t n = 0;
     PlanePoint sum;
@@ -233,6 +234,24 @@ HeightFitSolution SolveHeightFit(std::span<const HeightCommonPoint> points, Heig
         solution.sigmaPosteriori = std::sqrt(sumSquares / static_cast<double>(solution.redundancy));
     } else {
         solution.warnings.emplace_back(kNoHeightRedundancy);
+    }
+
+    // Data snooping on the same scaled terms.
+    solution.sigmaApriori = test.sigmaVertical;
+    if (test.sigmaVertical > 0.0) {
+        const double variance = test.sigmaVertical * test.sigmaVertical;
+        std::vector<SnoopingPoint> rows;
+        for (const HeightCommonPoint& p : points) {
+            const std::array<double, 6> t =
+                Terms((p.at.north - fit.centroid.north) / 1000.0 / s,
+                      (p.at.east - fit.centroid.east) / 1000.0 / s);
+            rows.push_back({{{std::vector<double>(t.begin(), t.begin() + static_cast<long>(terms)),
+                              p.ellipsoidal - p.local, variance, true}},
+                            p.use});
+        }
+        SnoopingOutcome outcome = SnoopBlunders(rows, terms, terms);
+        solution.tests = std::move(outcome.points);
+        solution.testSigma = outcome.aPosterioriSigma;
     }
     return solution;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data_snooping.h"
+
 #include "four_parameter.h"
 
 namespace wayfrel {
@@ -84,6 +86,12 @@ struct HeightFitSolution {
     double sigmaPosteriori = 0.0;
     std::size_t redundancy = 0;         // n − terms
     std::vector<std::string> warnings;  // Chinese: no redundancy
+    // The blunder test of each point's residual (data_snooping.h) with the
+    // a-priori σ of h − H; per point in input order, empty when that σ is not
+    // positive. testSigma: √(Σ v² / Σ r) of the test's last round.
+    double sigmaApriori = kDefaultSigmaVertical;
+    std::vector<SnoopingVerdict> tests;
+    std::optional<double> testSigma;
 };
 
 class HeightFitError : public std::runtime_error {
@@ -100,7 +108,10 @@ class HeightFitError : public std::runtime_error {
 // points that cannot carry the surface (a plane from points on one line; a
 // quadratic from points on one line or one conic); ArithmeticError for
 // non-finite input.
-HeightFitSolution SolveHeightFit(std::span<const HeightCommonPoint> points, HeightFitKind kind);
+// Blunders: data snooping with `test.sigmaVertical` as the a-priori σ of
+// h − H; the surface and residuals are those of all used points.
+HeightFitSolution SolveHeightFit(std::span<const HeightCommonPoint> points, HeightFitKind kind,
+                                 const BlunderTestOptions& test = {});
 
 inline constexpr const char* kTooFewForConstant = "高程拟合（常数）至少需要1个公共点";
 inline constexpr const char* kTooFewForPlane = "高程拟合（平面）至少需要3个公共点";

@@ -192,6 +192,29 @@ TEST(HeightFit, PointOutsideTheHullWarnedByName) {
     EXPECT_TRUE(OutsideHullWarning(one.fit, "A", {3500000, 437060}));
 }
 
+// The same data-snooping test as the shift parameters, on the height fit.
+TEST(HeightFit, BlunderFoundByDataSnooping) {
+    const Surface plane{HeightFitKind::kPlane, {3500000, 437000}, {-12.3, 0.012, -0.034}};
+    auto points = Synthetic(plane, 3000.0, 9, 0.01);
+    points[5].local -= 0.3;
+    HeightFitSolution s = SolveHeightFit(points, HeightFitKind::kPlane);
+    ASSERT_EQ(s.tests.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(points[i].name);
+        EXPECT_EQ(s.tests[i].probableBlunder, i == 5);
+    }
+    ASSERT_TRUE(s.testSigma);
+    EXPECT_LT(*s.testSigma, 0.03);
+    EXPECT_EQ(s.sigmaApriori, kDefaultSigmaVertical);
+
+    // Without redundancy (3 points, a plane) nothing is tested.
+    s = SolveHeightFit(std::span(points).first(3), HeightFitKind::kPlane);
+    EXPECT_EQ(s.tests[0].test, BlunderTest::kNotTested);
+    // σ not positive: no test at all.
+    s = SolveHeightFit(points, HeightFitKind::kPlane, {.sigmaHorizontal = 0.02, .sigmaVertical = 0.0});
+    EXPECT_TRUE(s.tests.empty());
+}
+
 TEST(HeightFit, EllipsoidalHeightUndoesLocalHeight) {
     for (const RecoveryCase& c : kRecoveryCases) {
         SCOPED_TRACE(c.label);
