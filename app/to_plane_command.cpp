@@ -215,6 +215,7 @@ InputKind KindOf(Input& input, QString* error, bool* failed) {
             return InputKind::kList;
         }
     }
+}
 
 // Which meridian each point went to, when they went to more than one: the
 // eastings are then on different meridians, which the plain list does not show.
@@ -244,7 +245,6 @@ class ZoneNames {
     ZoneWidth width_;
     std::map<double, QStringList> names_;
 };
-}
 
 }  // namespace
 
