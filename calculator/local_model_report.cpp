@@ -37,7 +37,8 @@ std::string TestLines(const char* what, std::span<const std::string> names,
     std::string out;
     if (posteriori) {
         out += std::string(what) + "粗差检验：先验中误差 " + Fixed(sigma, 3) + " m，验后 " +
-               Fixed(*posteriori, 3) + " m，标准化残差临界值 3.29（标准正态分布，双侧 α = 0.001）\n";
+               Fixed(*posteriori, 3) +
+               " m，标准化残差临界值 3.29（标准正态分布，双侧 α = 0.001）\n";
     }
     for (std::size_t i = 0; i < names.size() && i < tests.size(); ++i) {
         if (tests[i].probableBlunder) {

@@ -119,7 +119,6 @@ double ConditionOf(const Eigen::VectorXd& eigenvalues) {
     return largest / smallest;
 }
 
-
 // The textbook normal matrix of the seven parameters (m, ″, ppm) at the
 // earth-centred local coordinates: its condition mirrors how far the shift at
 // the earth's centre must be extrapolated from the points.
@@ -147,9 +146,8 @@ double EarthCentredCondition(const std::vector<Prepared>& prepared,
 
 // The blunder test on the north and east rows of each point (its up row
 // enters the solution but is not judged).
-void Snoop(std::span<const CommonPoint> points, const std::vector<Prepared>& prepared,
-           int unknowns, std::size_t minimum, const BlunderTestOptions& test,
-           CommonPointSolution& solution) {
+void Snoop(std::span<const CommonPoint> points, const std::vector<Prepared>& prepared, int unknowns,
+           std::size_t minimum, const BlunderTestOptions& test, CommonPointSolution& solution) {
     solution.sigmaHorizontal = test.sigmaHorizontal;
     if (!(test.sigmaHorizontal > 0.0) || !(test.sigmaVertical > 0.0)) {
         return;
@@ -179,8 +177,7 @@ void Snoop(std::span<const CommonPoint> points, const std::vector<Prepared>& pre
             rows[i].rows.push_back(std::move(row));
         }
     }
-    SnoopingOutcome outcome =
-        SnoopBlunders(rows, static_cast<std::size_t>(unknowns), minimum);
+    SnoopingOutcome outcome = SnoopBlunders(rows, static_cast<std::size_t>(unknowns), minimum);
     for (std::size_t i = 0; i < points.size(); ++i) {
         CommonPointResult& result = solution.points[i];
         SnoopingVerdict& verdict = outcome.points[i];

@@ -122,11 +122,10 @@ SnoopingOutcome SnoopBlunders(std::span<const SnoopingPoint> points, std::size_t
             const bool blunder = *result.statistic > kSnoopingCritical;
             result.test = blunder ? BlunderTest::kFlagged : BlunderTest::kPassed;
             result.probableBlunder = blunder;
-            result.blunderNote = blunder ? "未参与解算，标准化残差 w = " +
-                                               Fixed(*result.statistic, 2) + " > " +
-                                               Fixed(kSnoopingCritical, 2) +
-                                               "（正态分布，α = 0.001），可能是粗差"
-                                         : std::string();
+            result.blunderNote =
+                blunder ? "未参与解算，标准化残差 w = " + Fixed(*result.statistic, 2) + " > " +
+                              Fixed(kSnoopingCritical, 2) + "（正态分布，α = 0.001），可能是粗差"
+                        : std::string();
         }
         std::optional<std::size_t> worst;
         for (std::size_t k = 0; k < in.size(); ++k) {
@@ -150,15 +149,14 @@ SnoopingOutcome SnoopBlunders(std::span<const SnoopingPoint> points, std::size_t
         flagged.test = BlunderTest::kFlagged;
         flagged.probableBlunder = true;
         flagged.blunderNote = "标准化残差 w = " + Fixed(*flagged.statistic, 2) + " > " +
-                              Fixed(kSnoopingCritical, 2) +
-                              "（正态分布，α = 0.001），可能是粗差";
+                              Fixed(kSnoopingCritical, 2) + "（正态分布，α = 0.001），可能是粗差";
         in.erase(in.begin() + static_cast<std::ptrdiff_t>(*worst));
     }
     for (std::size_t i : used) {
         SnoopingVerdict& result = outcome.points[i];
         if (result.test == BlunderTest::kUntestable) {
-            result.blunderNote = "多余观测分量 r = " + Fixed(result.redundancy, 2) +
-                                 " < 0.1，无法检验";
+            result.blunderNote =
+                "多余观测分量 r = " + Fixed(result.redundancy, 2) + " < 0.1，无法检验";
         }
     }
     return outcome;

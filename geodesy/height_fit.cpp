@@ -242,9 +242,8 @@ HeightFitSolution SolveHeightFit(std::span<const HeightCommonPoint> points, Heig
         const double variance = test.sigmaVertical * test.sigmaVertical;
         std::vector<SnoopingPoint> rows;
         for (const HeightCommonPoint& p : points) {
-            const std::array<double, 6> t =
-                Terms((p.at.north - fit.centroid.north) / 1000.0 / s,
-                      (p.at.east - fit.centroid.east) / 1000.0 / s);
+            const std::array<double, 6> t = Terms((p.at.north - fit.centroid.north) / 1000.0 / s,
+                                                  (p.at.east - fit.centroid.east) / 1000.0 / s);
             rows.push_back({{{std::vector<double>(t.begin(), t.begin() + static_cast<long>(terms)),
                               p.ellipsoidal - p.local, variance, true}},
                             p.use});

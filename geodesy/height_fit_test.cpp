@@ -211,7 +211,8 @@ TEST(HeightFit, BlunderFoundByDataSnooping) {
     s = SolveHeightFit(std::span(points).first(3), HeightFitKind::kPlane);
     EXPECT_EQ(s.tests[0].test, BlunderTest::kNotTested);
     // σ not positive: no test at all.
-    s = SolveHeightFit(points, HeightFitKind::kPlane, {.sigmaHorizontal = 0.02, .sigmaVertical = 0.0});
+    s = SolveHeightFit(points, HeightFitKind::kPlane,
+                       {.sigmaHorizontal = 0.02, .sigmaVertical = 0.0});
     EXPECT_TRUE(s.tests.empty());
 }
 
