@@ -9,9 +9,11 @@
 #include "calculator/calculator_core.h"
 #include "command_line.h"
 #include "commands.h"
+#include "solve_local_points.h"
 #include "solve_points.h"
 #include "solve_systems.h"
 #include "system_options.h"
+#include "text/local_model_text.h"
 
 namespace wayfrel {
 namespace {
@@ -91,20 +93,43 @@ int RunSolve(int argc, char** argv) {
         "    G7,3500000.000,444000.000,2722.000,31.6206126389,110.4096068889,2740.1147\n"
         "  $ wayfrel solve --points common.txt --model 7\n"
         "  粗差点：G4\n"
-        "The first line printed is the options to pass to `wayfrel convert`.\n");
+        "The first line printed is the options to pass to `wayfrel convert`.\n"
+        "\n"
+        "Site calibration (--model 4): each line \"name,X,Y,h,x,y,H\": the national grid\n"
+        "(X, Y, ellipsoidal height h) and the local grid (x, y, local height H). The four\n"
+        "parameters x' = x0 + m(x cos a - y sin a), y' = y0 + m(x sin a + y cos a)\n"
+        "(a in arc-seconds, scale (m-1)*1e6 ppm) and, with --height, the height anomaly\n"
+        "h - H as a constant (1 point), plane (3) or quadratic surface (6). The first\n"
+        "lines (four:..., height:...) are the model as a saved transformation holds it;\n"
+        "then the residuals (r: redundancy number, w: the standardized residual of the\n"
+        "blunder test above; --sigma for each plane coordinate, 5 cm for h - H).\n"
+        "Five site control points:\n"
+        "  site.txt:\n"
+        "    K1,3381200.000,502300.000,45.210,2533.713,47079.813,57.106\n"
+        "    K2,3383950.000,505800.000,52.880,5282.164,50581.160,64.816\n"
+        "    K3,3379400.000,507100.000,38.640,731.461,51879.094,50.658\n"
+        "    K4,3385100.000,500900.000,61.020,6434.447,45681.577,72.839\n"
+        "    K5,3382300.000,504200.000,47.500,3632.863,48980.363,59.422\n"
+        "  $ wayfrel solve --points site.txt --model 4 --height plane\n"
+        "  四参数：x0=-3378512.4665 m  y0=-456788.9425 m  旋转=94.9948″  尺度=23.0322 ppm\n");
     // Only long forms: "h" is the height field.
     const QCommandLineOption datum(
         "datum", "Local datum: 54 (Beijing-1954, default), 80 (Xi'an-1980) or 2000 (CGCS2000).",
         "54|80|2000", "54");
     parser.addOption(datum);
     const QCommandLineOption points("points", "Solve from the common points of FILE.", "FILE");
-    const QCommandLineOption model(
-        "model", "With --points: 3 (translations, default) or 7 (Bursa-Wolf) parameters.", "3|7",
-        "3");
+    const QCommandLineOption model("model",
+                                   "With --points: 3 (translations, default), 7 (Bursa-Wolf) "
+                                   "parameters, or 4 (plane similarity to a local grid).",
+                                   "3|7|4", "3");
+    const QCommandLineOption height(
+        "height", "With --model 4: fit the height anomaly as a constant, plane or quadratic.",
+        "constant|plane|quadratic");
     const QCommandLineOption sigma(
         "sigma",
         "With --points: a-priori standard deviation (m) of a point's horizontal position\n"
-        "difference for the blunder test (default 0.02).",
+        "difference (with --model 4: of each plane coordinate) for the blunder test\n"
+        "(default 0.02).",
         "metres");
     const QCommandLineOption fromOption = FromSystemOption();
     const QCommandLineOption toOption = ToSystemOption();
@@ -113,7 +138,7 @@ int RunSolve(int argc, char** argv) {
         "With --from/--to: keep the result as the saved transformation NAME\n"
         "(for transform --via NAME).",
         "name");
-    parser.addOptions({points, model, sigma, fromOption, toOption, saveOption});
+    parser.addOptions({points, model, height, sigma, fromOption, toOption, saveOption});
     const calculator::Fields& defaults = calculator::DesignDefaults();
     std::vector<QCommandLineOption> fieldOptions;
     for (std::size_t i = 0; i < calculator::kFieldCount; ++i) {
@@ -137,8 +162,8 @@ int RunSolve(int argc, char** argv) {
     }
     if (parser.isSet(points)) {
         const QString modelText = parser.value(model);
-        if (modelText != "3" && modelText != "7") {
-            return command.usageError("--model 应为 3 或 7，而不是“" + modelText + "”");
+        if (modelText != "3" && modelText != "7" && modelText != "4") {
+            return command.usageError("--model 应为 3、7 或 4，而不是“" + modelText + "”");
         }
         if (parser.isSet(fromOption) != parser.isSet(toOption)) {
             return command.usageError("--from 和 --to 需要一起给出");
@@ -161,6 +186,24 @@ int RunSolve(int argc, char** argv) {
                                           fieldOptions[i].names().front() + "（只有 --lo 适用）");
             }
         }
+        if (modelText == "4") {
+            if (parser.isSet(fromOption) || parser.isSet(saveOption)) {
+                return command.usageError("--model 4 目前不能与 --from/--to/--save 一起使用");
+            }
+            std::optional<HeightFitKind> kind;
+            if (parser.isSet(height)) {
+                kind = HeightFitKindFromName(parser.value(height).toStdString());
+                if (!kind) {
+                    return command.usageError(
+                        "--height 应为 constant、plane 或 quadratic，而不是“" +
+                        parser.value(height) + "”");
+                }
+            }
+            return SolveLocalPoints(command, parser.value(points), kind, parser.value(sigma));
+        }
+        if (parser.isSet(height)) {
+            return command.usageError("--height 目前只能与 --model 4 一起使用");
+        }
         if (parser.isSet(fromOption)) {
             return SolveBetweenSystems(command, parser.value(points), modelText.toInt(),
                                        parser.value(fromOption), parser.value(toOption),
@@ -169,7 +212,7 @@ int RunSolve(int argc, char** argv) {
         return SolvePoints(command, parser.value(points), modelText.toInt(), datumCode,
                            parser.value(fieldOptions.back()), parser.value(sigma));
     }
-    for (const QCommandLineOption* option : {&fromOption, &toOption, &saveOption}) {
+    for (const QCommandLineOption* option : {&fromOption, &toOption, &saveOption, &height}) {
         if (parser.isSet(*option)) {
             return command.usageError("--" + option->names().front() + " 只能与 --points 一起使用");
         }

@@ -19,6 +19,21 @@
 
 namespace wayfrel {
 
+std::optional<BlunderTestOptions> ReadBlunderTest(const CommandLine& command,
+                                                  const QString& sigma) {
+    BlunderTestOptions test;
+    if (!sigma.isEmpty()) {
+        const std::optional<double> value = ReadNumberField(sigma.toStdString());
+        if (!value || !(*value > 0.0 && *value <= 10.0)) {
+            command.error(
+                QStringLiteral("--sigma “%1”：先验中误差应为大于0、不超过10的米数").arg(sigma));
+            return std::nullopt;
+        }
+        test.sigmaHorizontal = *value;
+    }
+    return test;
+}
+
 int SolvePoints(const CommandLine& command, const QString& path, int model,
                 const QString& datumCode, const QString& lo, const QString& sigma) {
     const std::optional<double> meridian = ReadNumberField(lo.toStdString());
@@ -30,16 +45,11 @@ int SolvePoints(const CommandLine& command, const QString& path, int model,
         command.error(QString::fromStdString(*problem));
         return kExitFailed;
     }
-    BlunderTestOptions test;
-    if (!sigma.isEmpty()) {
-        const std::optional<double> value = ReadNumberField(sigma.toStdString());
-        if (!value || !(*value > 0.0 && *value <= 10.0)) {
-            command.error(
-                QStringLiteral("--sigma “%1”：先验中误差应为大于0、不超过10的米数").arg(sigma));
-            return kExitFailed;
-        }
-        test.sigmaHorizontal = *value;
+    const std::optional<BlunderTestOptions> blunderTest = ReadBlunderTest(command, sigma);
+    if (!blunderTest) {
+        return kExitFailed;
     }
+    const BlunderTestOptions& test = *blunderTest;
     QString readError;
     const std::optional<QString> decoded = ReadListFile(path, &readError);
     if (!decoded) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "coord3.h"
+#include "data_snooping.h"
 #include "shift_model.h"
 
 namespace wayfrel {
@@ -42,14 +43,6 @@ struct Residual {
     double horizontal = 0.0;
 };
 
-// The blunder test of a point (data snooping on standardized residuals).
-enum class BlunderTest {
-    kNotTested,   // not used in the solution, or the solution has no redundancy
-    kPassed,      // every horizontal standardized residual below the critical value
-    kFlagged,     // the largest statistic of its round: a probable blunder
-    kUntestable,  // a horizontal redundancy number below kMinRedundancy: "无法检验"
-};
-
 struct CommonPointResult {
     // Against the solution from all used points.
     Residual residual;
@@ -67,24 +60,6 @@ struct CommonPointResult {
     double redundancy = 0.0;       // smaller of the north and east redundancy numbers r = 1 − h
     bool probableBlunder = false;  // test == kFlagged
     std::string blunderNote;  // the statistic and the critical value, in Chinese; empty when passed
-};
-
-// A-priori standard deviations of the observations (WGS-84 minus local
-// position of a common point), m. Horizontal 2 cm: a control point's plane
-// coordinates and a static or RTK GNSS position are each good to 1–1.5 cm.
-// Vertical 5 cm: local heights are often levelled (normal) heights used as
-// ellipsoidal ones and GNSS heights are 2–3 times worse than its positions.
-inline constexpr double kDefaultSigmaHorizontal = 0.02;
-inline constexpr double kDefaultSigmaVertical = 0.05;
-// Data snooping: two-sided α = 0.001 for the standard normal distribution.
-inline constexpr double kSnoopingAlpha = 0.001;
-inline constexpr double kSnoopingCritical = 3.2905267314919;
-// Below this redundancy number a residual shows too little of its own error.
-inline constexpr double kMinRedundancy = 0.1;
-
-struct BlunderTestOptions {
-    double sigmaHorizontal = kDefaultSigmaHorizontal;
-    double sigmaVertical = kDefaultSigmaVertical;
 };
 
 // How well the used points determine the seven parameters.

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <exception>
@@ -88,6 +89,7 @@ CommonPointsWindow::CommonPointsWindow(QWidget* parent)
     connect(ui_->loadButton, &QPushButton::clicked, this, &CommonPointsWindow::loadFile);
     connect(ui_->saveButton, &QPushButton::clicked, this, &CommonPointsWindow::saveCsv);
     connect(ui_->applyButton, &QPushButton::clicked, this, &CommonPointsWindow::applyToMain);
+    connect(ui_->model4, &QRadioButton::toggled, this, &CommonPointsWindow::showModelColumns);
     connect(ui_->addRowButton, &QPushButton::clicked, this,
             [this] { ensureRows(ui_->table->rowCount() + 1); });
     connect(ui_->removeRowButton, &QPushButton::clicked, this, [this] {
@@ -162,6 +164,7 @@ void CommonPointsWindow::clearResults() {
     }
     solution_.reset();
     report_.clear();
+    localModelText_.clear();
     ui_->resultText->clear();
     ui_->applyButton->setEnabled(false);
 }
@@ -178,6 +181,10 @@ void CommonPointsWindow::markRow(int row, const QString& why) {
 void CommonPointsWindow::compute() {
     const QString title = windowTitle();
     clearResults();
+    if (localModelChosen()) {
+        computeLocalModel();
+        return;
+    }
     const std::optional<double> lo = ReadNumberField(ui_->loEdit->text().toStdString());
     if (!lo) {
         CurrentDialogs().showMessage(this, title,
@@ -283,6 +290,10 @@ void CommonPointsWindow::copyResult() {
 }
 
 void CommonPointsWindow::applyToMain() {
+    if (localModelChosen()) {
+        saveLocalModel();
+        return;
+    }
     if (solution_) {
         emit applyRequested(Shift{solvedDatum_, solution_->parameters});
     }

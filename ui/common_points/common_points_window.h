@@ -84,11 +84,19 @@ class CommonPointsWindow final : public QWidget {
     bool rowIsEmpty(int row) const;
     void clearResults();
     void markRow(int row, const QString& why);
+    // The four-parameter model (common_points_local_model.cpp): the seven input
+    // columns are then X, Y, h and x, y, H; the 高 column holds the height-fit
+    // residual; 应用 saves the model as the text `solve --model 4` prints.
+    bool localModelChosen() const;
+    void showModelColumns();
+    void computeLocalModel();
+    void saveLocalModel();
 
     std::unique_ptr<Ui::CommonPointsWindow> ui_;
     std::optional<CommonPointSolution> solution_;
     Datum solvedDatum_ = Datum::kBeijing1954;
     QString report_;
+    QString localModelText_;
 };
 
 }  // namespace wayfrel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
@@ -13,10 +14,13 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "calculator/common_point_report.h"
+#include "text/local_model_text.h"
 #include "ui/common_points/sample_common_points.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/test_application.h"
@@ -227,6 +231,65 @@ TEST_F(CommonPointsWindowTest, TheTableSavedAsCsvLoadsBackWithItsChoices) {
     ASSERT_EQ(dialogs_.messages.size(), 1);
     EXPECT_EQ(dialogs_.messages[0], "第3行B不是有效的纬度（十进制度或度°分′秒″）：“31°61′”");
     EXPECT_EQ(loaded->item(3, Window::kName)->text(), "G4");
+}
+
+// Five site control points: national grid and height, local grid and height.
+const std::vector<std::string> kSiteLines = {
+    "K1,3381200.000,502300.000,45.210,2533.713,47079.813,57.106",
+    "K2,3383950.000,505800.000,52.880,5282.164,50581.160,64.816",
+    "K3,3379400.000,507100.000,38.640,731.461,51879.094,50.658",
+    "K4,3385100.000,500900.000,61.020,6434.447,45681.577,72.839",
+    "K5,3382300.000,504200.000,47.500,3632.863,48980.363,59.422",
+};
+
+TEST_F(CommonPointsWindowTest, FourParametersWithAHeightPlaneAreSolvedAndSavedAsTheModelText) {
+    window_.findChild<QRadioButton*>("model4")->setChecked(true);
+    EXPECT_EQ(table().horizontalHeaderItem(Window::kH)->text(), "h");
+    EXPECT_EQ(table().horizontalHeaderItem(Window::kH84)->text(), "H");
+    EXPECT_EQ(window_.findChild<QPushButton*>("applyButton")->text(), "保存模型…");
+    auto* height = window_.findChild<QComboBox*>("heightFitCombo");
+    ASSERT_TRUE(height->isEnabled());
+    height->setCurrentIndex(2);  // 平面
+    paste(kSiteLines);
+    click("computeButton");
+    ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join("\n").toStdString();
+    for (int row = 0; row < 5; ++row) {
+        // Coordinates to the millimetre: residuals below a millimetre.
+        for (int column : {Window::kNorth, Window::kEast, Window::kUp, Window::kHorizontal}) {
+            EXPECT_LT(std::abs(cell(row, column).toDouble()), 0.0015) << row << "," << column;
+            EXPECT_FALSE(cell(row, column).isEmpty()) << row << "," << column;
+        }
+    }
+    EXPECT_EQ(cell(5, Window::kNorth), "");
+    const QString text = window_.resultText();
+    EXPECT_TRUE(
+        text.startsWith("four:x0=-3378512.4665101725,y0=-456788.9425000991,"
+                        "rot=94.99478182284439,ppm=23.03218715060673\nheight:kind=plane,"))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.contains("四参数：x0=-3378512.4665 m  y0=-456788.9425 m  旋转=94.9948″  "
+                      "尺度=23.0322 ppm"));
+    EXPECT_TRUE(text.contains("高程拟合（平面）")) << text.toStdString();
+
+    // 保存模型… writes the model as the commands print and read it.
+    QTemporaryDir folder;
+    dialogs_.nextPath = folder.filePath("site-model.txt");
+    click("applyButton");
+    ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join("\n").toStdString();
+    QFile saved(dialogs_.nextPath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const std::string model = saved.readAll().toStdString();
+    EXPECT_TRUE(text.startsWith(QString::fromStdString(model))) << model;
+    const auto read = ReadLocalModelText(model);
+    ASSERT_TRUE(std::holds_alternative<LocalModel>(read));
+    ASSERT_TRUE(std::get<LocalModel>(read).height);
+    EXPECT_EQ(std::get<LocalModel>(read).height->kind, HeightFitKind::kPlane);
+
+    // Back to the shift models: the columns and the button as before.
+    window_.findChild<QRadioButton*>("model3")->setChecked(true);
+    EXPECT_EQ(table().horizontalHeaderItem(Window::kH84)->text(), "H84");
+    EXPECT_FALSE(height->isEnabled());
+    EXPECT_EQ(window_.findChild<QPushButton*>("applyButton")->text(), "应用到主窗口");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // which one point (G4, its X typed 20 m too large) is flagged:
 // wayfrel_common_points_screenshot <file.png> [<main.png>]; with a second
 // file, also the main window after "应用到主窗口" of that solution.
+// wayfrel_common_points_screenshot --four <file.png>: the four parameters and
+// a height plane from five site control points instead.
 #include <QApplication>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QString>
 #include <QTemporaryDir>
@@ -19,6 +22,27 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
+    if (argc > 2 && std::string(argv[1]) == "--four") {
+        wayfrel::CommonPointsWindow window;
+        window.findChild<QRadioButton*>(QStringLiteral("model4"))->setChecked(true);
+        window.findChild<QComboBox*>(QStringLiteral("heightFitCombo"))->setCurrentIndex(2);
+        window.pasteText(
+            QString::fromUtf8("点名,X,Y,h,x,y,H\n"
+                              "K1,3381200.000,502300.000,45.210,2533.713,47079.813,57.106\n"
+                              "K2,3383950.000,505800.000,52.880,5282.164,50581.160,64.816\n"
+                              "K3,3379400.000,507100.000,38.640,731.461,51879.094,50.658\n"
+                              "K4,3385100.000,500900.000,61.020,6434.447,45681.577,72.839\n"
+                              "K5,3382300.000,504200.000,47.500,3632.863,48980.363,59.422\n"),
+            0, 0);
+        window.compute();
+        window.show();
+        QApplication::processEvents();
+        if (!window.grab().save(QString::fromLocal8Bit(argv[2]))) {
+            std::fprintf(stderr, "screenshot: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     const QString path =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("common_points.png");
     wayfrel::CommonPointsWindow window;

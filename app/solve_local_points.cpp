@@ -1,0 +1,64 @@
+// wayfrel solve --points --model 4: the local models without a window.
+#include "solve_local_points.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "calculator/local_model_report.h"
+#include "command_line.h"
+#include "geodesy/arithmetic_error.h"
+#include "geodesy/four_parameter.h"
+#include "io/list_file.h"
+#include "solve_points.h"
+#include "text/local_model_text.h"
+
+namespace wayfrel {
+
+int SolveLocalPoints(const CommandLine& command, const QString& path,
+                     std::optional<HeightFitKind> height, const QString& sigma) {
+    const std::optional<BlunderTestOptions> test = ReadBlunderTest(command, sigma);
+    if (!test) {
+        return kExitFailed;
+    }
+    QString readError;
+    const std::optional<QString> decoded = ReadListFile(path, &readError);
+    if (!decoded) {
+        command.error(readError);
+        return kExitFailed;
+    }
+    const auto reading = ReadLocalPointList(decoded->toStdString());
+    if (const auto* error = std::get_if<LocalPointListError>(&reading)) {
+        command.error(QString::fromStdString(error->message));
+        return kExitFailed;
+    }
+    std::vector<std::string> names;
+    std::vector<PlaneCommonPoint> plane;
+    std::vector<HeightCommonPoint> heights;
+    for (const LocalPointRow& row : std::get<std::vector<LocalPointRow>>(reading)) {
+        names.push_back(row.name);
+        plane.push_back({row.name, row.from, row.to, true});
+        heights.push_back({row.name, row.to, row.ellipsoidal, row.local, true});
+    }
+    std::string report;
+    try {
+        const FourParameterSolution four = SolveFourParameters(plane, *test);
+        std::optional<HeightFitSolution> fit;
+        if (height) {
+            fit = SolveHeightFit(heights, *height, *test);
+        }
+        report = calculator::LocalModelReport(names, four, fit);
+    } catch (const FourParameterError& error) {
+        command.error(QString::fromUtf8(error.what()));
+        return kExitFailed;
+    } catch (const HeightFitError& error) {
+        command.error(QString::fromUtf8(error.what()));
+        return kExitFailed;
+    } catch (const ArithmeticError&) {
+        command.error(QStringLiteral("数值溢出或计算失败"));
+        return kExitFailed;
+    }
+    return WriteStdout(command, report) ? kExitDone : kExitFailed;
+}
+
+}  // namespace wayfrel

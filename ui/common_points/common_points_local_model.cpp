@@ -1,0 +1,178 @@
+// The window's four-parameter model: plane-to-plane common points, the
+// height fit, and the model saved as the text the commands read.
+#include <QComboBox>
+#include <QDir>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <variant>
+
+#include "calculator/calculator_core.h"
+#include "calculator/common_point_report.h"
+#include "calculator/local_model_report.h"
+#include "common_points_window.h"
+#include "geodesy/arithmetic_error.h"
+#include "geodesy/four_parameter.h"
+#include "geodesy/height_fit.h"
+#include "io/atomic_writer.h"
+#include "text/local_model_text.h"
+#include "ui/common/dialogs.h"
+#include "ui_common_points_window.h"
+
+namespace wayfrel {
+namespace {
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The height-fit choice: index 0 none, then constant, plane, quadratic.
+std::optional<HeightFitKind> HeightFitChoice(int index) {
+    switch (index) {
+        case 1:
+            return HeightFitKind::kConstant;
+        case 2:
+            return HeightFitKind::kPlane;
+        case 3:
+            return HeightFitKind::kQuadratic;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool CommonPointsWindow::localModelChosen() const {
+    return ui_->model4->isChecked();
+}
+
+void CommonPointsWindow::showModelColumns() {
+    const bool four = localModelChosen();
+    ui_->heightFitCombo->setEnabled(four);
+    ui_->loEdit->setEnabled(!four);
+    ui_->datumBox->setEnabled(!four);  // plane to plane: no datum, no meridian
+    // The same seven input columns: the source grid and the local grid.
+    const QStringList inputs =
+        four ? QStringList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("h"),
+                           QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("H")}
+             : QStringList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("H"),
+                           QStringLiteral("B"), QStringLiteral("L"), QStringLiteral("H84")};
+    for (int column = kX; column <= kH84; ++column) {
+        ui_->table->horizontalHeaderItem(column)->setText(inputs[column - kX]);
+    }
+    ui_->table->horizontalHeaderItem(kUp)->setToolTip(
+        four ? QStringLiteral("高程拟合残差（米）：本地高程 H 减 h − ζ(x, y)")
+             : ui_->table->horizontalHeaderItem(kNorth)->toolTip());
+    ui_->applyButton->setText(four ? QStringLiteral("保存模型…") : QStringLiteral("应用到主窗口"));
+    clearResults();
+}
+
+void CommonPointsWindow::computeLocalModel() {
+    const QString title = windowTitle();
+    // One line per table row, so that a message's line number is the row's.
+    std::string text;
+    std::vector<int> rows;
+    std::vector<bool> use;
+    for (int row = 0; row < ui_->table->rowCount(); ++row) {
+        if (!rowIsEmpty(row)) {
+            QStringList fields;
+            for (int column = kName; column <= kH84; ++column) {
+                fields << cellText(row, column);
+            }
+            text += fields.join(u',').toStdString();
+            rows.push_back(row);
+            use.push_back(ui_->table->item(row, kUse)->checkState() == Qt::Checked);
+        }
+        text += "\n";
+    }
+    if (rows.empty()) {
+        CurrentDialogs().showMessage(
+            this, title, QStringLiteral("表中没有公共点：每行填写点名、X、Y、h、x、y、H"));
+        return;
+    }
+    auto reading = ReadLocalPointList(text);
+    if (const auto* error = std::get_if<LocalPointListError>(&reading)) {
+        CurrentDialogs().showMessage(this, title, FromUtf8(error->message));
+        return;
+    }
+    const auto& read = std::get<std::vector<LocalPointRow>>(reading);
+    std::vector<std::string> names;
+    std::vector<PlaneCommonPoint> plane;
+    std::vector<HeightCommonPoint> heights;
+    for (std::size_t i = 0; i < read.size() && i < use.size(); ++i) {
+        names.push_back(read[i].name);
+        plane.push_back({read[i].name, read[i].from, read[i].to, use[i]});
+        heights.push_back({read[i].name, read[i].to, read[i].ellipsoidal, read[i].local, use[i]});
+    }
+    const std::optional<HeightFitKind> kind = HeightFitChoice(ui_->heightFitCombo->currentIndex());
+    LocalModel model;
+    std::optional<HeightFitSolution> fit;
+    try {
+        const FourParameterSolution four = SolveFourParameters(plane);
+        if (kind) {
+            fit = SolveHeightFit(heights, *kind);
+            model.height = fit->fit;
+        }
+        model.plane = four.parameters;
+        report_ = FromUtf8(calculator::LocalModelReport(names, four, fit));
+        for (std::size_t i = 0; i < plane.size(); ++i) {
+            const FourParameterResidual& r = four.residuals[i];
+            const int row = rows[i];
+            ui_->table->item(row, kNorth)->setText(FromUtf8(calculator::FormatFixed(r.north, 3)));
+            ui_->table->item(row, kEast)->setText(FromUtf8(calculator::FormatFixed(r.east, 3)));
+            ui_->table->item(row, kHorizontal)
+                ->setText(FromUtf8(calculator::FormatFixed(r.horizontal, 3)));
+            ui_->table->item(row, kUp)->setText(
+                fit ? FromUtf8(calculator::FormatFixed(fit->residuals[i].residual, 3))
+                    : QStringLiteral("-"));
+            ui_->table->item(row, kLeftOut)->setText(QStringLiteral("-"));
+            const bool planeBlunder = i < four.tests.size() && four.tests[i].probableBlunder;
+            const bool heightBlunder =
+                fit && i < fit->tests.size() && fit->tests[i].probableBlunder;
+            if (planeBlunder || heightBlunder) {
+                markRow(row, FromUtf8(planeBlunder ? four.tests[i].blunderNote
+                                                   : fit->tests[i].blunderNote));
+            }
+        }
+    } catch (const FourParameterError& error) {
+        CurrentDialogs().showMessage(this, title, QString::fromUtf8(error.what()));
+        return;
+    } catch (const HeightFitError& error) {
+        CurrentDialogs().showMessage(this, title, QString::fromUtf8(error.what()));
+        return;
+    } catch (const ArithmeticError&) {
+        CurrentDialogs().showMessage(this, title, FromUtf8(calculator::kComputationFailedMessage));
+        return;
+    }
+    // The box: the model's text, parameters, RMS, tests and warnings; the
+    // residual tables are in the table (the copied text holds both).
+    QStringList summary;
+    for (const QString& line : report_.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.contains(u',') || line.startsWith(QStringLiteral("four:")) ||
+            line.startsWith(QStringLiteral("height:"))) {
+            summary << line;
+        }
+    }
+    ui_->resultText->setPlainText(summary.join(u'\n'));
+    localModelText_ = FromUtf8(LocalModelText(model));
+    ui_->applyButton->setEnabled(true);
+}
+
+void CommonPointsWindow::saveLocalModel() {
+    if (localModelText_.isEmpty()) {
+        return;
+    }
+    QString filter;
+    const QString path = CurrentDialogs().askSaveFileNameAndFilter(
+        this, QStringLiteral("保存四参数模型"), QStringLiteral("模型文本 (*.txt)"), &filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
+    if (!WriteFileAtomically(path, localModelText_.toStdString(), &error)) {
+        CurrentDialogs().showMessage(
+            this, windowTitle(),
+            QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(path), error));
+    }
+}
+
+}  // namespace wayfrel
