@@ -9,6 +9,7 @@
 #include "ui/common/dialogs.h"
 #include "ui/common/field_fit.h"
 #include "ui/common/keyboard.h"
+#include "ui/common/screen_fit.h"
 #include "ui/help/help_host.h"
 #include "ui_calculator_window.h"
 
@@ -44,6 +45,8 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
     }
     PressButtonsOnEnter(*this);
     CloseOnEscape(*this, ui_->Command3);
+    OpenHelpOnF1(*this, help::Section::kCalculator);
+    KeepOnScreen(*this);
 
     connect(ui_->Command1, &QPushButton::clicked, this, &CalculatorWindow::Command1_Click);
     connect(ui_->Command2, &QPushButton::clicked, this, &CalculatorWindow::Command2_Click);
@@ -136,7 +139,7 @@ void CalculatorWindow::applyResults() {
 }
 
 void CalculatorWindow::Command2_Click() {
-    HelpHost::Show();
+    HelpHost::Show(help::Section::kCalculator);
 }
 
 void CalculatorWindow::Command3_Click() {

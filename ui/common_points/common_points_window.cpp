@@ -21,6 +21,9 @@
 #include "text/common_point_list.h"
 #include "text/number_field.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/keyboard.h"
+#include "ui/common/screen_fit.h"
+#include "ui/help/help_host.h"
 #include "ui_common_points_window.h"
 
 namespace wayfrel {
@@ -54,6 +57,9 @@ bool UseFromText(const QString& text) {
 CommonPointsWindow::CommonPointsWindow(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::CommonPointsWindow>()) {
     ui_->setupUi(this);
+    CloseOnEscape(*this);
+    OpenHelpOnF1(*this, help::Section::kCommonPoints);
+    KeepOnScreen(*this);
     setWindowFlag(Qt::Window);
     ui_->datum2000->setVisible(KnowsDatum("2000"));
     ui_->loEdit->setText(FromUtf8(kDefaultLo));

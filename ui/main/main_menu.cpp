@@ -204,11 +204,16 @@ void MainMenu::openPointList() {
 
 void MainMenu::savePointList() {
     QString filter;
-    const QString path = CurrentDialogs().askSaveFileNameAndFilter(
+    QString path = CurrentDialogs().askSaveFileNameAndFilter(
         window_, QStringLiteral("保存点列表"), kSaveUtf8 + QStringLiteral(";;") + kSaveGbk,
         &filter);
     if (path.isEmpty()) {
         return;
+    }
+    // As the other saves: a name without an extension gets the list's ".txt",
+    // so that the open dialog's filter shows the file again.
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".txt");
     }
     std::string bytes = BoxTextCrLf(*ui_.Text1);
     if (filter == kSaveGbk) {
@@ -260,7 +265,7 @@ void MainMenu::openGpxFile() {
 }
 
 void MainMenu::showHelp() {
-    HelpHost::Show();
+    HelpHost::Show(help::Section::kMainWindow);
 }
 
 void MainMenu::showAbout() {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -426,6 +428,30 @@ TEST_F(MainMenuTest, PointListsOpenAndSaveInBothEncodings) {
     dialogs.nextOpenPath = dialogs.nextPath;
     child<QAction>("actionOpenList")->trigger();
     EXPECT_EQ(list()->toPlainText(), QString(chinese).replace("\r\n", "\n"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// A name typed without an extension gets ".txt" (the open dialog's filter then
+// shows it); a name with one keeps it.
+TEST_F(MainMenuTest, SavedListGetsTxtWhenTheNameHasNoExtension) {
+    list()->setPlainText("A,1,2");
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"plain", "plain.txt"},
+        {"points.csv", "points.csv"},
+        {"survey.dat", "survey.dat"},
+        {"点列表", "点列表.txt"},
+    };
+    for (const auto& c : cases) {
+        dialogs.nextPath = dir.filePath(QString::fromUtf8(c.typed));
+        child<QAction>("actionSaveList")->trigger();
+        EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(c.written)))) << c.typed;
+        if (std::string_view(c.typed) != c.written) {
+            EXPECT_FALSE(QFile::exists(dialogs.nextPath)) << c.typed;
+        }
+    }
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 

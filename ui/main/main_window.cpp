@@ -21,6 +21,7 @@
 #include "ui/common/dialogs.h"
 #include "ui/common/field_fit.h"
 #include "ui/common/keyboard.h"
+#include "ui/common/screen_fit.h"
 #include "ui/main/artwork.h"
 #include "ui/main/datum_parameters.h"
 #include "ui/main/main_menu.h"
@@ -100,6 +101,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
+    KeepOnScreen(*this);
     setWindowIcon(SurveyIcon());
     // One font for the whole window, with Chinese glyphs and narrow digits
     // where available; controls inherit it.
