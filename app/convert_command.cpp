@@ -10,11 +10,11 @@
 
 #include "command_line.h"
 #include "commands.h"
-#include "gpx/csv_document.h"
-#include "gpx/generate_gpx.h"
-#include "gpx/gpx_file.h"
-#include "gpx/kml_document.h"
-#include "gpx/run_defaults.h"
+#include "formats/csv_document.h"
+#include "run/generate_gpx.h"
+#include "formats/gpx_file.h"
+#include "formats/kml_document.h"
+#include "run/run_defaults.h"
 #include "io/atomic_writer.h"
 #include "io/list_file.h"
 
@@ -27,18 +27,18 @@
 namespace wayfrel {
 namespace {
 
-std::optional<CoordinateSystem> SystemNamed(const QString& name) {
+std::optional<Datum> SystemNamed(const QString& name) {
     if (name == "bj54") {
-        return CoordinateSystem::Beijing54;
+        return Datum::kBeijing1954;
     }
     if (name == "xa80") {
-        return CoordinateSystem::Xian80;
+        return Datum::kXian1980;
     }
     if (name == "wgs84") {
-        return CoordinateSystem::Wgs84;
+        return Datum::kWgs84;
     }
     if (name == "cgcs2000") {
-        return CoordinateSystem::Cgcs2000;
+        return Datum::kCgcs2000;
     }
     return std::nullopt;
 }
@@ -161,7 +161,7 @@ int RunConvert(int argc, char** argv) {
     if (const int status = command.parse(); status >= 0) {
         return status;
     }
-    const std::optional<CoordinateSystem> system = SystemNamed(parser.value(systemOption));
+    const std::optional<Datum> system = SystemNamed(parser.value(systemOption));
     if (!system) {
         return command.usageError(
             QString("未知的坐标系 --system “%1”（应为 bj54、xa80、cgcs2000 或 wgs84）")
@@ -203,7 +203,7 @@ int RunConvert(int argc, char** argv) {
     GenerateGpxInput input;
     input.listText = listText->toStdString();
     input.lo = parser.value(loOption).toStdString();
-    const ShiftTexts shift = DefaultShiftFor(DatumCodeOf(*system));
+    const ShiftTexts shift = DefaultShiftFor(DatumInfoOf(*system).code);
     const auto shiftText = [&](const QCommandLineOption& option, std::string_view fallback) {
         return parser.isSet(option) ? parser.value(option).toStdString() : std::string(fallback);
     };
@@ -237,7 +237,7 @@ int RunConvert(int argc, char** argv) {
         }
         return kExitDone;
     }
-    const std::string& document = output.document();
+    const std::string& document = output.document;
 
     if (toStdout) {
         for (const std::string_view piece : GpxFilePieces(document)) {

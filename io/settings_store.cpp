@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "gpx/run_defaults.h"
+#include "run/run_defaults.h"
 #include "io/atomic_writer.h"
 #include "io/field_store.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "geodesy/ellipsoid.h"
-#include "gpx/plane_formats.h"
-#include "gpx/plane_run.h"
+#include "formats/plane_formats.h"
+#include "run/plane_run.h"
 #include "io/gpx_reader.h"
 #include "text/number_field.h"
 
