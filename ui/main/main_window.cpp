@@ -5,8 +5,11 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTextBlock>
 #include <QUrl>
@@ -154,6 +157,18 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
 
     connect(controls_.generateButton(), &QPushButton::clicked, this, &MainWindow::runConversion);
     connect(controls_.saveButton(), &QPushButton::clicked, this, &MainWindow::saveGpx);
+    // The document that can be saved is the one the last successful run made
+    // from the list and the parameters now shown: any change makes it stale.
+    const auto stale = [this] { generated_ = false; };
+    connect(controls_.pointListEdit(), &QPlainTextEdit::textChanged, this, stale);
+    for (QLineEdit* field : {controls_.loEdit(), controls_.dxEdit(), controls_.dyEdit(),
+                             controls_.dzEdit(), controls_.hEdit()}) {
+        connect(field, &QLineEdit::textChanged, this, stale);
+    }
+    for (QRadioButton* option : {controls_.bj54Option(), controls_.xa80Option(),
+                                 controls_.wgs84Option(), controls_.cgcs2000Option()}) {
+        connect(option, &QRadioButton::toggled, this, stale);
+    }
     connect(controls_.endButton(), &QPushButton::clicked, this, &MainWindow::endRequested);
     connect(controls_.calculatorButton(), &QPushButton::clicked, this,
             &MainWindow::calculatorRequested);
@@ -253,6 +268,7 @@ bool MainWindow::dropListFile(QEvent* event) {
 }
 
 void MainWindow::runConversion() {
+    generated_ = false;  // until this run succeeds
     GenerateGpxInput input;
     input.listText = BoxTextCrLf(*controls_.pointListEdit());
     input.lo = controls_.loEdit()->text().toStdString();

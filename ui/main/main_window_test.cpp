@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -423,6 +425,52 @@ TEST_F(MainWindowTest, SaveTakesTheOutputBoxAsItStands) {
     // An empty output box with an empty holder: mark and line end only.
     text2->clear();
     EXPECT_EQ(saveTo("empty.gpx"), "\xEF\xBB\xBF\r\n");
+}
+
+// The document that can be saved belongs to the list and parameters shown:
+// after a failed run, an edit of either, a datum switch or another list, the
+// save asks for a run first and writes nothing.
+TEST_F(MainWindowTest, NoStaleDocumentIsSaved) {
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"failed run", [this] {
+             child<QLineEdit>("Text6")->setText(QStringLiteral("1e400"));
+             click("Command1");
+         }},
+        {"list edited", [this] {
+             box("Text1")->moveCursor(QTextCursor::End);
+             QTest::keyClicks(box("Text1"), QStringLiteral("9"));
+         }},
+        {"another list opened", [this] {
+             box("Text1")->setPlainText(QStringLiteral("A,3500532,437330"));
+         }},
+        {"Lo", [this] { QTest::keyClicks(child<QLineEdit>("Text3"), "1"); }},
+        {"dx", [this] { QTest::keyClicks(child<QLineEdit>("Text4"), "1"); }},
+        {"dy", [this] { QTest::keyClicks(child<QLineEdit>("Text5"), "1"); }},
+        {"dz", [this] { QTest::keyClicks(child<QLineEdit>("Text6"), "1"); }},
+        {"H", [this] { QTest::keyClicks(child<QLineEdit>("Text7"), "1"); }},
+        {"datum", [this] {
+             QTest::mouseClick(child<QRadioButton>("Option2"), Qt::LeftButton);
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        // A good run first: its document can be saved.
+        child<QLineEdit>("Text6")->setText(QStringLiteral("-48"));
+        QTest::mouseClick(child<QRadioButton>("Option1"), Qt::LeftButton);
+        click("Command1");
+        ASSERT_NE(saveTo(QStringLiteral("good-%1.gpx").arg(n)), "<unreadable>");
+        dialogs.messages.clear();
+        c.make();
+        dialogs.messages.clear();
+        EXPECT_EQ(saveTo(QStringLiteral("stale-%1.gpx").arg(n)), "<unreadable>");
+        EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("请先生成GPX文件")});
+        dialogs.messages.clear();
+        ++n;
+    }
 }
 
 TEST_F(MainWindowTest, ChinesePointNamesAreSavedAsUtf8) {
