@@ -157,6 +157,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
 
     connect(controls_.generateButton(), &QPushButton::clicked, this, &MainWindow::runConversion);
     connect(controls_.saveButton(), &QPushButton::clicked, this, &MainWindow::saveGpx);
+    // Return in a parameter field runs the conversion, as in the calculator.
+    for (QLineEdit* field : {controls_.loEdit(), controls_.hEdit(), controls_.dxEdit(),
+                             controls_.dyEdit(), controls_.dzEdit()}) {
+        PressOnReturn(*field, *controls_.generateButton());
+    }
     // The document that can be saved is the one the last successful run made
     // from the list and the parameters now shown: any change makes it stale.
     const auto stale = [this] { generated_ = false; };

@@ -473,6 +473,18 @@ TEST_F(MainWindowTest, NoStaleDocumentIsSaved) {
     }
 }
 
+// Return in Lo, H, dx, dy or dz runs the conversion.
+TEST_F(MainWindowTest, ReturnInAParameterFieldRuns) {
+    for (const char* name : {"Text3", "Text7", "Text4", "Text5", "Text6"}) {
+        SCOPED_TRACE(name);
+        box("Text2")->clear();
+        QTest::keyClick(child<QLineEdit>(name), Qt::Key_Return);
+        EXPECT_FALSE(box("Text2")->toPlainText().isEmpty());
+        EXPECT_NE(saveTo(QStringLiteral("enter-%1.gpx").arg(QString::fromLatin1(name))),
+                  "<unreadable>");
+    }
+}
+
 TEST_F(MainWindowTest, ChinesePointNamesAreSavedAsUtf8) {
     box("Text1")->setPlainText(QStringLiteral("测点1\t3500532\t437330\r\n测点2\t3500386\t437366"));
     click("Command1");
