@@ -459,6 +459,7 @@ TEST_F(MainWindowTest, NoStaleDocumentIsSaved) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         // A good run first: its document can be saved.
+        box("Text1")->setPlainText(QStringLiteral("4+01,3500532,437330\n4+02,3500386,437366"));
         child<QLineEdit>("Text6")->setText(QStringLiteral("-48"));
         QTest::mouseClick(child<QRadioButton>("Option1"), Qt::LeftButton);
         click("Command1");
