@@ -17,6 +17,7 @@
 #include "run/run_defaults.h"
 #include "io/atomic_writer.h"
 #include "io/list_file.h"
+#include "text/cass_list.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -154,8 +155,14 @@ int RunConvert(int argc, char** argv) {
         "What to write: gpx (default, the GPX 1.1 file), kml (KML 2.2: one placemark per\n"
         "point and the route as a line) or csv (name, latitude, longitude; UTF-8 with BOM).",
         "format", "gpx");
+    const QCommandLineOption inputFormatOption(
+        "input-format",
+        "Layout of the input: list (default: name,X,Y with any separators) or cass (a CASS\n"
+        "coordinate file: name,code,Y,X,H, as `wayfrel to-plane --format cass` writes).",
+        "layout", "list");
     parser.addOptions({systemOption, loOption, dxOption, dyOption, dzOption, hOption, rxOption,
-                       ryOption, rzOption, ppmOption, outputOption, formatOption});
+                       ryOption, rzOption, ppmOption, outputOption, formatOption,
+                       inputFormatOption});
     parser.addPositionalArgument("FILE", "The point list; stdin when absent or \"-\".", "[FILE]");
 
     if (const int status = command.parse(); status >= 0) {
@@ -169,9 +176,13 @@ int RunConvert(int argc, char** argv) {
     }
     const std::optional<Format> format = FormatNamed(parser.value(formatOption));
     if (!format) {
-        command.error(QString("未知的格式 --format “%1”（应为 gpx、kml 或 csv）")
-                          .arg(parser.value(formatOption)));
-        return kExitUsage;
+        return command.usageError(QString("未知的格式 --format “%1”（应为 gpx、kml 或 csv）")
+                                      .arg(parser.value(formatOption)));
+    }
+    const QString layout = parser.value(inputFormatOption);
+    if (layout != "list" && layout != "cass") {
+        return command.usageError(
+            QString("未知的输入格式 --input-format “%1”（应为 list 或 cass）").arg(layout));
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
@@ -189,6 +200,12 @@ int RunConvert(int argc, char** argv) {
                 .arg(outputName));
         return kExitFailed;
     }
+    if (!toStdout && fromStdin && IsStandardInput(outputPath)) {
+        command.error(
+            QString("输出文件“%1”就是标准输入的点列表，未写入任何内容（请用 -o 指定另一个文件）")
+                .arg(outputName));
+        return kExitFailed;
+    }
     if (fromStdin && stdinClosed) {
         command.error("无法读取标准输入：标准输入已关闭");
         return kExitFailed;
@@ -202,6 +219,14 @@ int RunConvert(int argc, char** argv) {
 
     GenerateGpxInput input;
     input.listText = listText->toStdString();
+    if (layout == "cass") {
+        auto cass = CassToPointList(input.listText);
+        if (const auto* error = std::get_if<CassListError>(&cass)) {
+            command.error(QString::fromStdString(error->message));
+            return kExitFailed;
+        }
+        input.listText = std::move(std::get<std::string>(cass));
+    }
     input.lo = parser.value(loOption).toStdString();
     const ShiftTexts shift = DefaultShiftFor(DatumInfoOf(*system).code);
     const auto shiftText = [&](const QCommandLineOption& option, std::string_view fallback) {

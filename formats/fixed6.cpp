@@ -102,4 +102,42 @@ char* WriteFixed6(char* first, double value) {
     return PutTwoDigits(out, decimals % 100);
 }
 
+char* WriteFixed3(char* first, double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biasedExponent >= 1023 + 40) {
+        return std::to_chars(first, first + kFixed3Room, value, std::chars_format::fixed, 3).ptr;
+    }
+    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = -1074;
+    if (biasedExponent != 0) {
+        significand |= std::uint64_t{1} << 52;
+        exponent = biasedExponent - 1075;
+    }
+    // |value| × 10³ = significand × 5³ × 2^(exponent + 3), the product under
+    // 2⁶⁰; shift right by k = −(exponent + 3) ≥ 10 and round to nearest, ties
+    // to even. From k = 64 on the product is below half a unit: 0.
+    const std::uint64_t product = significand * 125u;
+    const int k = -(exponent + 3);
+    std::uint64_t scaled = 0;
+    if (k < 64) {
+        scaled = product >> k;
+        const std::uint64_t rest = product & ((std::uint64_t{1} << k) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (k - 1);
+        if (rest > half || (rest == half && (scaled & 1) != 0)) {
+            ++scaled;
+        }
+    }
+
+    char* out = first;
+    if ((bits >> 63) != 0) {
+        *out++ = '-';
+    }
+    out = std::to_chars(out, out + 24, scaled / 1000).ptr;
+    *out++ = '.';
+    const auto decimals = static_cast<unsigned>(scaled % 1000);
+    *out++ = static_cast<char>('0' + decimals / 100);
+    return PutTwoDigits(out, decimals % 100);
+}
+
 }  // namespace wayfrel

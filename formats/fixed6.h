@@ -14,4 +14,12 @@ inline constexpr std::size_t kFixed6Room = 320;
 // several times quicker; other values go to std::to_chars itself.
 char* WriteFixed6(char* first, double value);
 
+// Room for any double written by WriteFixed3.
+inline constexpr std::size_t kFixed3Room = 320;
+
+// The same with exactly three decimals (millimetres): the characters of
+// std::to_chars(first, first + kFixed3Room, value, std::chars_format::fixed, 3),
+// by one 64-bit product for values below 2⁴⁰.
+char* WriteFixed3(char* first, double value);
+
 }  // namespace wayfrel

@@ -78,5 +78,40 @@ TEST(WriteFixed6Test, WritesWhatToCharsWritesForRandomDoubles) {
     }
 }
 
+// Millimetres: the same comparison for the three-decimal writer, on chosen
+// values (exact ties among them) and around every rounding edge of plane
+// coordinates, heights and zone-numbered eastings.
+TEST(WriteFixed3Test, WritesWhatToCharsWritesForChosenAndRandomValues) {
+    const auto reference = [](double value) {
+        char buffer[kFixed3Room];
+        return std::string(
+            buffer,
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3).ptr);
+    };
+    const auto fixed3 = [](double value) {
+        char buffer[kFixed3Room];
+        return std::string(buffer, WriteFixed3(buffer, value));
+    };
+    const double max = std::numeric_limits<double>::max();
+    std::vector<double> values{
+        0.0, -0.0, 0.0005, -0.0005, 0.0015, 0.0625, 0.1875, -0.0625, 2.5 / 1024, 1.0 / 2048,
+        3500532.0165, 37437330.0205, 1e-300, -1e-310, std::numeric_limits<double>::denorm_min(),
+        1099511627775.9995, 1099511627776.0, 1e15, -1e15, max, -max,
+        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 engine(2024);
+    std::uniform_real_distribution<double> metres(-50000000.0, 50000000.0);
+    std::uniform_int_distribution<std::int64_t> thousandths(-50000000000, 50000000000);
+    for (int i = 0; i < 200000; ++i) {
+        values.push_back(metres(engine));
+        const double edge = (static_cast<double>(thousandths(engine)) + 0.5) / 1000.0;
+        values.push_back(edge);
+        values.push_back(std::nextafter(edge, 0.0));
+        values.push_back(std::nextafter(edge, max));
+    }
+    for (const double value : values) {
+        ASSERT_EQ(fixed3(value), reference(value)) << std::bit_cast<std::uint64_t>(value);
+    }
+}
+
 }  // namespace
 }  // namespace wayfrel

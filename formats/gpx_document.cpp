@@ -94,14 +94,14 @@ bool IsNonCharacterAt(std::string_view text, std::size_t i) {
 }
 
 // The bytes that may need rewriting, so that ordinary text takes one look-up
-// per byte: "&", "<", ">", "'", the controls and 0xEF, the lead byte of
+// per byte: "&", "<", ">", the controls and 0xEF, the lead byte of
 // U+FFFE and U+FFFF.
 constexpr std::array<bool, 256> kMayNeedRewriting = [] {
     std::array<bool, 256> table{};
     for (int c = 0; c < 0x20; ++c) {
         table[c] = true;
     }
-    for (const unsigned char c : {'&', '<', '>', '\'', '\xEF'}) {
+    for (const unsigned char c : {'&', '<', '>', '\xEF'}) {
         table[c] = true;
     }
     return table;
@@ -135,9 +135,6 @@ void AppendName(std::string& out, std::string_view name) {
                 break;
             case '>':
                 out += "&gt;";
-                break;
-            case '\'':
-                out += '"';
                 break;
             default:
                 // Control characters and non-characters have no place in XML

@@ -22,8 +22,8 @@ void AppendLongitude(std::string& out, double degrees);
 
 // Appends a point name as element text: "&", "<" and ">" become entities and
 // characters XML cannot hold (controls, U+FFFE, U+FFFF) become U+FFFD, so the
-// document stays well-formed; every apostrophe becomes a double quotation mark,
-// as the document has always shown it. `name` is UTF-8.
+// document stays well-formed; an apostrophe stays an apostrophe (plain XML
+// text), so a primed point "K1'" keeps its name. `name` is UTF-8.
 void AppendName(std::string& out, std::string_view name);
 
 // Builds one document: the header and metadata lines, one waypoint line per

@@ -51,13 +51,13 @@ TEST(LongitudeTextTest, OneHundredEightyIsWrittenAsItsWesternTwin) {
     EXPECT_EQ(Longitude(110.3399314), "110.339931");
 }
 
-TEST(NameTextTest, EscapesMarkupThenTurnsApostrophesIntoQuotationMarks) {
+TEST(NameTextTest, EscapesMarkupAndKeepsApostrophes) {
     const struct {
         const char* name;
         const char* text;
     } cases[] = {
-        {"4+01", "4+01"},       {"K1'", "K1\""},      {"A&B", "A&amp;B"}, {"<x>", "&lt;x&gt;"},
-        {"&amp;", "&amp;amp;"}, {"'&'", "\"&amp;\""}, {"点一", "点一"},   {"", ""},
+        {"4+01", "4+01"},       {"K1'", "K1'"},      {"A&B", "A&amp;B"}, {"<x>", "&lt;x&gt;"},
+        {"&amp;", "&amp;amp;"}, {"'&'", "'&amp;'"}, {"点一", "点一"},   {"", ""},
     };
     for (const auto& c : cases) {
         std::string text;
@@ -94,10 +94,10 @@ TEST(GpxDocumentBuilderTest, OnePointGivesOneWaypointARouteAroundItsNameAndOneRo
     const std::string expected =
         std::string(kGpxHeader) + "\r\n" + std::string(kGpxMetadata) +
         "\r\n"
-        "<wpt lat=\"-12.500000\" lon=\"-180.000000\"><name>A\"&lt;</name>"
+        "<wpt lat=\"-12.500000\" lon=\"-180.000000\"><name>A'&lt;</name>"
         "<sym>Waypiont</sym></wpt>\r\n"
-        "<rte><name>A\"&lt; TO A\"&lt;</name>\r\n"
-        "<rtept lat=\"-12.500000\" lon=\"-180.000000\"><name>A\"&lt;</name>"
+        "<rte><name>A'&lt; TO A'&lt;</name>\r\n"
+        "<rtept lat=\"-12.500000\" lon=\"-180.000000\"><name>A'&lt;</name>"
         "<sym>Waypiont</sym></rtept>\r\n"
         "</rte></gpx>";
     EXPECT_EQ(std::move(builder).Finish("A'<", "A'<"), expected);

@@ -15,7 +15,7 @@ namespace wayfrel {
 //
 // Coordinates and names are exactly the GPX document's texts: six decimals
 // from the same doubles (longitude 180 written -180), names escaped as there
-// (apostrophes become double quotation marks). Time and memory grow linearly.
+// (apostrophes kept). Time and memory grow linearly.
 std::string KmlDocument(const ConvertedPoints& run);
 
 }  // namespace wayfrel

@@ -33,10 +33,10 @@ TEST(KmlDocumentTest, TwoPointsByteForByte) {
 // as there; one point makes no line.
 TEST(KmlDocumentTest, NamesAndCoordinatesAsTheGpxWritesThem) {
     const std::string one = KmlDocument(RunOf("A&<b>',30.5,180"));
-    EXPECT_THAT(one, testing::HasSubstr("<name>A&amp;&lt;b&gt;\" TO A&amp;&lt;b&gt;\"</name>"));
+    EXPECT_THAT(one, testing::HasSubstr("<name>A&amp;&lt;b&gt;' TO A&amp;&lt;b&gt;'</name>"));
     EXPECT_THAT(one,
                 testing::HasSubstr(
-                    "<name>A&amp;&lt;b&gt;\"</name><Point><coordinates>-180.000000,30.500000<"));
+                    "<name>A&amp;&lt;b&gt;'</name><Point><coordinates>-180.000000,30.500000<"));
     EXPECT_THAT(one, testing::Not(testing::HasSubstr("LineString")));
 
     const std::string chinese = KmlDocument(RunOf("点一,-30.1,190\n点二,0,-0.5"));

@@ -1,9 +1,9 @@
 #include "formats/plane_formats.h"
 
-#include <charconv>
 #include <cmath>
 #include <system_error>
 
+#include "fixed6.h"
 #include "geodesy/arithmetic_error.h"
 
 namespace wayfrel {
@@ -13,14 +13,15 @@ void AppendMillimetres(std::string& out, double value) {
     if (!std::isfinite(value)) {
         throw ArithmeticError(std::isnan(value) ? "invalid operation" : "overflow");
     }
-    char text[400];
-    const std::to_chars_result r =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
-    std::string_view written(text, static_cast<std::size_t>(r.ptr - text));
-    if (written.front() == '-' && written.find_first_not_of("0.", 1) == std::string_view::npos) {
-        written.remove_prefix(1);
+    char text[kFixed3Room];
+    const char* first = text;
+    const char* end = WriteFixed3(text, value);
+    // "-0.000" is written "0.000".
+    if (*first == '-' && std::string_view(first + 1, end).find_first_not_of("0.") ==
+                             std::string_view::npos) {
+        ++first;
     }
-    out.append(written);
+    out.append(first, end);
 }
 
 // The point-list reading's separators, as UTF-8.
@@ -76,41 +77,47 @@ std::string ListSafeName(std::string_view name) {
     return out;
 }
 
+std::string_view PlaneHeading(PlaneFormat format) {
+    return format == PlaneFormat::kCsv ? "name,x_north,y_east,h\r\n" : "";
+}
+
+void AppendPlaneRow(std::string& out, const PlaneRow& row, PlaneFormat format) {
+    switch (format) {
+        case PlaneFormat::kList:
+            AppendListName(out, row.name);
+            out.push_back(',');
+            AppendMillimetres(out, row.x);
+            out.push_back(',');
+            AppendMillimetres(out, row.y);
+            break;
+        case PlaneFormat::kCass:
+            AppendCassName(out, row.name);
+            out.append(",,");
+            AppendMillimetres(out, row.y);
+            out.push_back(',');
+            AppendMillimetres(out, row.x);
+            out.push_back(',');
+            AppendMillimetres(out, row.h);
+            break;
+        case PlaneFormat::kCsv:
+            AppendCsvName(out, row.name);
+            out.push_back(',');
+            AppendMillimetres(out, row.x);
+            out.push_back(',');
+            AppendMillimetres(out, row.y);
+            out.push_back(',');
+            AppendMillimetres(out, row.h);
+            break;
+    }
+    out.append("\r\n");
+}
+
 std::string FormatPlaneRows(std::span<const PlaneRow> rows, PlaneFormat format) {
     std::string out;
     out.reserve(rows.size() * 48 + 32);
-    if (format == PlaneFormat::kCsv) {
-        out.append("name,x_north,y_east,h\r\n");
-    }
+    out.append(PlaneHeading(format));
     for (const PlaneRow& row : rows) {
-        switch (format) {
-            case PlaneFormat::kList:
-                AppendListName(out, row.name);
-                out.push_back(',');
-                AppendMillimetres(out, row.x);
-                out.push_back(',');
-                AppendMillimetres(out, row.y);
-                break;
-            case PlaneFormat::kCass:
-                AppendCassName(out, row.name);
-                out.append(",,");
-                AppendMillimetres(out, row.y);
-                out.push_back(',');
-                AppendMillimetres(out, row.x);
-                out.push_back(',');
-                AppendMillimetres(out, row.h);
-                break;
-            case PlaneFormat::kCsv:
-                AppendCsvName(out, row.name);
-                out.push_back(',');
-                AppendMillimetres(out, row.x);
-                out.push_back(',');
-                AppendMillimetres(out, row.y);
-                out.push_back(',');
-                AppendMillimetres(out, row.h);
-                break;
-        }
-        out.append("\r\n");
+        AppendPlaneRow(out, row, format);
     }
     return out;
 }

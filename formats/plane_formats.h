@@ -40,6 +40,11 @@ enum class PlaneFormat {
 // Throws ArithmeticError for a non-finite coordinate.
 std::string FormatPlaneRows(std::span<const PlaneRow> rows, PlaneFormat format);
 
+// The same piece by piece: the heading line of `format` ("" but for CSV), and
+// one row appended to `out`.
+std::string_view PlaneHeading(PlaneFormat format);
+void AppendPlaneRow(std::string& out, const PlaneRow& row, PlaneFormat format);
+
 // A name as the point list writes it (kList above): every separator of the
 // point-list reading becomes "_".
 std::string ListSafeName(std::string_view name);

@@ -123,8 +123,11 @@ std::string WindowSettingsText(const WindowSettings& settings) {
 }
 
 WindowSettings LoadWindowSettings() {
+    return ReadWindowSettingsFile(WindowSettingsPath());
+}
+
+WindowSettings ReadWindowSettingsFile(const QString& path) {
     WindowSettings settings = DefaultWindowSettings();
-    const QString path = WindowSettingsPath();
     if (!QFileInfo(path).isFile()) {
         return settings;
     }

@@ -9,6 +9,8 @@
 #include "run/plane_point.h"
 #include "run/point_conversion.h"
 #include "text/number_field.h"
+#include "text/packed_angle_field.h"
+#include "text/quote.h"
 #include "text/point_list.h"
 
 namespace wayfrel {
@@ -54,13 +56,19 @@ std::variant<ConversionParameters, GenerateGpxStop> ReadParameters(const Generat
         }
         field.value = *value;
     }
+    if (auto problem = PackedAngleProblem("Lo", input.lo, parameters.lo)) {
+        return Stop(StopCause::ParameterNotNumber, std::move(cleanedList), input.lo, 0, 0, "Lo",
+                    std::move(*problem));
+    }
     return parameters;
 }
 
 }  // namespace
 
 GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOptions& options) {
-    CleanedList cleaned = NormaliseAndCleanUp(input.listText);
+    const ListKind kind =
+        input.system == Datum::kWgs84 ? ListKind::Degrees : ListKind::Plane;
+    CleanedList cleaned = NormaliseAndCleanUp(input.listText, kind);
     if (cleaned.lineCount == 0) {
         return Stop(StopCause::EmptyList, std::move(cleaned.text));
     }
@@ -68,7 +76,7 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOp
     // comma exactly when some line holds a separator next to other text.
     if (cleaned.text.find(',') == std::string::npos) {
         std::string normalised = input.listText;
-        TH(normalised);
+        TH(normalised, kind);
         return Stop(StopCause::NoComma, std::move(normalised));
     }
 
@@ -77,6 +85,19 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOp
         return std::move(*stop);
     }
     const ConversionParameters parameters = std::get<ConversionParameters>(parameterReading);
+    if (const std::size_t mixed = MixedSeparatorLine(input.listText); mixed > 0) {
+        const std::string_view text = input.listText;
+        std::size_t begin = 0;
+        for (std::size_t line = 1; line < mixed; ++line) {
+            begin = text.find_first_of("\r\n", begin);
+            begin += text.substr(begin, 2) == "\r\n" ? 2 : 1;
+        }
+        const std::string raw(text.substr(begin, text.find_first_of("\r\n", begin) - begin));
+        const std::size_t shown = CleanedIndexOf(text, mixed, kind) + 1;
+        return Stop(StopCause::NotNumber, std::move(cleaned.text), raw, shown, mixed, {},
+                    "用制表符或分号分隔，字段中却又有逗号（小数点请用“.”，同一行只用一种分隔符）：" +
+                        Quote(raw));
+    }
 
     const Ellipsoid* local = nullptr;
     if (input.system != Datum::kWgs84) {
@@ -100,7 +121,7 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOp
         std::string lineText(failure->line);  // before the list it points into moves away
         GenerateGpxStop stop =
             Stop(failure->cause, std::move(cleaned.text), std::move(lineText), failure->index + 1,
-                 InputLineNumber(input.listText, failure->index), {}, std::move(failure->detail));
+                 InputLineNumber(input.listText, failure->index, kind), {}, std::move(failure->detail));
         return stop;
     }
 

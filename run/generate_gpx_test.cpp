@@ -154,13 +154,15 @@ TEST(GenerateGpxTest, Wgs84InputIsWrittenAsTypedWithTheLongitudeFolded) {
     EXPECT_THAT(document, HasSubstr("<wpt lat=\"0.100000\" lon=\"-0.100000\"><name>R<"));
 }
 
-TEST(GenerateGpxTest, ApostrophesInNamesBecomeQuotationMarksEverywhere) {
+// A primed point keeps its name: "K1'" and "K1\"" are two points. The
+// apostrophe is plain XML text; the double quotation mark stays as typed.
+TEST(GenerateGpxTest, ApostrophesInNamesAreKeptEverywhere) {
     const std::string document =
-        Convert(Input("K1',30.5,114\r\nK2,30.6,114", Datum::kWgs84)).document;
-    EXPECT_THAT(document, HasSubstr("<wpt lat=\"30.500000\" lon=\"114.000000\"><name>K1\"<"));
-    EXPECT_THAT(document, HasSubstr("<rtept lat=\"30.500000\" lon=\"114.000000\"><name>K1\"<"));
-    EXPECT_THAT(document, HasSubstr("<rte><name>K1\" TO K2</name>"));
-    EXPECT_EQ(document.find('\''), std::string::npos);
+        Convert(Input("K1',30.5,114\r\nK2\",30.6,114", Datum::kWgs84)).document;
+    EXPECT_THAT(document, HasSubstr("<wpt lat=\"30.500000\" lon=\"114.000000\"><name>K1'<"));
+    EXPECT_THAT(document, HasSubstr("<rtept lat=\"30.500000\" lon=\"114.000000\"><name>K1'<"));
+    EXPECT_THAT(document, HasSubstr("<wpt lat=\"30.600000\" lon=\"114.000000\"><name>K2\"<"));
+    EXPECT_THAT(document, HasSubstr("<rte><name>K1' TO K2\"</name>"));
 }
 
 TEST(GenerateGpxTest, OnePointRouteRepeatsItsName) {
@@ -362,7 +364,9 @@ INSTANTIATE_TEST_SUITE_P(
                  StopCause::NotConvertible, "第1行无法转换（数值溢出或计算失败）：“P,1E999,2”",
                  "P,1E999,2", 1, 3, "P,1E999,2"},
         StopCase{"zone number of an absurd Y", Input("P,1e300,1e300"), StopCause::Implausible,
-                 "第1行Y值的带号1e+294不是3°带或6°带带号", "P,1e300,1e300", 1, 1, "P,1e300,1e300"}),
+                 "第1行Y值的带号1e+294不是3°带或6°带带号（13～23为6°带，24～45为3°带）："
+                 "“P,1e300,1e300”",
+                 "P,1e300,1e300", 1, 1, "P,1e300,1e300"}),
     [](const testing::TestParamInfo<StopCase>& info) {
         std::string name;
         for (const char c : std::string(info.param.what)) {

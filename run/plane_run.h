@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <optional>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geodesy/ellipsoid.h"
@@ -50,5 +52,44 @@ class PlaneRunError : public std::runtime_error {
 PlaneRunOutput RunToPlane(std::span<const WgsPoint> points, const Ellipsoid& local,
                           const ReverseParameters& parameters, double defaultHeight,
                           PlaneFormat format);
+
+// The reverse run point by point, for input that is read as it comes: the
+// conversion is prepared once, each Add converts one point and appends its row,
+// and the text grows in pieces of about 1 MiB (no copy of the whole text is
+// ever made, nor a list of the points kept). The bytes are those RunToPlane
+// writes for the same points.
+class PlaneRunWriter {
+  public:
+    // Throws PlaneRunError (index 0) when the meridian cannot be used.
+    PlaneRunWriter(const Ellipsoid& local, const ReverseParameters& parameters,
+                   double defaultHeight, PlaneFormat format);
+    ~PlaneRunWriter();
+    PlaneRunWriter(const PlaneRunWriter&) = delete;
+    PlaneRunWriter& operator=(const PlaneRunWriter&) = delete;
+
+    // Converts one point and writes its row. Throws PlaneRunError naming the
+    // point (its index: the number of points added before it); nothing is
+    // written then.
+    void Add(std::string_view name, double latitude, double longitude,
+             std::optional<double> height);
+
+    std::size_t pointCount() const { return count_; }
+    // Central meridians in order of first use, decimal degrees.
+    const std::vector<double>& meridians() const { return meridians_; }
+    // The text so far, in order: the pieces a writer takes one after the other.
+    std::vector<std::string_view> pieces() const;
+    std::size_t size() const;
+    // The whole text in one string (the pieces are released).
+    std::string TakeText();
+
+  private:
+    std::unique_ptr<Wgs84ToPlane> projection_;
+    double defaultHeight_;
+    PlaneFormat format_;
+    std::vector<std::string> pieces_;
+    std::size_t count_ = 0;
+    std::vector<double> meridians_;
+    double lastMeridian_ = 0.0;
+};
 
 }  // namespace wayfrel

@@ -74,6 +74,13 @@ std::optional<LineFailure> ConvertRange(
                 case FieldReading::NeitherNumber:
                     return fail(StopCause::NotNumber, NotNumberDetail(reading, fields, degrees));
             }
+            if (degrees && FieldCount(line) > 4) {
+                return fail(StopCause::NotNumber,
+                            "有" + std::to_string(FieldCount(line)) +
+                                "个字段，WGS-84点列表每行应为“点名,B,L[,H]”；度分秒请写作d°m′s″"
+                                "或d:m:s（用空格分开的“d m s”会被读成几个字段）：" +
+                                Quote(line));
+            }
             RunPoint& point = points[index - offset];
             LatLon position;
             if (local != nullptr) {

@@ -24,6 +24,9 @@ std::string StopMessage(const GenerateGpxStop& stop, std::size_t lineNumber) {
             return LineName(lineNumber) + "只有一个分隔符，缺少第二个坐标（每行应为：编号,X,Y）：" +
                    Quote(stop.lineText);
         case StopCause::ParameterNotNumber:
+            if (!stop.detail.empty()) {
+                return stop.detail;  // a number, but not one the parameter can be
+            }
             return "参数" + stop.parameter + "不是数字：" + Quote(stop.lineText);
         case StopCause::OutOfRange:
             return LineName(lineNumber) +

@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
             "“4+01,3500532,5,437330,5”"},
         TypedCase{
             "decimal comma in a spreadsheet row", Input("4+01\t3500532,5\t437330"), "",
-            "第1行东坐标5米不在100000～900000米之间，超出投影带（小数点请用“.”，逗号是分隔符）："
-            "“4+01,3500532,5,437330”"},
+            "第1行用制表符或分号分隔，字段中却又有逗号（小数点请用“.”，同一行只用一种分隔符）："
+            "“4+01\t3500532,5\t437330”"},
         // the zone number in Y sets the central meridian, whatever Lo says
         TypedCase{"Y with zone number",
                   Input("4+01,3500532,37437330", Datum::kBeijing1954, "117"), kFirstPoint,
@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "第1行的坐标像是WGS-84经纬度，而选择的是54或80平面坐标：“4+01,31.625215,110."
                   "339931”"},
         TypedCase{"X of 1e300", Input("4+01,1e300,437330"), "",
-                  "第1行X值1e+300米不在0～10000000米之间：“4+01,1e300,437330”"},
+                  "第1行X值1e+300米不在100000～6700000米之间（约北纬1°～60°，平面坐标系使用的范围）："
+                  "“4+01,1e300,437330”"},
         // degrees, minutes and seconds for WGS-84
         TypedCase{"WGS-84 degrees minutes seconds",
                   Input("4+01,31°37′30.774″,110°20′23.752″", Datum::kWgs84),
@@ -144,15 +145,23 @@ TEST(ZoneNumberTest, TheZonesMeridianReplacesLo) {
 }
 
 TEST(ZoneNumberTest, OtherZoneNumbersStop) {
+    // the message names the zone numbers there are and quotes the line
     EXPECT_EQ(StopOf(Input("A,3500000,500000\r\nP,3500000,12500000")),
-              "第2行Y值的带号12不是3°带或6°带带号");
-    EXPECT_EQ(StopOf(Input("P,3500000,46500000")), "第1行Y值的带号46不是3°带或6°带带号");
-    EXPECT_EQ(StopOf(Input("P,3500000,1000000")), "第1行Y值的带号1不是3°带或6°带带号");
+              "第2行Y值的带号12不是3°带或6°带带号（13～23为6°带，24～45为3°带）："
+              "“P,3500000,12500000”");
+    EXPECT_EQ(StopOf(Input("P,3500000,46500000")),
+              "第1行Y值的带号46不是3°带或6°带带号（13～23为6°带，24～45为3°带）："
+              "“P,3500000,46500000”");
+    EXPECT_EQ(StopOf(Input("P,3500000,1000000")),
+              "第1行Y值的带号1不是3°带或6°带带号（13～23为6°带，24～45为3°带）："
+              "“P,3500000,1000000”");
 }
 
-TEST(PlausibilityTest, EastingsFrom100000To900000AndXFrom0To10000000) {
+// X from about 1°N to 60°N, where the plane datums are used and the series
+// hold (at X = 9,000 km they are 221 m off).
+TEST(PlausibilityTest, EastingsFrom100000To900000AndXFrom100000To6700000) {
     for (const char* good : {"P,3500000,100000", "P,3500000,900000", "P,3500000,37100000",
-                             "P,0,500000", "P,10000000,500000"}) {
+                             "P,100000,500000", "P,6700000,500000"}) {
         EXPECT_THAT(DocumentOf(Input(good)), HasSubstr("<name>P</name>")) << good;
     }
     EXPECT_EQ(StopOf(Input("P,3500000,99999.9")),
@@ -161,10 +170,15 @@ TEST(PlausibilityTest, EastingsFrom100000To900000AndXFrom0To10000000) {
               "第1行东坐标900000.1米不在100000～900000米之间，超出投影带：“P,3500000,900000.1”");
     EXPECT_EQ(StopOf(Input("P,3500000,37900000.5")),
               "第1行东坐标900000.5米不在100000～900000米之间，超出投影带：“P,3500000,37900000.5”");
-    EXPECT_EQ(StopOf(Input("P,-0.1,500000")),
-              "第1行X值-0.1米不在0～10000000米之间：“P,-0.1,500000”");
-    EXPECT_EQ(StopOf(Input("P,10000000.1,500000")),
-              "第1行X值10000000.1米不在0～10000000米之间：“P,10000000.1,500000”");
+    EXPECT_EQ(StopOf(Input("P,99999.9,500000")),
+              "第1行X值99999.9米不在100000～6700000米之间（约北纬1°～60°，平面坐标系使用的范围）："
+              "“P,99999.9,500000”");
+    EXPECT_EQ(StopOf(Input("P,6700000.1,500000")),
+              "第1行X值6700000.1米不在100000～6700000米之间（约北纬1°～60°，平面坐标系使用的范围）："
+              "“P,6700000.1,500000”");
+    EXPECT_EQ(StopOf(Input("P,0,500000", Datum::kCgcs2000)),
+              "第1行X值0米不在100000～6700000米之间（约北纬1°～60°，平面坐标系使用的范围）："
+              "“P,0,500000”");
 }
 
 // The cleaned list the window shows follows the same rules; a second run

@@ -127,6 +127,10 @@ void CalculatorWindow::calculate() {
             for (std::size_t i = 0; i < results_.size(); ++i) {
                 results_[i]->setText(QString::fromStdString(outcome.results[i]));
             }
+            if (!outcome.warning.empty()) {
+                CurrentDialogs().showMessage(this, windowTitle(),
+                                             QString::fromStdString(outcome.warning));
+            }
             break;
     }
 }

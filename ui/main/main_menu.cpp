@@ -21,6 +21,7 @@
 #include "io/list_file.h"
 #include "io/text_decoding.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/progress.h"
 #include "ui/help/help_host.h"
 #include "ui/main/box_text.h"
 #include "ui/main/gpx_opening.h"
@@ -256,7 +257,15 @@ void MainMenu::openGpxFile() {
     choice.dy = controls_.dyEdit()->text();
     choice.dz = controls_.dzEdit()->text();
     choice.h = controls_.hEdit()->text();
-    const GpxOpening opening = OpenGpxForList(file.readAll(), QFileInfo(path).fileName(), choice);
+    // A large file is read piece by piece under a bar with 取消.
+    WorkProgress progress(window_, QStringLiteral("正在读取GPX文件“%1”…").arg(QFileInfo(path).fileName()));
+    const GpxOpening opening =
+        OpenGpxFileForList(file, QFileInfo(path).fileName(), choice,
+                           [&](qint64 done, qint64 total) { return progress.Step(done, total); });
+    progress.Finish();
+    if (opening.cancelled) {
+        return;
+    }
     if (!opening.error.isEmpty()) {
         CurrentDialogs().showMessage(window_, window_->windowTitle(), opening.error);
         return;
