@@ -36,7 +36,11 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
         palette.setColor(QPalette::Base, QColor(255, 192, 128));
         palette.setColor(QPalette::Text, Qt::black);
         result->setPalette(palette);
-        FitTextInField(*result, QStringLiteral("-12345.678"));
+        // Widest the fields allow, so every result shows whole; the tooltip
+        // repeats it for reading.
+        FitTextInField(*result, QString::fromLatin1(calculator::kLongestResult.data(),
+                                                    qsizetype(calculator::kLongestResult.size())));
+        connect(result, &QLineEdit::textChanged, result, &QLineEdit::setToolTip);
     }
     // Return in a field computes; Return on a button presses it; Escape is
     // "关  闭".

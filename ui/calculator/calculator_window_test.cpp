@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "calculator/calculator_core.h"
 #include "calculator/store_text.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/field_store_reader.h"
@@ -278,15 +279,33 @@ TEST_F(CalculatorWindowTest, HelpTwiceGivesOneHelpWindow) {
               help::kHelpText);
 }
 
-TEST_F(CalculatorWindowTest, ResultFieldsShowLargeNegativeShiftsWhole) {
+TEST_F(CalculatorWindowTest, ResultFieldsShowEveryResultWholeWithATooltip) {
     CalculatorWindow* form = Open();
+    // Results the checked fields can give, up to the longest of all.
+    const QStringList values = {QStringLiteral("0.000"), QStringLiteral("-12345.678"),
+                                QStringLiteral("-1810209.635"), QStringLiteral("-7328083.618"),
+                                QString::fromLatin1(calculator::kLongestResult.data(),
+                                                    qsizetype(calculator::kLongestResult.size()))};
     for (int number : {12, 13, 14}) {
         QLineEdit* result = Field(form, number);
-        result->setText(QStringLiteral("-12345.678"));
-        EXPECT_EQ(result->geometry(), QRect(200, 104 + 24 * (number - 12), 57, 25)) << number;
-        EXPECT_TRUE(testing_support::ShowsWhole(*result, result->text()))
-            << number << ": " << result->fontMetrics().horizontalAdvance(result->text())
-            << " px in " << testing_support::LineEditTextRoom(*result);
+        // Inside the window, clear of the buttons and of its dx/dy/dz label.
+        EXPECT_TRUE(form->rect().contains(result->geometry())) << number;
+        for (const char* button : {"Command1", "Command2", "Command3", "ApplyButton"}) {
+            EXPECT_FALSE(form->findChild<QPushButton*>(button)->geometry().intersects(
+                result->geometry()))
+                << number << " " << button;
+        }
+        auto* label = form->findChild<QLabel*>(QStringLiteral("Label1_%1").arg(number + 2));
+        EXPECT_FALSE(label->geometry().intersects(result->geometry())) << number;
+        for (const QString& value : values) {
+            result->setText(value);
+            EXPECT_TRUE(testing_support::ShowsWhole(*result, value))
+                << number << " " << value.toStdString() << ": "
+                << result->fontMetrics().horizontalAdvance(value) << " px in "
+                << testing_support::LineEditTextRoom(*result);
+            EXPECT_EQ(result->toolTip(), value) << number;
+        }
+        EXPECT_GE(result->font().pixelSize(), 9) << number << ": still readable";
     }
 }
 
