@@ -1,6 +1,7 @@
 #include "ui/main/box_text.h"
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <cstring>
 
@@ -39,6 +40,14 @@ std::string BoxTextCrLf(const QPlainTextEdit& box) {
     }
     text.resize(out);
     return text;
+}
+
+void ReplaceTextUndoably(QPlainTextEdit& box, const QString& text) {
+    QTextCursor cursor(box.document());
+    cursor.select(QTextCursor::Document);
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    cursor.insertText(lines);
 }
 
 }  // namespace wayfrel

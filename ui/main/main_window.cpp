@@ -26,6 +26,7 @@
 #include "ui/common/keyboard.h"
 #include "ui/common/screen_fit.h"
 #include "ui/main/artwork.h"
+#include "ui/main/box_text.h"
 #include "ui/main/datum_parameters.h"
 #include "ui/main/main_menu.h"
 #include "ui/main/output_box.h"
@@ -300,7 +301,7 @@ void MainWindow::runConversion() {
         // A list that is already clean comes back unchanged; keeping the box
         // as it is saves rebuilding a long list's lines.
         if (output->cleanedList != input.listText) {
-            controls_.pointListEdit()->setPlainText(FromUtf8(output->cleanedList));
+            ReplaceTextUndoably(*controls_.pointListEdit(), FromUtf8(output->cleanedList));
         }
         OutputBoxTexts shown =
             SplitForOutputBox(std::move(output->document), output->points.size());
@@ -312,7 +313,9 @@ void MainWindow::runConversion() {
     }
 
     const auto& stop = std::get<GenerateGpxStop>(result);
-    controls_.pointListEdit()->setPlainText(FromUtf8(stop.listSoFar));
+    if (stop.listSoFar != input.listText) {
+        ReplaceTextUndoably(*controls_.pointListEdit(), FromUtf8(stop.listSoFar));
+    }
     if (stop.shownLine > 0) {
         // Show the offending line selected while the message is read.
         const QTextBlock block = controls_.pointListEdit()->document()->findBlockByNumber(

@@ -486,6 +486,43 @@ TEST_F(MainWindowTest, ReturnInAParameterFieldRuns) {
     }
 }
 
+// The list box never breaks a line inside a number, and the run's clean-up of
+// it is an edit Ctrl+Z takes back (a stop's too).
+TEST_F(MainWindowTest, ListBoxDoesNotWrapAndTheRunsCleanUpIsUndone) {
+    EXPECT_EQ(box("Text1")->lineWrapMode(), QPlainTextEdit::NoWrap);
+    box("Text1")->setPlainText(
+        QStringLiteral("4+01 3500532.123456789 437329.9712345678 4+01 3500532.123456789"));
+    EXPECT_EQ(box("Text1")->document()->lineCount(), 1);
+
+    struct Case {
+        const char* what;
+        QString typed;
+        const char* cleaned;
+    };
+    const Case cases[] = {
+        {"run", QStringLiteral("A 3500532 437330\n\nB\t3500386\t437366\n"),
+         "A,3500532,437330\r\nB,3500386,437366"},
+        {"stop", QStringLiteral("A 3500532 437330\n\nB 3500386\n"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box("Text1")->setPlainText(c.typed);
+        const std::string typed = text("Text1");
+        dialogs.messages.clear();
+        click("Command1");
+        if (c.cleaned != nullptr) {
+            EXPECT_EQ(text("Text1"), c.cleaned);
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+        } else {
+            EXPECT_EQ(dialogs.messages.size(), 1);
+        }
+        EXPECT_NE(text("Text1"), typed);
+        box("Text1")->setFocus();
+        QTest::keyClick(box("Text1"), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(text("Text1"), typed);
+    }
+}
+
 TEST_F(MainWindowTest, ChinesePointNamesAreSavedAsUtf8) {
     box("Text1")->setPlainText(QStringLiteral("测点1\t3500532\t437330\r\n测点2\t3500386\t437366"));
     click("Command1");
