@@ -109,7 +109,8 @@ void CalculatorWindow::restoreFields() {
 void CalculatorWindow::calculate() {
     calculator::Fields fields;
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
-        fields[i] = inputs_[i]->text().toStdString();
+        // A typographic minus or full-width digits read as what they are.
+        fields[i] = PlainNumberText(inputs_[i]->text().toStdString());
     }
     const char* datumCode = bj54Option()->isChecked()   ? "54"
                             : xa80Option()->isChecked() ? "80"

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "calculator/calculator_core.h"
+#include "geodesy/arithmetic_error.h"
 #include "calculator/store_text.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/field_store_reader.h"
@@ -165,12 +166,14 @@ TEST_F(CalculatorWindowTest, ComputationFailureKeepsResultsAndWindowUsable) {
     CalculatorWindow* form = Open();
     Type(form, kExample);
     Click(form, "Command1");
-    Field(form, 6)->setText("1e308");  // seconds too large to scale
+    form->setSolverForTest([](double, double, double, double, double, double, double, double&,
+                              double&, double&,
+                              std::string_view) { throw ArithmeticError("division by zero"); });
     Click(form, "Command1");
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("计算失败")));
     EXPECT_EQ(Results(form), (QStringList{"78.268", "-94.685", "-57.174"}));
-    Field(form, 6)->setText("30.774");
+    form->setSolverForTest({});
     Field(form, 3)->setText("2500");
     Click(form, "Command1");
     EXPECT_NE(Field(form, 14)->text(), QStringLiteral("-57.174"));

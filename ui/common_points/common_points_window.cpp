@@ -29,6 +29,22 @@
 namespace wayfrel {
 namespace {
 
+// The column a row's reason is about: the reason starts with the field's
+// name ("X不是数字：…", "Y的带号…"); a wrong field count is the row's.
+int BadColumn(const std::string& reason) {
+    const std::pair<std::string_view, int> names[] = {
+        {"H84", CommonPointsWindow::kH84}, {"X", CommonPointsWindow::kX},
+        {"Y", CommonPointsWindow::kY},     {"H", CommonPointsWindow::kH},
+        {"B", CommonPointsWindow::kB},     {"L", CommonPointsWindow::kL},
+    };
+    for (const auto& [name, column] : names) {
+        if (std::string_view(reason).starts_with(name)) {
+            return column;
+        }
+    }
+    return CommonPointsWindow::kName;
+}
+
 const QColor kBlunderColour(255, 176, 176);
 constexpr int kStartRows = 8;
 
@@ -205,7 +221,7 @@ void CommonPointsWindow::compute() {
         if (const auto* reason = std::get_if<std::string>(&reading)) {
             CurrentDialogs().showMessage(this, title,
                                          QStringLiteral("第%1行").arg(row + 1) + FromUtf8(*reason));
-            ui_->table->setCurrentCell(row, kName);
+            ui_->table->setCurrentCell(row, BadColumn(*reason));
             ui_->table->setFocus();
             return;
         }

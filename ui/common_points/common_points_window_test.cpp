@@ -131,14 +131,30 @@ TEST_F(CommonPointsWindowTest, TheMovedPointIsMarkedAndUncheckingItLeavesItOut) 
     EXPECT_TRUE(window_.resultText().contains("G4（未用）"));
 }
 
-TEST_F(CommonPointsWindowTest, ABadCellNamesItsRowAndComputesNothing) {
-    paste({"A\t3500532\t437330\t2600\t31.6\t110.3\t2580",
-           "B\t35o0000\t437330\t2600\t31.6\t110.3\t0"});
-    click("computeButton");
-    ASSERT_EQ(dialogs_.messages.size(), 1);
-    EXPECT_EQ(dialogs_.messages[0], "第2行X不是数字：“35o0000”");
-    EXPECT_EQ(cell(0, Window::kNorth), "");
-    EXPECT_FALSE(window_.findChild<QPushButton*>("applyButton")->isEnabled());
+// The message names the row and the field; the bad cell itself is selected.
+TEST_F(CommonPointsWindowTest, ABadCellNamesItsRowIsSelectedAndComputesNothing) {
+    const struct {
+        const char* row2;
+        const char* message;
+        int column;
+    } cases[] = {
+        {"B\t35o0000\t437330\t2600\t31.6\t110.3\t0", "第2行X不是数字：“35o0000”", Window::kX},
+        {"B\t3500000\t4373x0\t2600\t31.6\t110.3\t0", "第2行Y不是数字：“4373x0”", Window::kY},
+        {"B\t3500000\t437330\t2600\t31.6\t110.3\th", "第2行H84不是数字：“h”", Window::kH84},
+        {"B\t3500000\t437330\t26o0\t31.6\t110.3\t0", "第2行H不是数字：“26o0”", Window::kH},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row2);
+        dialogs_.messages.clear();
+        paste({"A\t3500532\t437330\t2600\t31.6\t110.3\t2580", c.row2});
+        click("computeButton");
+        ASSERT_EQ(dialogs_.messages.size(), 1);
+        EXPECT_EQ(dialogs_.messages[0], c.message);
+        EXPECT_EQ(table().currentRow(), 1);
+        EXPECT_EQ(table().currentColumn(), c.column);
+        EXPECT_EQ(cell(0, Window::kNorth), "");
+        EXPECT_FALSE(window_.findChild<QPushButton*>("applyButton")->isEnabled());
+    }
 }
 
 TEST_F(CommonPointsWindowTest, ApplyingSetsTheMainWindowsBoxesAndTheSevenParameterStrip) {

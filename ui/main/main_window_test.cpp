@@ -654,14 +654,62 @@ TEST_F(MainWindowTest, ReturnOrEnterPressesTheFocusedButton) {
     EXPECT_EQ(text("Text2"), FixtureDocument("sample-bj54.gpx"));
 }
 
-TEST_F(MainWindowTest, AParameterThatIsNoNumberGetsTheFocusWithItsTextSelected) {
+// A parameter box's text: read as what it plainly is (a typographic minus,
+// full-width digits), or refused with what is wrong (a decimal comma, a range)
+// and the box focused with its text selected.
+TEST_F(MainWindowTest, ParameterBoxesReadPlainNumbersAndSayWhatIsWrong) {
     showActive();
-    child<QLineEdit>("Text5")->setText(QStringLiteral("-110,5"));
-    click("Command1");
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages.front(), QStringLiteral("参数dy不是数字：“-110,5”"));
-    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>("Text5"));
-    EXPECT_EQ(child<QLineEdit>("Text5")->selectedText(), QStringLiteral("-110,5"));
+    const auto typographic = [](QString text) { return text.replace(u'-', QChar(0x2212)); };
+    const auto fullWidth = [](QString text) {
+        for (QChar& c : text) {
+            if (c.isDigit()) {
+                c = QChar(0xFF10 + c.digitValue());
+            } else if (c == u'.') {
+                c = QChar(0xFF0E);
+            }
+        }
+        return text;
+    };
+    const struct {
+        const char* box;
+        std::function<QString(QString)> typed;  // from the box's default text
+        const char* message;                    // none: the sample's document
+    } cases[] = {
+        {"Text5", typographic, nullptr},
+        {"Text6", typographic, nullptr},
+        {"Text4", fullWidth, nullptr},
+        {"Text3", fullWidth, nullptr},
+        {"Text5", [](QString) { return QStringLiteral("-110,5"); },
+         "参数dy不是数字：“-110,5”，请用小数点"},
+        {"Text4", [](QString) { return QStringLiteral("78，268"); },
+         "参数dx不是数字：“78，268”，请用小数点"},
+        {"Text7", [](QString) { return QStringLiteral("1e30"); },
+         "参数H超出范围：“1e30”，应在-1000～10000米之间"},
+        {"Text6", [](QString) { return QStringLiteral("-20000"); },
+         "参数dz超出范围：“-20000”，应在-10000～10000米之间"},
+        {"Text3", [](QString) { return QStringLiteral("1e30"); },
+         "参数Lo超出范围：“1e30”，应在0～180度之间"},
+        {"Text5", [](QString) { return QStringLiteral("abc"); }, "参数dy不是数字：“abc”"},
+    };
+    for (const auto& c : cases) {
+        QLineEdit* field = child<QLineEdit>(c.box);
+        const QString before = field->text();
+        const QString typed = c.typed(before);
+        SCOPED_TRACE(typed.toStdString());
+        dialogs.messages.clear();
+        field->setText(typed);
+        click("Command1");
+        if (c.message == nullptr) {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+            EXPECT_EQ(text("Text2"), FixtureDocument("sample-bj54.gpx"));
+        } else {
+            ASSERT_EQ(dialogs.messages.size(), 1);
+            EXPECT_EQ(dialogs.messages.front(), QString::fromUtf8(c.message));
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            EXPECT_EQ(field->selectedText(), typed);
+        }
+        field->setText(before);
+    }
 }
 
 // Up to 381 points the document is in the output box; beyond, the box warns
