@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QRadioButton>
 #include <optional>
 
 #include "text/number_field.h"
@@ -48,6 +49,9 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
         PressOnReturn(*input, *calculateButton());
     }
     PressButtonsOnEnter(*this);
+    for (QRadioButton* option : findChildren<QRadioButton*>()) {
+        MarkFocusClearly(*option);
+    }
     CloseOnEscape(*this, closeButton());
     OpenHelpOnF1(*this, help::Section::kCalculator);
     KeepOnScreen(*this);

@@ -245,5 +245,13 @@ TEST_F(CommonPointsWindowTest, TheTableSavedAsCsvLoadsBackWithItsChoices) {
     EXPECT_EQ(loaded->item(3, Window::kName)->text(), "G4");
 }
 
+TEST_F(CommonPointsWindowTest, EscapeClosesTheWindow) {
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    table().setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window_.isVisible());
+}
+
 }  // namespace
 }  // namespace wayfrel

@@ -380,7 +380,7 @@ TEST(GpxOpeningText, MeridiansAreWrittenInDegreesMinutesSeconds) {
 TEST_F(MainMenuTest, Cgcs2000OptionFitsTheFrameAndStartsWithoutShift) {
     auto* option = child<QRadioButton>("Option4");
     ASSERT_NE(option, nullptr);
-    EXPECT_EQ(option->text(), "CGCS2000");
+    EXPECT_EQ(option->text(), "CGCS2000坐标");
     EXPECT_EQ(option->parentWidget(), child<QWidget>("Frame1"));
     EXPECT_TRUE(child<QWidget>("Frame1")->rect().contains(option->geometry()));
     for (const char* other : {"Option1", "Option2", "Option3"}) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -92,6 +94,23 @@ TEST_F(MainWindowPreviewTest, ARunOffersThePreviewInFreeSpace) {
     form.findChild<QAction*>("actionPreview")->trigger();  // 工具 → 点位预览, the same window
     EXPECT_TRUE(preview()->isVisible());
     EXPECT_EQ(preview()->canvas().data()->size(), 15u);
+}
+
+// The keyboard all the way: Tab from H reaches 点位预览, Return opens the
+// preview, Escape closes it.
+TEST_F(MainWindowPreviewTest, TabReachesTheOfferReturnOpensItEscapeClosesThePreview) {
+    run();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* h = form.findChild<QLineEdit*>("Text7");
+    h->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(h, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), offer());
+    QTest::keyClick(offer(), Qt::Key_Return);
+    ASSERT_NE(preview(), nullptr);
+    ASSERT_TRUE(preview()->isVisible());
+    QTest::keyClick(preview(), Qt::Key_Escape);
+    EXPECT_FALSE(preview() != nullptr && preview()->isVisible());
 }
 
 TEST_F(MainWindowPreviewTest, DoubleClickingAPointSelectsItsLineInThePointList) {

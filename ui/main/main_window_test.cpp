@@ -166,8 +166,8 @@ TEST_F(MainWindowTest, OpensWithTheLayoutCaptionsAndDefaults) {
          "输入平面坐标（54、80或2000）时，Y值可以带带号（如37437330），也可以不带"},
         {"Label1", {120, 120, 1935, 255}, kHeaderXY, ""},
         {"Frame1", {4920, 6780, 5775, 615}, "选择坐标系", ""},
-        {"Option3", {1440, 240, 1410, 255}, "WGS-84坐标", ""},
-        {"Option1", {120, 240, 1200, 255}, "BJ-54坐标", ""},
+        {"Option3", {1290, 240, 1410, 255}, "WGS-84坐标", ""},
+        {"Option1", {60, 240, 1200, 255}, "BJ-54坐标", ""},
         {"Label2", {2160, 6975, 375, 255}, "Lo", ""},
         {"Label3", {3600, 6840, 375, 255}, "dx", "参数和GPS一致"},
         {"Label4", {3600, 7200, 375, 255}, "dy", "参数和GPS一致"},
@@ -176,8 +176,8 @@ TEST_F(MainWindowTest, OpensWithTheLayoutCaptionsAndDefaults) {
         {"Text4", {4080, 6840, 615, 270}, "-6", ""},
         {"Text5", {4080, 7200, 615, 270}, "-110", ""},
         {"Text6", {4080, 7560, 615, 270}, "-48", ""},
-        {"Option2", {2970, 240, 1260, 255}, "XA-80坐标", ""},
-        {"Option4", {4350, 240, 1320, 255}, "CGCS2000", ""},
+        {"Option2", {2730, 240, 1260, 255}, "XA-80坐标", ""},
+        {"Option4", {4020, 240, 1695, 255}, "CGCS2000坐标", ""},
         {"Label6", {2160, 7440, 375, 255}, "H", ""},
         {"Text7", {2640, 7440, 615, 270}, "2600", ""},
         {"Frame2", {120, 6960, 1815, 975}, "求解DxDyDz", ""},
@@ -632,13 +632,23 @@ TEST_F(MainWindowTest, ParameterBoxesShowANegativeNumberWhole) {
     }
 }
 
-TEST_F(MainWindowTest, OptionButtonsShowTheLayoutsCyan) {
-    for (const char* name : {"Option1", "Option2", "Option3"}) {
+TEST_F(MainWindowTest, OptionButtonsShowTheLayoutsCyanAndAClearFocusFrame) {
+    showActive();
+    for (const char* name : {"Option1", "Option2", "Option3", "Option4"}) {
+        SCOPED_TRACE(name);
         QRadioButton* option = child<QRadioButton>(name);
-        const QImage image = option->grab().toImage();
-        // The right edge, past the caption.
-        EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() / 2), QColor(0, 255, 255))
-            << name;
+        child<QPushButton>("Command1")->setFocus();
+        QImage image = option->grab().toImage();
+        // The right edge, past the caption; the left edge unframed.
+        EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() / 2), QColor(0, 255, 255));
+        EXPECT_EQ(image.pixelColor(0, image.height() / 2), QColor(0, 255, 255));
+        // Focused: a black frame all round.
+        option->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(option->hasFocus());
+        image = option->grab().toImage();
+        EXPECT_EQ(image.pixelColor(0, image.height() / 2), QColor(Qt::black));
+        EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() / 2), QColor(Qt::black));
+        EXPECT_EQ(image.pixelColor(image.width() / 2, 0), QColor(Qt::black));
     }
 }
 
