@@ -34,6 +34,18 @@ std::string ConvertOptions(const SevenParameters& p, ShiftModelKind model) {
     return line;
 }
 
+std::string ParameterTable(const SevenParameters& p, ShiftModelKind model) {
+    std::string names = "dx (m)\tdy (m)\tdz (m)";
+    std::string values = FormatFixed(p.dx, 3) + "\t" + FormatFixed(p.dy, 3) + "\t" +
+                         FormatFixed(p.dz, 3);
+    if (model == ShiftModelKind::kSevenParameters) {
+        names += "\trx (″)\try (″)\trz (″)\t尺度 (ppm)";
+        values += "\t" + FormatFixed(p.rx, 4) + "\t" + FormatFixed(p.ry, 4) + "\t" +
+                  FormatFixed(p.rz, 4) + "\t" + FormatFixed(p.ppm, 3);
+    }
+    return names + "\n" + values;
+}
+
 std::string CommonPointReport(std::span<const CommonPoint> points,
                               const CommonPointSolution& solution) {
     std::string text = ConvertOptions(solution.parameters, solution.model) + "\n";

@@ -93,6 +93,18 @@ TEST_F(CommonPointsWindowTest, ThreePastedRowsAreComputedIntoTheResidualColumns)
     click("copyButton");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), window_.resultText());
     EXPECT_TRUE(window_.resultText().contains("\nG2\t0.000\t0.000\t0.000\t0.000\t0.000\n"));
+    // The box shows the parameters as a labelled table with units; "复制为命令"
+    // copies them as the command's options.
+    const QString box = window_.findChild<QPlainTextEdit*>("resultText")->toPlainText();
+    EXPECT_TRUE(box.startsWith("dx (m)\tdy (m)\tdz (m)\n-15.200\t-120.400\t-40.600\n"))
+        << box.toStdString();
+    EXPECT_FALSE(box.contains("--dx"));
+    click("copyCommandButton");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "--dx -15.200 --dy -120.400 --dz -40.600");
+    // Every residual heading has its unit.
+    for (int column = Window::kNorth; column <= Window::kLeftOut; ++column) {
+        EXPECT_TRUE(table().horizontalHeaderItem(column)->text().endsWith("(m)")) << column;
+    }
 }
 
 TEST_F(CommonPointsWindowTest, TheMovedPointIsMarkedAndUncheckingItLeavesItOut) {
@@ -129,6 +141,9 @@ TEST_F(CommonPointsWindowTest, TheMovedPointIsMarkedAndUncheckingItLeavesItOut) 
     EXPECT_TRUE(report.contains(" --rx 1.200")) << report.toStdString();
     EXPECT_TRUE(report.contains(" --ppm 3.49")) << report.toStdString();
     EXPECT_TRUE(window_.resultText().contains("G4（未用）"));
+    const QString box = window_.findChild<QPlainTextEdit*>("resultText")->toPlainText();
+    EXPECT_TRUE(box.startsWith("dx (m)\tdy (m)\tdz (m)\trx (″)\try (″)\trz (″)\t尺度 (ppm)\n-15.20"))
+        << box.toStdString();
 }
 
 // The message names the row and the field; the bad cell itself is selected.

@@ -54,7 +54,10 @@ QByteArray LegacyBytes(const QString& text) {
 QString AboutText() {
     return QStringLiteral(
                "Wayfrel %1\n"
-               "北京54、西安80、CGCS2000高斯平面坐标与WGS-84坐标的转换，GPX文件的生成。\n"
+               // Broken where a surveyor would pause: the message box wraps a
+               // long line at its own width and left "成。" alone.
+               "北京54、西安80、CGCS2000高斯平面坐标\n"
+               "与WGS-84坐标的转换，GPX文件的生成。\n"
                "\n"
                "使用的程序库及其许可证：\n"
                "Qt %2 — GNU LGPL 第3版（LGPLv3）\n"
