@@ -58,4 +58,14 @@ bool FitTextInField(QLineEdit& edit, const QString& sample) {
     }
 }
 
+void ShrinkFontWhenNeeded(QLineEdit& edit) {
+    const QFont base = edit.font();
+    const auto fit = [&edit, base](const QString& text) {
+        edit.setFont(base);
+        FitTextInField(edit, text);  // the border always; the font only if needed
+    };
+    fit(edit.text());
+    QObject::connect(&edit, &QLineEdit::textChanged, &edit, fit);
+}
+
 }  // namespace wayfrel

@@ -13,4 +13,9 @@ namespace wayfrel {
 // whether it fits (at 7 pixels it gives up).
 bool FitTextInField(QLineEdit& edit, const QString& sample);
 
+// Keeps whatever `edit` holds whole: its font stays the one it has now while
+// the text fits, and is made smaller (FitTextInField) only for a text that
+// does not.
+void ShrinkFontWhenNeeded(QLineEdit& edit);
+
 }  // namespace wayfrel

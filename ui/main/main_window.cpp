@@ -100,8 +100,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
     }
 
     // The option buttons paint their Button role; the layout's cyan is on
-    // Window, so that is the role they paint. The 41-px parameter boxes show a
-    // number such as "-123.456" whole.
+    // Window, so that is the role they paint. The 41-px parameter boxes show
+    // any number whole, at the window's font while it fits.
     for (QRadioButton* option : {controls_.bj54Option(), controls_.xa80Option(),
                                  controls_.wgs84Option(), controls_.cgcs2000Option()}) {
         option->setBackgroundRole(QPalette::Window);
@@ -109,7 +109,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
     }
     for (QLineEdit* parameter : {controls_.loEdit(), controls_.dxEdit(), controls_.dyEdit(),
                                  controls_.dzEdit(), controls_.hEdit()}) {
-        FitTextInField(*parameter, QStringLiteral("-123.456"));
+        ShrinkFontWhenNeeded(*parameter);
     }
     PressButtonsOnEnter(*this);
     controls_.pointListEdit()->setToolTip(

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -624,6 +625,10 @@ TEST_F(MainWindowTest, CalculatorAndEndButtonsAskTheApplication) {
 TEST_F(MainWindowTest, ParameterBoxesShowANegativeNumberWhole) {
     for (const char* name : {"Text3", "Text4", "Text5", "Text6", "Text7"}) {
         QLineEdit* field = child<QLineEdit>(name);
+        // A short number keeps the window's font; only a long one is shrunk.
+        field->setText(QStringLiteral("111"));
+        EXPECT_EQ(QFontInfo(field->font()).pixelSize(), QFontInfo(form.font()).pixelSize())
+            << name;
         field->setText(QStringLiteral("-123.456"));
         EXPECT_EQ(field->width(), 41) << name;
         EXPECT_TRUE(testing_support::ShowsWhole(*field, field->text()))
