@@ -51,6 +51,7 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
     PressButtonsOnEnter(*this);
     for (QRadioButton* option : findChildren<QRadioButton*>()) {
         MarkFocusClearly(*option);
+        FitCaption(*option);  // "2000坐标" stays clear of 计  算 at any scale
     }
     CloseOnEscape(*this, closeButton());
     OpenHelpOnF1(*this, help::Section::kCalculator);

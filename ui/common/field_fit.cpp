@@ -1,5 +1,6 @@
 #include "field_fit.h"
 
+#include <QAbstractButton>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -66,6 +67,15 @@ void ShrinkFontWhenNeeded(QLineEdit& edit) {
     };
     fit(edit.text());
     QObject::connect(&edit, &QLineEdit::textChanged, &edit, fit);
+}
+
+void FitCaption(QAbstractButton& button) {
+    QFont font = button.font();
+    int pixels = QFontInfo(font).pixelSize();
+    while (button.sizeHint().width() > button.width() && pixels > kSmallestPixels) {
+        font.setPixelSize(--pixels);
+        button.setFont(font);
+    }
 }
 
 }  // namespace wayfrel

@@ -106,6 +106,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
                                  controls_.wgs84Option(), controls_.cgcs2000Option()}) {
         option->setBackgroundRole(QPalette::Window);
         MarkFocusClearly(*option);
+        FitCaption(*option);
     }
     for (QLineEdit* parameter : {controls_.loEdit(), controls_.dxEdit(), controls_.dyEdit(),
                                  controls_.dzEdit(), controls_.hEdit()}) {
