@@ -36,14 +36,25 @@ std::string ConvertOptions(const SevenParameters& p, ShiftModelKind model) {
 
 std::string ParameterTable(const SevenParameters& p, ShiftModelKind model) {
     std::string names = "dx (m)\tdy (m)\tdz (m)";
-    std::string values = FormatFixed(p.dx, 3) + "\t" + FormatFixed(p.dy, 3) + "\t" +
-                         FormatFixed(p.dz, 3);
+    std::string values;
+    const auto add = [&values](double value, int decimals) {
+        if (!values.empty()) {
+            values.push_back('\t');
+        }
+        values.append(FormatFixed(value, decimals));
+    };
+    add(p.dx, 3);
+    add(p.dy, 3);
+    add(p.dz, 3);
     if (model == ShiftModelKind::kSevenParameters) {
-        names += "\trx (″)\try (″)\trz (″)\t尺度 (ppm)";
-        values += "\t" + FormatFixed(p.rx, 4) + "\t" + FormatFixed(p.ry, 4) + "\t" +
-                  FormatFixed(p.rz, 4) + "\t" + FormatFixed(p.ppm, 3);
+        names.append("\trx (″)\try (″)\trz (″)\t尺度 (ppm)");
+        add(p.rx, 4);
+        add(p.ry, 4);
+        add(p.rz, 4);
+        add(p.ppm, 3);
     }
-    return names + "\n" + values;
+    names.push_back('\n');
+    return names.append(values);
 }
 
 std::string CommonPointReport(std::span<const CommonPoint> points,

@@ -49,8 +49,9 @@ std::optional<std::string> NotANumberDetail(const char* label, const std::string
     const std::string head = std::string("参数") + label;
     for (std::string_view comma : {std::string_view(","), std::string_view("\xEF\xBC\x8C")}) {
         if (const std::size_t at = plain.find(comma); at != std::string::npos) {
-            std::string pointed = plain;
-            pointed.replace(at, comma.size(), ".");
+            std::string pointed;
+            pointed.append(plain, 0, at).push_back('.');
+            pointed.append(plain, at + comma.size());
             if (ReadNumberField(pointed)) {
                 return head + "不是数字：" + Quote(text) + "，请用小数点";
             }
