@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "calculator/calculator_core.h"
 #include "geodesy/arithmetic_error.h"
@@ -278,8 +279,11 @@ TEST_F(CalculatorWindowTest, HelpTwiceGivesOneHelpWindow) {
     ASSERT_NE(HelpHost::Window(), nullptr);
     EXPECT_TRUE(HelpHost::Window()->isVisible());
     EXPECT_EQ(HelpHost::Window()->parentWidget(), nullptr);
-    EXPECT_EQ(HelpHost::Window()->findChild<QLabel*>("Label1")->text().toStdString(),
-              help::kHelpText);
+    // Its own section: the calculator's text as it always was.
+    EXPECT_EQ(HelpHost::Window()->currentSection(), help::Section::kCalculator);
+    const QString text = QString::fromUtf8(help::kHelpText.data(), help::kHelpText.size());
+    EXPECT_EQ(HelpHost::Window()->sectionText()->toPlainText(),
+              QString(text).replace(QStringLiteral("\r\n"), "\n"));
 }
 
 TEST_F(CalculatorWindowTest, ResultFieldsShowEveryResultWholeWithATooltip) {
