@@ -219,7 +219,9 @@ TEST_F(MainWindowTest, OpensWithTheLayoutCaptionsAndDefaults) {
 
     auto background = [&](const char* name) {
         QWidget* w = child<QWidget>(name);
-        EXPECT_TRUE(w->autoFillBackground()) << name;
+        // An option button with its focus frame paints its background through
+        // the style sheet.
+        EXPECT_TRUE(w->autoFillBackground() || w->testAttribute(Qt::WA_StyledBackground)) << name;
         return w->palette().color(QPalette::Window);
     };
     EXPECT_EQ(background("Frame2"), QColor(255, 192, 192));
@@ -461,7 +463,12 @@ TEST_F(MainWindowTest, NoStaleDocumentIsSaved) {
         SCOPED_TRACE(c.change);
         // A good run first: its document can be saved.
         box("Text1")->setPlainText(QStringLiteral("4+01,3500532,437330\n4+02,3500386,437366"));
-        child<QLineEdit>("Text6")->setText(QStringLiteral("-48"));
+        const std::pair<const char*, const char*> parameters[] = {
+            {"Text3", "111"}, {"Text4", "-6"}, {"Text5", "-110"}, {"Text6", "-48"},
+            {"Text7", "2600"}};
+        for (const auto& [name, value] : parameters) {
+            child<QLineEdit>(name)->setText(QString::fromLatin1(value));
+        }
         QTest::mouseClick(child<QRadioButton>("Option1"), Qt::LeftButton);
         click("Command1");
         ASSERT_NE(saveTo(QStringLiteral("good-%1.gpx").arg(n)), "<unreadable>");
