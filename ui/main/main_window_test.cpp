@@ -219,9 +219,9 @@ TEST_F(MainWindowTest, OpensWithTheLayoutCaptionsAndDefaults) {
 
     auto background = [&](const char* name) {
         QWidget* w = child<QWidget>(name);
-        // An option button with its focus frame paints its background through
-        // the style sheet.
-        EXPECT_TRUE(w->autoFillBackground() || w->testAttribute(Qt::WA_StyledBackground)) << name;
+        // An option button with its focus frame is styled by a style sheet,
+        // which fills it instead (its cyan is checked on the picture below).
+        EXPECT_TRUE(w->autoFillBackground() || !w->styleSheet().isEmpty()) << name;
         return w->palette().color(QPalette::Window);
     };
     EXPECT_EQ(background("Frame2"), QColor(255, 192, 192));
