@@ -108,6 +108,8 @@ TEST_F(MainWindowPreviewTest, TabReachesTheOfferAndEscapeClosesThePreview) {
     emit offer()->linkActivated(QStringLiteral("preview"));
     ASSERT_NE(preview(), nullptr);
     ASSERT_TRUE(preview()->isVisible());
+    preview()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview()));
     QTest::keyClick(preview(), Qt::Key_Escape);
     EXPECT_FALSE(preview() != nullptr && preview()->isVisible());
 }
