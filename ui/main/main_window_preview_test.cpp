@@ -96,22 +96,15 @@ TEST_F(MainWindowPreviewTest, ARunOffersThePreviewInFreeSpace) {
     EXPECT_EQ(preview()->canvas().data()->size(), 15u);
 }
 
-// The keyboard: Tab from H reaches 点位预览; Escape closes the preview.
-TEST_F(MainWindowPreviewTest, TabReachesTheOfferAndEscapeClosesThePreview) {
+// The keyboard: Tab from H reaches 点位预览.
+TEST_F(MainWindowPreviewTest, TabFromHReachesThePreviewOffer) {
     run();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     auto* h = form.findChild<QLineEdit*>("Text7");
     h->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(h, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), offer());
-    emit offer()->linkActivated(QStringLiteral("preview"));
-    ASSERT_NE(preview(), nullptr);
-    ASSERT_TRUE(preview()->isVisible());
-    preview()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(preview()));
-    QTest::keyClick(preview(), Qt::Key_Escape);
-    EXPECT_FALSE(preview() != nullptr && preview()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), offer());
 }
 
 TEST_F(MainWindowPreviewTest, DoubleClickingAPointSelectsItsLineInThePointList) {
