@@ -83,6 +83,36 @@ void BM_DrawPreviewScattered(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPreviewScattered)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One wheel step as the window shows it: zoom by a notch about a point of the
+// picture, then the widget's repaint (what the user waits for). Zooming in and
+// out by turns keeps the view where it was.
+void WheelSteps(benchmark::State& state, std::shared_ptr<const wayfrel::PreviewData> data) {
+    wayfrel::PreviewCanvas canvas;
+    canvas.resize(1000, 700);
+    canvas.setData(std::move(data));
+    QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    canvas.QWidget::render(&image);  // the window as it opens
+    const QPointF anchor(420.0, 330.0);
+    bool in = true;
+    for (auto _ : state) {
+        canvas.zoomAt(anchor, in ? 1.2 : 1.0 / 1.2);
+        in = !in;
+        canvas.QWidget::render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["points"] = static_cast<double>(canvas.data()->size());
+}
+
+void BM_WheelStepTraverse(benchmark::State& state) {
+    WheelSteps(state, Data(TraverseListText(kPoints)));
+}
+BENCHMARK(BM_WheelStepTraverse)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WheelStepScattered(benchmark::State& state) {
+    WheelSteps(state, Data(wayfrel::bench::InZoneListText(kPoints)));
+}
+BENCHMARK(BM_WheelStepScattered)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // What opening the preview costs before the first draw: the positions and the
 // far points.
 void BM_PreparePreview(benchmark::State& state) {

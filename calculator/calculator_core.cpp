@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "geodesy/arithmetic_error.h"
@@ -50,17 +51,19 @@ const Fields& DesignDefaults() {
 
 std::string_view FieldMessage(std::size_t index) {
     static constexpr std::string_view kMessages[kFieldCount] = {
-        "请输入有效 X 数据",    "请输入有效 Y 数据",   "请输入有效 xy-H 数据",
-        "请输入有效 B-° 数据",  "请输入有效 B-' 数据", "请输入有效 B-” 数据",
-        "请输入有效 L-°数据",   "请输入有效 L-' 数据", "请输入有效 L-” 数据",
-        "请输入有效 BL-H 数据", "请输入有效 Lo 数据",
+        "请输入有效 X 数据",        "请输入有效 Y 数据",      "请输入有效 H（X、Y行）数据",
+        "请输入有效 B（度）数据",   "请输入有效 B（分）数据", "请输入有效 B（秒）数据",
+        "请输入有效 L（度）数据",   "请输入有效 L（分）数据", "请输入有效 L（秒）数据",
+        "请输入有效 H（B、L行）数据", "请输入有效 Lo 数据",
     };
     return index < kFieldCount ? kMessages[index] : std::string_view();
 }
 
 std::string_view FieldLabel(std::size_t index) {
+    // The captions beside the fields; the two H fields by their row.
     static constexpr std::string_view kLabels[kFieldCount] = {
-        "X", "Y", "xy-H", "B-°", "B-′", "B-″", "L-°", "L-′", "L-″", "BL-H", "Lo"};
+        "X",      "Y",      "H（X、Y行）", "B（度）", "B（分）",  "B（秒）",
+        "L（度）", "L（分）", "L（秒）",     "H（B、L行）", "Lo"};
     return index < kFieldCount ? kLabels[index] : std::string_view();
 }
 
@@ -221,7 +224,15 @@ ComputeOutcome Compute(const Fields& fields, std::string_view datumCode,
     }
     try {
         for (std::size_t i = 0; i < kFieldCount; ++i) {
-            if (auto problem = FieldRangeProblem(i, fields[i], LeadingNumber(fields[i]))) {
+            double value = 0;
+            try {
+                value = LeadingNumber(fields[i]);
+            } catch (const ArithmeticError&) {
+                // Too large for a double: outside every field's range, and
+                // the message names the field.
+                value = std::numeric_limits<double>::max();
+            }
+            if (auto problem = FieldRangeProblem(i, fields[i], value)) {
                 outcome.kind = ComputeOutcome::Kind::kBadField;
                 outcome.badField = i;
                 outcome.message = std::move(*problem);

@@ -42,6 +42,11 @@ double AssembleAngle(std::string_view degrees, std::string_view minutes, std::st
 // no grouping, a minus sign only for values that do not round to zero.
 std::string FormatResult(double value);
 
+// The longest result the checked fields can give: both points lie within
+// 10 km of the ellipsoid, so a shift component is at most 2 × (6378137 m +
+// 10000 m) — eight digits before the point, and a minus sign.
+inline constexpr std::string_view kLongestResult = "-12776274.000";
+
 // The values handed to the shift solution, read from the fields.
 struct ShiftInputs {
     double x = 0, y = 0, B84 = 0, L84 = 0, L0 = 0, H = 0, H84 = 0;

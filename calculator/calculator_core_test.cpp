@@ -28,16 +28,17 @@ TEST(FieldPasses, WholeTextMustBeOneNumber) {
     }
 }
 
-TEST(FieldMessage, ExactTexts) {
+// Each field by the caption the user sees beside it; the two H fields by
+// their row.
+TEST(FieldMessage, NamesTheFieldsCaption) {
     EXPECT_EQ(FieldMessage(0), "请输入有效 X 数据");
-    EXPECT_EQ(FieldMessage(2), "请输入有效 xy-H 数据");
-    EXPECT_EQ(FieldMessage(3), "请输入有效 B-° 数据");
-    EXPECT_EQ(FieldMessage(4), "请输入有效 B-' 数据");
-    // Seconds carry U+201D; the L degrees message has no blank before 数据.
-    EXPECT_EQ(FieldMessage(5), "请输入有效 B-\xE2\x80\x9D 数据");
-    EXPECT_EQ(FieldMessage(6), "请输入有效 L-\xC2\xB0\xE6\x95\xB0\xE6\x8D\xAE");
-    EXPECT_EQ(FieldMessage(8), "请输入有效 L-\xE2\x80\x9D 数据");
-    EXPECT_EQ(FieldMessage(9), "请输入有效 BL-H 数据");
+    EXPECT_EQ(FieldMessage(2), "请输入有效 H（X、Y行）数据");
+    EXPECT_EQ(FieldMessage(3), "请输入有效 B（度）数据");
+    EXPECT_EQ(FieldMessage(4), "请输入有效 B（分）数据");
+    EXPECT_EQ(FieldMessage(5), "请输入有效 B（秒）数据");
+    EXPECT_EQ(FieldMessage(6), "请输入有效 L（度）数据");
+    EXPECT_EQ(FieldMessage(8), "请输入有效 L（秒）数据");
+    EXPECT_EQ(FieldMessage(9), "请输入有效 H（B、L行）数据");
     EXPECT_EQ(FieldMessage(10), "请输入有效 Lo 数据");
     EXPECT_EQ(FieldMessage(11), "");
 }
@@ -144,8 +145,10 @@ TEST(Compute, FirstFailingFieldStopsTheCheck) {
 
 TEST(Compute, ArithmeticFaultsBecomeFailureNotCrash) {
     Fields fields = kExample;
-    fields[0] = "1e999";  // passes the check, does not fit a double
-    EXPECT_EQ(Compute(fields, "54").kind, ComputeOutcome::Kind::kFailed);
+    fields[0] = "1e999";  // passes the check, does not fit a double: named as out of range
+    const ComputeOutcome tooLarge = Compute(fields, "54");
+    EXPECT_EQ(tooLarge.kind, ComputeOutcome::Kind::kBadField);
+    EXPECT_EQ(tooLarge.badField, 0u);
 
     const ComputeOutcome out =
         Compute(kExample, "54",
@@ -165,16 +168,18 @@ TEST(Compute, ValuesOutsideTheirRangeStopNamingTheField) {
     } cases[] = {
         {0, "1", "X 1：须在100000～6700000米之间"},
         {0, "1e308", "X 1e308："},
+        {0, "1e400", "X 1e400：须在100000～6700000米之间"},  // beyond a double
+        {9, "-1e999", "H（B、L行） -1e999：高程须在"},
         {1, "99437330", "Y 99437330：带号99不是3°带或6°带带号"},
         {1, "37950000", "Y 37950000：去掉带号后的东坐标须在100000～900000米之间"},
-        {2, "-1001", "xy-H -1001：高程须在-1000～10000米之间"},
-        {3, "91", "B-° 91：须在0～90之间"},
-        {4, "60", "B-′ 60：分须在0～60之间"},
-        {5, "1e308", "B-″ 1e308：秒须在0～60之间"},
-        {6, "-1", "L-° -1：须在0～180之间"},
-        {7, "-0.5", "L-′ -0.5："},
-        {8, "60", "L-″ 60：秒须"},
-        {9, "1e300", "BL-H 1e300：高程须在-1000～10000米之间"},
+        {2, "-1001", "H（X、Y行） -1001：高程须在-1000～10000米之间"},
+        {3, "91", "B（度） 91：须在0～90之间"},
+        {4, "60", "B（分） 60：分须在0～60之间"},
+        {5, "1e308", "B（秒） 1e308：秒须在0～60之间"},
+        {6, "-1", "L（度） -1：须在0～180之间"},
+        {7, "-0.5", "L（分） -0.5："},
+        {8, "60", "L（秒） 60：秒须"},
+        {9, "1e300", "H（B、L行） 1e300：高程须在-1000～10000米之间"},
         {10, "111.6", "Lo 111.6：分须小于60（111.6 表示 111°60′）"},
         {10, "400", "Lo 400：须在0～180之间"},
     };

@@ -34,6 +34,29 @@ std::string ConvertOptions(const SevenParameters& p, ShiftModelKind model) {
     return line;
 }
 
+std::string ParameterTable(const SevenParameters& p, ShiftModelKind model) {
+    std::string names = "dx (m)\tdy (m)\tdz (m)";
+    std::string values;
+    const auto add = [&values](double value, int decimals) {
+        if (!values.empty()) {
+            values.push_back('\t');
+        }
+        values.append(FormatFixed(value, decimals));
+    };
+    add(p.dx, 3);
+    add(p.dy, 3);
+    add(p.dz, 3);
+    if (model == ShiftModelKind::kSevenParameters) {
+        names.append("\trx (″)\try (″)\trz (″)\t尺度 (ppm)");
+        add(p.rx, 4);
+        add(p.ry, 4);
+        add(p.rz, 4);
+        add(p.ppm, 3);
+    }
+    names.push_back('\n');
+    return names.append(values);
+}
+
 std::string CommonPointReport(std::span<const CommonPoint> points,
                               const CommonPointSolution& solution) {
     std::string text = ConvertOptions(solution.parameters, solution.model) + "\n";

@@ -19,6 +19,12 @@ std::string FormatFixed(double value, int decimals);
 // and ppm to 10⁻⁶, some 3·10⁻⁵ m at the earth's radius).
 std::string ConvertOptions(const SevenParameters& parameters, ShiftModelKind model);
 
+// The parameters as a two-line labelled table, tab-separated: the names with
+// their units ("dx (m)", "rx (″)", "尺度 (ppm)"), then the values (metres to
+// the millimetre, arc-seconds to 10⁻⁴, ppm to 10⁻³); only dx, dy, dz for the
+// three-parameter model.
+std::string ParameterTable(const SevenParameters& parameters, ShiftModelKind model);
+
 // The whole result as text, lines ending in "\n": the ConvertOptions line; a
 // tab-separated table with one row per point (name, north, east, up,
 // horizontal residual and the horizontal residual with the point left out, in

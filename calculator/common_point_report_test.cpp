@@ -73,5 +73,21 @@ TEST(CommonPointReport, SevenParametersAddRotationsScaleAndTheBlunderLines) {
     EXPECT_NE(report.find("\n粗差点：A：可能是粗差\n警告：范围过小\n"), std::string::npos);
 }
 
+TEST(ParameterTable, NamesWithUnitsOverTheValues) {
+    SevenParameters p;
+    p.dx = -15.2031;
+    p.dy = 12.5;
+    p.dz = 0.00001;
+    p.rx = 1.2;
+    p.ry = -0.33333;
+    p.rz = 0;
+    p.ppm = 3.4904;
+    EXPECT_EQ(ParameterTable(p, ShiftModelKind::kThreeParameters),
+              "dx (m)\tdy (m)\tdz (m)\n-15.203\t12.500\t0.000");
+    EXPECT_EQ(ParameterTable(p, ShiftModelKind::kSevenParameters),
+              "dx (m)\tdy (m)\tdz (m)\trx (″)\try (″)\trz (″)\t尺度 (ppm)\n"
+              "-15.203\t12.500\t0.000\t1.2000\t-0.3333\t0.0000\t3.490");
+}
+
 }  // namespace
 }  // namespace wayfrel::calculator

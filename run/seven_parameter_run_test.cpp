@@ -92,7 +92,7 @@ TEST(SevenParameterRun, ABadRotationOrScaleTextStopsTheRunAfterH) {
         GenerateGpxInput input;
         std::string message;
     } cases[] = {
-        {{.listText = "P,1,2", .rx = "1,5"}, "参数rx不是数字：“1,5”"},
+        {{.listText = "P,1,2", .rx = "1,5"}, "参数rx不是数字：“1,5”，请用小数点"},
         {{.listText = "P,1,2", .rz = "1e3"}, "参数rz不是数字：“1e3”"},
         {{.listText = "P,1,2", .ppm = ""}, "参数ppm不是数字：“”"},
         {{.listText = "P,1,2", .h = "x", .ry = "y"}, "参数H不是数字：“x”"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,35 @@ TEST(ReadNumberFieldTest, RejectsAnythingElse) {
         EXPECT_EQ(ReadNumberField(text), std::nullopt) << text;
     }
     EXPECT_EQ(ReadNumberField(overflow), std::nullopt);
+}
+
+TEST(PlainNumberTextTest, TypographicAndFullWidthFormsBecomeAscii) {
+    const struct {
+        const char* text;
+        const char* plain;
+    } cases[] = {
+        {"\xE2\x88\x92" "94.685", "-94.685"},                    // U+2212
+        {"\xEF\xBC\x8D\xEF\xBC\x91\xEF\xBC\x8E\xEF\xBC\x95", "-1.5"},  // －１．５
+        {"\xEF\xBC\x8B\xEF\xBC\x90\xEF\xBC\x99", "+09"},   // ＋０９
+        {"1,5\xEF\xBC\x8C", "1,5\xEF\xBC\x8C"},                // a full-width comma stays
+        {"\xE2\x88", "\xE2\x88"},                                // cut sequences stay
+        {"abc", "abc"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlainNumberText(c.text), c.plain) << c.text;
+    }
+}
+
+TEST(ReadWideNumberTest, ExponentsAndValuesBeyondADouble) {
+    EXPECT_EQ(ReadWideNumber("1e30"), std::optional<double>(1e30));
+    EXPECT_EQ(ReadWideNumber(" -2.5E3 "), std::optional<double>(-2500.0));
+    EXPECT_EQ(ReadWideNumber("1e400"), std::optional<double>(std::numeric_limits<double>::max()));
+    EXPECT_EQ(ReadWideNumber("-1e400"),
+              std::optional<double>(-std::numeric_limits<double>::max()));
+    EXPECT_EQ(ReadWideNumber("1e-400"), std::optional<double>(0.0));
+    for (const char* text : {"", "-", "inf", "nan", "1,5", "abc", "1e", "--1", "0x10"}) {
+        EXPECT_EQ(ReadWideNumber(text), std::nullopt) << text;
+    }
 }
 
 }  // namespace

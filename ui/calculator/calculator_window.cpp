@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QRadioButton>
 #include <optional>
 
 #include "text/number_field.h"
@@ -9,6 +10,7 @@
 #include "ui/common/dialogs.h"
 #include "ui/common/field_fit.h"
 #include "ui/common/keyboard.h"
+#include "ui/common/screen_fit.h"
 #include "ui/help/help_host.h"
 #include "ui_calculator_window.h"
 
@@ -35,7 +37,11 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
         palette.setColor(QPalette::Base, QColor(255, 192, 128));
         palette.setColor(QPalette::Text, Qt::black);
         result->setPalette(palette);
-        FitTextInField(*result, QStringLiteral("-12345.678"));
+        // Widest the fields allow, so every result shows whole; the tooltip
+        // repeats it for reading.
+        FitTextInField(*result, QString::fromLatin1(calculator::kLongestResult.data(),
+                                                    qsizetype(calculator::kLongestResult.size())));
+        connect(result, &QLineEdit::textChanged, result, &QLineEdit::setToolTip);
     }
     // Return in a field computes; Return on a button presses it; Escape is
     // "关  闭".
@@ -43,7 +49,13 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
         PressOnReturn(*input, *calculateButton());
     }
     PressButtonsOnEnter(*this);
+    for (QRadioButton* option : findChildren<QRadioButton*>()) {
+        MarkFocusClearly(*option);
+        FitCaption(*option);  // "2000坐标" stays clear of 计  算 at any scale
+    }
     CloseOnEscape(*this, closeButton());
+    OpenHelpOnF1(*this, help::Section::kCalculator);
+    KeepOnScreen(*this);
 
     connect(calculateButton(), &QPushButton::clicked, this, &CalculatorWindow::calculate);
     connect(helpButton(), &QPushButton::clicked, this, &CalculatorWindow::showHelp);
@@ -108,7 +120,8 @@ void CalculatorWindow::restoreFields() {
 void CalculatorWindow::calculate() {
     calculator::Fields fields;
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
-        fields[i] = inputs_[i]->text().toStdString();
+        // A typographic minus or full-width digits read as what they are.
+        fields[i] = PlainNumberText(inputs_[i]->text().toStdString());
     }
     const calculator::ComputeOutcome outcome =
         calculator::Compute(fields, DatumInfoOf(chosenDatum()).code, solver_);
@@ -156,7 +169,7 @@ void CalculatorWindow::applyResults() {
 }
 
 void CalculatorWindow::showHelp() {
-    HelpHost::Show();
+    HelpHost::Show(help::Section::kCalculator);
 }
 
 void CalculatorWindow::closeWindow() {

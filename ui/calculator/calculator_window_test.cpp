@@ -13,7 +13,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
+#include "calculator/calculator_core.h"
+#include "geodesy/arithmetic_error.h"
 #include "calculator/store_text.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/field_store_reader.h"
@@ -164,20 +167,14 @@ TEST_F(CalculatorWindowTest, ComputationFailureKeepsResultsAndWindowUsable) {
     CalculatorWindow* form = Open();
     Type(form, kExample);
     Click(form, "Command1");
-    Field(form, 1)->setText("1e999");  // a number, but none a double holds
+    form->setSolverForTest([](double, double, double, double, double, double, double, double&,
+                              double&, double&,
+                              std::string_view) { throw ArithmeticError("division by zero"); });
     Click(form, "Command1");
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("计算失败")));
     EXPECT_EQ(Results(form), (QStringList{"78.268", "-94.685", "-57.174"}));
-    // a value outside its field's range names the field, and focus goes there
-    Field(form, 1)->setText("3500532");
-    Field(form, 6)->setText("1e308");
-    Click(form, "Command1");
-    ASSERT_EQ(dialogs.messages.size(), 2);
-    EXPECT_EQ(dialogs.messages[1], QStringLiteral("B-″ 1e308：秒须在0～60之间（小于60）"));
-    EXPECT_EQ(form->focusWidget(), Field(form, 6));
-    EXPECT_EQ(Results(form), (QStringList{"78.268", "-94.685", "-57.174"}));
-    Field(form, 6)->setText("30.774");
+    form->setSolverForTest({});
     Field(form, 3)->setText("2500");
     Click(form, "Command1");
     EXPECT_NE(Field(form, 14)->text(), QStringLiteral("-57.174"));
@@ -282,19 +279,40 @@ TEST_F(CalculatorWindowTest, HelpTwiceGivesOneHelpWindow) {
     ASSERT_NE(HelpHost::Window(), nullptr);
     EXPECT_TRUE(HelpHost::Window()->isVisible());
     EXPECT_EQ(HelpHost::Window()->parentWidget(), nullptr);
-    EXPECT_EQ(HelpHost::Window()->findChild<QLabel*>("Label1")->text().toStdString(),
-              help::kHelpText);
+    // Its own section: the calculator's text as it always was.
+    EXPECT_EQ(HelpHost::Window()->currentSection(), help::Section::kCalculator);
+    const QString text = QString::fromUtf8(help::kHelpText.data(), help::kHelpText.size());
+    EXPECT_EQ(HelpHost::Window()->sectionText()->toPlainText(),
+              QString(text).replace(QStringLiteral("\r\n"), "\n"));
 }
 
-TEST_F(CalculatorWindowTest, ResultFieldsShowLargeNegativeShiftsWhole) {
+TEST_F(CalculatorWindowTest, ResultFieldsShowEveryResultWholeWithATooltip) {
     CalculatorWindow* form = Open();
+    // Results the checked fields can give, up to the longest of all.
+    const QStringList values = {QStringLiteral("0.000"), QStringLiteral("-12345.678"),
+                                QStringLiteral("-1810209.635"), QStringLiteral("-7328083.618"),
+                                QString::fromLatin1(calculator::kLongestResult.data(),
+                                                    qsizetype(calculator::kLongestResult.size()))};
     for (int number : {12, 13, 14}) {
         QLineEdit* result = Field(form, number);
-        result->setText(QStringLiteral("-12345.678"));
-        EXPECT_EQ(result->geometry(), QRect(200, 104 + 24 * (number - 12), 57, 25)) << number;
-        EXPECT_TRUE(testing_support::ShowsWhole(*result, result->text()))
-            << number << ": " << result->fontMetrics().horizontalAdvance(result->text())
-            << " px in " << testing_support::LineEditTextRoom(*result);
+        // Inside the window, clear of the buttons and of its dx/dy/dz label.
+        EXPECT_TRUE(form->rect().contains(result->geometry())) << number;
+        for (const char* button : {"Command1", "Command2", "Command3", "ApplyButton"}) {
+            EXPECT_FALSE(form->findChild<QPushButton*>(button)->geometry().intersects(
+                result->geometry()))
+                << number << " " << button;
+        }
+        auto* label = form->findChild<QLabel*>(QStringLiteral("Label1_%1").arg(number + 2));
+        EXPECT_FALSE(label->geometry().intersects(result->geometry())) << number;
+        for (const QString& value : values) {
+            result->setText(value);
+            EXPECT_TRUE(testing_support::ShowsWhole(*result, value))
+                << number << " " << value.toStdString() << ": "
+                << result->fontMetrics().horizontalAdvance(value) << " px in "
+                << testing_support::LineEditTextRoom(*result);
+            EXPECT_EQ(result->toolTip(), value) << number;
+        }
+        EXPECT_GE(result->font().pixelSize(), 9) << number << ": still readable";
     }
 }
 

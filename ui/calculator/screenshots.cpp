@@ -9,6 +9,7 @@
 
 #include "ui/calculator/calculator_host.h"
 #include "ui/calculator/calculator_window.h"
+#include "ui/common/screenshot_grab.h"
 #include "ui/help/help_host.h"
 #include "ui/help/help_window.h"
 
@@ -30,11 +31,25 @@ int main(int argc, char** argv) {
             ->setText(QString::fromLatin1(example[i]));
     }
     calculator->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    QApplication::processEvents();
+    bool ok = wayfrel::GrabForScreenshot(*calculator).save(folder + QStringLiteral("/calculator.png"));
+    // The help as it opens from the calculator, then each of its sections.
     wayfrel::HelpHost::Show();
     QApplication::processEvents();
-
-    bool ok = calculator->grab().save(folder + QStringLiteral("/calculator.png"));
-    ok = wayfrel::HelpHost::Window()->grab().save(folder + QStringLiteral("/help.png")) && ok;
+    ok = wayfrel::GrabForScreenshot(*wayfrel::HelpHost::Window())
+             .save(folder + QStringLiteral("/help.png")) &&
+         ok;
+    int n = 0;
+    for (const wayfrel::help::SectionText& section : wayfrel::help::Sections()) {
+        ++n;
+        if (section.section == wayfrel::help::Section::kCalculator) {
+            continue;  // help.png
+        }
+        wayfrel::HelpHost::Show(section.section);
+        QApplication::processEvents();
+        ok = wayfrel::HelpHost::Window()->grab().save(folder + QStringLiteral("/help-%1.png").arg(n)) &&
+             ok;
+    }
     if (!ok) {
         std::fprintf(stderr, "screenshots: cannot write into %s\n", argv[1]);
         return 1;

@@ -1,5 +1,6 @@
 #include "field_fit.h"
 
+#include <QAbstractButton>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -55,6 +56,25 @@ bool FitTextInField(QLineEdit& edit, const QString& sample) {
             return false;
         }
         font.setPixelSize(--pixels);
+    }
+}
+
+void ShrinkFontWhenNeeded(QLineEdit& edit) {
+    const QFont base = edit.font();
+    const auto fit = [&edit, base](const QString& text) {
+        edit.setFont(base);
+        FitTextInField(edit, text);  // the border always; the font only if needed
+    };
+    fit(edit.text());
+    QObject::connect(&edit, &QLineEdit::textChanged, &edit, fit);
+}
+
+void FitCaption(QAbstractButton& button) {
+    QFont font = button.font();
+    int pixels = QFontInfo(font).pixelSize();
+    while (button.sizeHint().width() > button.width() && pixels > kSmallestPixels) {
+        font.setPixelSize(--pixels);
+        button.setFont(font);
     }
 }
 

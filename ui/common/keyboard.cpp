@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
 
 namespace wayfrel {
@@ -26,6 +27,12 @@ void CloseOnEscape(QWidget& window, QPushButton* button) {
 
 void PressOnReturn(QLineEdit& field, QPushButton& button) {
     QObject::connect(&field, &QLineEdit::returnPressed, &button, &QPushButton::click);
+}
+
+void MarkFocusClearly(QRadioButton& option) {
+    option.setStyleSheet(
+        QStringLiteral("QRadioButton { border: 1px solid transparent; }"
+                       "QRadioButton:focus { border: 1px solid black; }"));
 }
 
 }  // namespace wayfrel

@@ -2,6 +2,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
 namespace wayfrel {
@@ -16,5 +17,10 @@ void CloseOnEscape(QWidget& window, QPushButton* button = nullptr);
 
 // Return or Enter in `field` presses `button`.
 void PressOnReturn(QLineEdit& field, QPushButton& button);
+
+// A focused option button is framed in black (the style's dotted focus
+// rectangle is hard to see on the coloured layouts); unfocused, the frame is
+// transparent, so nothing moves.
+void MarkFocusClearly(QRadioButton& option);
 
 }  // namespace wayfrel

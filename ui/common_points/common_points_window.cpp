@@ -23,10 +23,29 @@
 #include "text/number_field.h"
 #include "text/packed_angle_field.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/keyboard.h"
+#include "ui/common/screen_fit.h"
+#include "ui/help/help_host.h"
 #include "ui_common_points_window.h"
 
 namespace wayfrel {
 namespace {
+
+// The column a row's reason is about: the reason starts with the field's
+// name ("X不是数字：…", "Y的带号…"); a wrong field count is the row's.
+int BadColumn(const std::string& reason) {
+    const std::pair<std::string_view, int> names[] = {
+        {"H84", CommonPointsWindow::kH84}, {"X", CommonPointsWindow::kX},
+        {"Y", CommonPointsWindow::kY},     {"H", CommonPointsWindow::kH},
+        {"B", CommonPointsWindow::kB},     {"L", CommonPointsWindow::kL},
+    };
+    for (const auto& [name, column] : names) {
+        if (std::string_view(reason).starts_with(name)) {
+            return column;
+        }
+    }
+    return CommonPointsWindow::kName;
+}
 
 const QColor kBlunderColour(255, 176, 176);
 constexpr int kStartRows = 8;
@@ -56,6 +75,9 @@ bool UseFromText(const QString& text) {
 CommonPointsWindow::CommonPointsWindow(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::CommonPointsWindow>()) {
     ui_->setupUi(this);
+    CloseOnEscape(*this);
+    OpenHelpOnF1(*this, help::Section::kCommonPoints);
+    KeepOnScreen(*this);
     setWindowFlag(Qt::Window);
     ui_->datum2000->setVisible(KnowsDatum("2000"));
     ui_->loEdit->setText(FromUtf8(kDefaultLo));
@@ -65,8 +87,8 @@ CommonPointsWindow::CommonPointsWindow(QWidget* parent)
     table->setHorizontalHeaderLabels(
         {QStringLiteral("点名"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("H"),
          QStringLiteral("B"), QStringLiteral("L"), QStringLiteral("H84"), QStringLiteral("使用"),
-         QStringLiteral("北"), QStringLiteral("东"), QStringLiteral("高"), QStringLiteral("平面"),
-         QStringLiteral("剔除后平面")});
+         QStringLiteral("北(m)"), QStringLiteral("东(m)"), QStringLiteral("高(m)"),
+         QStringLiteral("平面(m)"), QStringLiteral("剔除后平面(m)")});
     const QString residualTip =
         QStringLiteral("残差（米）：实测 WGS-84 位置减模型推算的位置，按北、东、高分解");
     for (int column = kNorth; column <= kHorizontal; ++column) {
@@ -76,7 +98,7 @@ CommonPointsWindow::CommonPointsWindow(QWidget* parent)
         QStringLiteral("该点不参与解算时的平面残差（米）：粗差点在此列最明显"));
     table->horizontalHeaderItem(kUse)->setToolTip(
         QStringLiteral("取消勾选后再按“计  算”，该点不参与解算，仍显示其残差"));
-    const int widths[kColumnCount] = {60, 92, 88, 70, 110, 118, 80, 36, 62, 62, 62, 62, 86};
+    const int widths[kColumnCount] = {60, 92, 88, 70, 110, 118, 80, 36, 62, 62, 62, 62, 104};
     for (int column = 0; column < kColumnCount; ++column) {
         table->setColumnWidth(column, widths[column]);
     }
@@ -86,6 +108,19 @@ CommonPointsWindow::CommonPointsWindow(QWidget* parent)
 
     connect(ui_->computeButton, &QPushButton::clicked, this, &CommonPointsWindow::compute);
     connect(ui_->copyButton, &QPushButton::clicked, this, &CommonPointsWindow::copyResult);
+    connect(ui_->copyCommandButton, &QPushButton::clicked, this, [this] {
+        if (solution_) {
+            QGuiApplication::clipboard()->setText(
+                FromUtf8(calculator::ConvertOptions(solution_->parameters, solution_->model)));
+        }
+    });
+    // Every caption keeps a margin from its button's edges.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
+    }
+    // The parameter table's columns line up.
+    ui_->resultText->setTabStopDistance(
+        ui_->resultText->fontMetrics().horizontalAdvance(QStringLiteral("-00000.0000  ")));
     connect(ui_->loadButton, &QPushButton::clicked, this, &CommonPointsWindow::loadFile);
     connect(ui_->saveButton, &QPushButton::clicked, this, &CommonPointsWindow::saveCsv);
     connect(ui_->applyButton, &QPushButton::clicked, this, &CommonPointsWindow::applyToMain);
@@ -167,6 +202,7 @@ void CommonPointsWindow::clearResults() {
     localModelText_.clear();
     ui_->resultText->clear();
     ui_->applyButton->setEnabled(false);
+    ui_->copyCommandButton->setEnabled(false);
 }
 
 void CommonPointsWindow::markRow(int row, const QString& why) {
@@ -222,7 +258,7 @@ void CommonPointsWindow::compute() {
         if (const auto* reason = std::get_if<std::string>(&reading)) {
             CurrentDialogs().showMessage(this, title,
                                          QStringLiteral("第%1行").arg(row + 1) + FromUtf8(*reason));
-            ui_->table->setCurrentCell(row, kName);
+            ui_->table->setCurrentCell(row, BadColumn(*reason));
             ui_->table->setFocus();
             return;
         }
@@ -269,18 +305,21 @@ void CommonPointsWindow::compute() {
             ui_->table->item(row, kName)->setToolTip(FromUtf8(result.blunderNote));
         }
     }
-    // The box shows the parameters, the RMS, blunders and warnings; the
-    // residuals stand in the table (the copied text holds both).
-    QStringList summary;
-    for (const QString& line : report_.split(u'\n', Qt::SkipEmptyParts)) {
-        if (!line.contains(u'\t')) {
-            summary << line;
+    // The box shows the parameters as a labelled table, the RMS, blunders and
+    // warnings; the residuals stand in the table (the copied text holds both,
+    // the parameters as options of the command).
+    QStringList summary = {FromUtf8(calculator::ParameterTable(solution.parameters, solution.model))};
+    const QStringList reportLines = report_.split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = 1; i < reportLines.size(); ++i) {  // the options line is in the table
+        if (!reportLines[i].contains(u'\t')) {
+            summary << reportLines[i];
         }
     }
     ui_->resultText->setPlainText(summary.join(u'\n'));
     solution_ = std::move(solution);
     solvedDatum_ = this->datum();
     ui_->applyButton->setEnabled(true);
+    ui_->copyCommandButton->setEnabled(true);
 }
 
 void CommonPointsWindow::copyResult() {

@@ -97,6 +97,18 @@ TEST_F(CommonPointsWindowTest, ThreePastedRowsAreComputedIntoTheResidualColumns)
     click("copyButton");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), window_.resultText());
     EXPECT_TRUE(window_.resultText().contains("\nG2\t0.000\t0.000\t0.000\t0.000\t0.000\n"));
+    // The box shows the parameters as a labelled table with units; "复制为命令"
+    // copies them as the command's options.
+    const QString box = window_.findChild<QPlainTextEdit*>("resultText")->toPlainText();
+    EXPECT_TRUE(box.startsWith("dx (m)\tdy (m)\tdz (m)\n-15.200\t-120.400\t-40.600\n"))
+        << box.toStdString();
+    EXPECT_FALSE(box.contains("--dx"));
+    click("copyCommandButton");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "--dx -15.200 --dy -120.400 --dz -40.600");
+    // Every residual heading has its unit.
+    for (int column = Window::kNorth; column <= Window::kLeftOut; ++column) {
+        EXPECT_TRUE(table().horizontalHeaderItem(column)->text().endsWith("(m)")) << column;
+    }
 }
 
 TEST_F(CommonPointsWindowTest, TheMovedPointIsMarkedAndUncheckingItLeavesItOut) {
@@ -133,16 +145,35 @@ TEST_F(CommonPointsWindowTest, TheMovedPointIsMarkedAndUncheckingItLeavesItOut) 
     EXPECT_TRUE(report.contains(" --rx 1.200")) << report.toStdString();
     EXPECT_TRUE(report.contains(" --ppm 3.49")) << report.toStdString();
     EXPECT_TRUE(window_.resultText().contains("G4（未用）"));
+    const QString box = window_.findChild<QPlainTextEdit*>("resultText")->toPlainText();
+    EXPECT_TRUE(box.startsWith("dx (m)\tdy (m)\tdz (m)\trx (″)\try (″)\trz (″)\t尺度 (ppm)\n-15.20"))
+        << box.toStdString();
 }
 
-TEST_F(CommonPointsWindowTest, ABadCellNamesItsRowAndComputesNothing) {
-    paste({"A\t3500532\t437330\t2600\t31.6\t110.3\t2580",
-           "B\t35o0000\t437330\t2600\t31.6\t110.3\t0"});
-    click("computeButton");
-    ASSERT_EQ(dialogs_.messages.size(), 1);
-    EXPECT_EQ(dialogs_.messages[0], "第2行X不是数字：“35o0000”");
-    EXPECT_EQ(cell(0, Window::kNorth), "");
-    EXPECT_FALSE(window_.findChild<QPushButton*>("applyButton")->isEnabled());
+// The message names the row and the field; the bad cell itself is selected.
+TEST_F(CommonPointsWindowTest, ABadCellNamesItsRowIsSelectedAndComputesNothing) {
+    const struct {
+        const char* row2;
+        const char* message;
+        int column;
+    } cases[] = {
+        {"B\t35o0000\t437330\t2600\t31.6\t110.3\t0", "第2行X不是数字：“35o0000”", Window::kX},
+        {"B\t3500000\t4373x0\t2600\t31.6\t110.3\t0", "第2行Y不是数字：“4373x0”", Window::kY},
+        {"B\t3500000\t437330\t2600\t31.6\t110.3\th", "第2行H84不是数字：“h”", Window::kH84},
+        {"B\t3500000\t437330\t26o0\t31.6\t110.3\t0", "第2行H不是数字：“26o0”", Window::kH},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row2);
+        dialogs_.messages.clear();
+        paste({"A\t3500532\t437330\t2600\t31.6\t110.3\t2580", c.row2});
+        click("computeButton");
+        ASSERT_EQ(dialogs_.messages.size(), 1);
+        EXPECT_EQ(dialogs_.messages[0], c.message);
+        EXPECT_EQ(table().currentRow(), 1);
+        EXPECT_EQ(table().currentColumn(), c.column);
+        EXPECT_EQ(cell(0, Window::kNorth), "");
+        EXPECT_FALSE(window_.findChild<QPushButton*>("applyButton")->isEnabled());
+    }
 }
 
 TEST_F(CommonPointsWindowTest, ApplyingSetsTheMainWindowsBoxesAndTheSevenParameterStrip) {
@@ -290,6 +321,14 @@ TEST_F(CommonPointsWindowTest, FourParametersWithAHeightPlaneAreSolvedAndSavedAs
     EXPECT_EQ(table().horizontalHeaderItem(Window::kH84)->text(), "H84");
     EXPECT_FALSE(height->isEnabled());
     EXPECT_EQ(window_.findChild<QPushButton*>("applyButton")->text(), "应用到主窗口");
+}
+
+TEST_F(CommonPointsWindowTest, EscapeClosesTheWindow) {
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    table().setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window_.isVisible());
 }
 
 }  // namespace

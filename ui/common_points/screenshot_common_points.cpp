@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ui/common/screenshot_grab.h"
 #include "ui/common_points/sample_common_points.h"
 #include "ui/common_points/common_points_window.h"
 #include "ui/main/main_window.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     window.compute();
     window.show();
     QApplication::processEvents();
-    if (!window.grab().save(path)) {
+    if (!wayfrel::GrabForScreenshot(window).save(path)) {
         std::fprintf(stderr, "screenshot: cannot write %s\n", qPrintable(path));
         return 1;
     }

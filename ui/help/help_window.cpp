@@ -1,37 +1,77 @@
 #include "help_window.h"
 
-#include <QLabel>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QTextBrowser>
 
 #include "ui/common/keyboard.h"
+#include "ui/common/screen_fit.h"
 #include "ui/help/help_text.h"
 
 namespace wayfrel {
+namespace {
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent) {
-    setWindowTitle(QStringLiteral("Help"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    // 5160 × 3945 twips; the label, 5175 × 3855 twips, covers it.
-    setFixedSize(344, 263);
-    helpLabel_ = new QLabel(this);
-    helpLabel_->setObjectName(QStringLiteral("Label1"));
-    helpLabel_->setGeometry(0, 0, 345, 257);
-    helpLabel_->setWordWrap(true);
-    helpLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    helpLabel_->setTextFormat(Qt::PlainText);
-    showFittedText();
-    CloseOnEscape(*this);
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-void HelpWindow::showFittedText() {
-    helpLabel_->setText(QString::fromUtf8(help::kHelpText.data(), qsizetype(help::kHelpText.size())));
-    // The largest font with which the whole text fits the label.
-    QFont fitted = helpLabel_->font();
-    for (int pixels = 13; pixels >= 8; --pixels) {
-        fitted.setPixelSize(pixels);
-        helpLabel_->setFont(fitted);
-        if (helpLabel_->heightForWidth(helpLabel_->width()) <= helpLabel_->height()) {
-            break;
+int RowOf(help::Section section) {
+    const auto& sections = help::Sections();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        if (sections[i].section == section) {
+            return int(i);
         }
+    }
+    return 0;
+}
+
+}  // namespace
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("使用说明"));
+    setObjectName(QStringLiteral("HelpWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    sectionList_ = new QListWidget(this);
+    sectionList_->setObjectName(QStringLiteral("sectionList"));
+    for (const help::SectionText& section : help::Sections()) {
+        sectionList_->addItem(FromUtf8(section.title));
+    }
+    // As wide as the longest title, no wider: the text gets the room.
+    sectionList_->setFixedWidth(sectionList_->sizeHintForColumn(0) +
+                                2 * sectionList_->frameWidth() + 8);
+    sectionText_ = new QTextBrowser(this);
+    sectionText_->setObjectName(QStringLiteral("sectionText"));
+    sectionText_->setOpenLinks(false);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(sectionList_);
+    layout->addWidget(sectionText_, 1);
+    connect(sectionList_, &QListWidget::currentRowChanged, this, &HelpWindow::showRow);
+    resize(680, 480);
+    showSection(help::Section::kCalculator);
+    CloseOnEscape(*this);
+    KeepOnScreen(*this);
+}
+
+void HelpWindow::showSection(help::Section section) {
+    sectionList_->setCurrentRow(RowOf(section));
+    showRow(RowOf(section));
+}
+
+help::Section HelpWindow::currentSection() const {
+    const int row = sectionList_->currentRow();
+    return help::Sections()[std::size_t(row < 0 ? 0 : row)].section;
+}
+
+void HelpWindow::showRow(int row) {
+    if (row < 0) {
+        return;
+    }
+    const help::SectionText& section = help::Sections()[std::size_t(row)];
+    if (section.section == help::Section::kCalculator) {
+        sectionText_->setPlainText(FromUtf8(help::kHelpText));
+    } else {
+        sectionText_->setHtml(FromUtf8(section.html));
     }
 }
 

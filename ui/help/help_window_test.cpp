@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLabel>
+#include <QListWidget>
+#include <QTextBrowser>
 #include <QPointer>
 #include <QTest>
 
@@ -43,22 +44,63 @@ TEST_F(HelpWindowTest, TextIsExactNineLines) {
     EXPECT_EQ(text.count(QStringLiteral("54(或80)")), 2);
 }
 
-TEST_F(HelpWindowTest, ShowTwiceKeepsOneWindowWithTheText) {
+TEST_F(HelpWindowTest, ShowTwiceKeepsOneWindowWithTheCalculatorTextAsItsSection) {
     HelpHost::Show();
     HelpWindow* first = HelpHost::Window();
     HelpHost::Show();
     EXPECT_EQ(HelpHost::Window(), first);
     EXPECT_EQ(CountHelpWindows(), 1);
 
-    EXPECT_EQ(first->windowTitle(), QStringLiteral("Help"));
-    EXPECT_EQ(first->size(), QSize(344, 263));
-    EXPECT_EQ(first->minimumSize(), first->maximumSize());
-    auto* label = first->findChild<QLabel*>(QStringLiteral("Label1"));
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text().toStdString(), help::kHelpText);
-    EXPECT_TRUE(label->wordWrap());
-    // The chosen font lets the whole text fit the label.
-    EXPECT_LE(label->heightForWidth(label->width()), label->height());
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("使用说明"));
+    EXPECT_EQ(first->currentSection(), help::Section::kCalculator);
+    // The calculator's text as it always was, line for line.
+    const QString text = QString::fromUtf8(help::kHelpText.data(), help::kHelpText.size());
+    EXPECT_EQ(first->sectionText()->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), "\n"));
+}
+
+// Every section is listed by its title, in Chinese, and opens with its own
+// text; the calculator's is the original plain text, the others say what
+// the fields mean and give a worked example.
+TEST_F(HelpWindowTest, EverySectionIsListedAndShowsItsText) {
+    HelpHost::Show();
+    HelpWindow* window = HelpHost::Window();
+    ASSERT_EQ(window->sectionList()->count(), int(help::kSectionCount));
+    QStringList texts;
+    for (std::size_t i = 0; i < help::kSectionCount; ++i) {
+        const help::SectionText& section = help::Sections()[i];
+        SCOPED_TRACE(std::string(section.title));
+        EXPECT_EQ(window->sectionList()->item(int(i))->text().toStdString(), section.title);
+        HelpHost::Show(section.section);
+        EXPECT_EQ(window->currentSection(), section.section);
+        const QString shown = window->sectionText()->toPlainText();
+        EXPECT_GT(shown.size(), 100);
+        EXPECT_FALSE(texts.contains(shown));
+        texts << shown;
+        if (section.section != help::Section::kCalculator &&
+            section.section != help::Section::kMessages &&
+            section.section != help::Section::kMenus &&
+            section.section != help::Section::kSevenParameters) {
+            EXPECT_TRUE(shown.contains(QStringLiteral("算例"))) << shown.toStdString();
+        }
+    }
+    // Choosing in the list shows the chosen section.
+    window->sectionList()->setCurrentRow(0);
+    EXPECT_EQ(window->currentSection(), help::Sections()[0].section);
+}
+
+// F1 in a window opens the help at the section it was given.
+TEST_F(HelpWindowTest, F1OpensTheWindowsOwnSection) {
+    for (const help::Section section :
+         {help::Section::kMainWindow, help::Section::kPreview, help::Section::kCommonPoints}) {
+        QWidget window;
+        OpenHelpOnF1(window, section);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F1);
+        ASSERT_NE(HelpHost::Window(), nullptr);
+        EXPECT_EQ(HelpHost::Window()->currentSection(), section);
+    }
 }
 
 TEST_F(HelpWindowTest, CloseBoxDestroysAndShowCreatesAgain) {

@@ -52,4 +52,12 @@ void ReplaceKeepingUndo(QPlainTextEdit& box, const QString& text) {
     box.setTextCursor(QTextCursor(box.document()));
 }
 
+void ReplaceTextUndoably(QPlainTextEdit& box, const QString& text) {
+    QTextCursor cursor(box.document());
+    cursor.select(QTextCursor::Document);
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    cursor.insertText(lines);
+}
+
 }  // namespace wayfrel

@@ -16,4 +16,9 @@ std::string BoxTextCrLf(const QPlainTextEdit& box);
 // is never lost.
 void ReplaceKeepingUndo(QPlainTextEdit& box, const QString& text);
 
+// Puts `text` (lines broken by CR LF or LF) in place of the box's whole text
+// as one edit: Ctrl+Z brings the previous text back, where setPlainText would
+// forget it.
+void ReplaceTextUndoably(QPlainTextEdit& box, const QString& text);
+
 }  // namespace wayfrel

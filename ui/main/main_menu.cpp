@@ -58,7 +58,10 @@ QByteArray LegacyBytes(const QString& text) {
 QString AboutText() {
     return QStringLiteral(
                "Wayfrel %1\n"
-               "北京54、西安80、CGCS2000高斯平面坐标与WGS-84坐标的转换，GPX文件的生成。\n"
+               // Broken where a surveyor would pause: the message box wraps a
+               // long line at its own width and left "成。" alone.
+               "北京54、西安80、CGCS2000高斯平面坐标\n"
+               "与WGS-84坐标的转换，GPX文件的生成。\n"
                "\n"
                "使用的程序库及其许可证：\n"
                "Qt %2 — GNU LGPL 第3版（LGPLv3）\n"
@@ -229,11 +232,16 @@ void MainMenu::openPointList() {
 
 void MainMenu::savePointList() {
     QString filter;
-    const QString path = CurrentDialogs().askSaveFileNameAndFilter(
+    QString path = CurrentDialogs().askSaveFileNameAndFilter(
         window_, QStringLiteral("保存点列表"), kSaveUtf8 + QStringLiteral(";;") + kSaveGbk,
         &filter);
     if (path.isEmpty()) {
         return;
+    }
+    // As the other saves: a name without an extension gets the list's ".txt",
+    // so that the open dialog's filter shows the file again.
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".txt");
     }
     std::string bytes = BoxTextCrLf(*controls_.pointListEdit());
     if (filter == kSaveGbk) {
@@ -282,7 +290,7 @@ void MainMenu::openGpxFile() {
 }
 
 void MainMenu::showHelp() {
-    HelpHost::Show();
+    HelpHost::Show(help::Section::kMainWindow);
 }
 
 void MainMenu::showAbout() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <QAction>
 #include <QApplication>
@@ -390,7 +391,7 @@ TEST(GpxOpeningText, MeridiansAreWrittenInDegreesMinutesSeconds) {
 TEST_F(MainMenuTest, Cgcs2000OptionFitsTheFrameAndStartsWithoutShift) {
     auto* option = child<QRadioButton>("Option4");
     ASSERT_NE(option, nullptr);
-    EXPECT_EQ(option->text(), "CGCS2000");
+    EXPECT_EQ(option->text(), "CGCS2000坐标");
     EXPECT_EQ(option->parentWidget(), child<QWidget>("Frame1"));
     EXPECT_TRUE(child<QWidget>("Frame1")->rect().contains(option->geometry()));
     for (const char* other : {"Option1", "Option2", "Option3"}) {
@@ -526,6 +527,30 @@ TEST_F(MainMenuTest, OpensACassFileWithItsFilter) {
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains("第1行有3个字段"))
         << dialogs.messages[0].toStdString();
+}
+
+// A name typed without an extension gets ".txt" (the open dialog's filter then
+// shows it); a name with one keeps it.
+TEST_F(MainMenuTest, SavedListGetsTxtWhenTheNameHasNoExtension) {
+    list()->setPlainText("A,1,2");
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"plain", "plain.txt"},
+        {"points.csv", "points.csv"},
+        {"survey.dat", "survey.dat"},
+        {"点列表", "点列表.txt"},
+    };
+    for (const auto& c : cases) {
+        dialogs.nextPath = dir.filePath(QString::fromUtf8(c.typed));
+        child<QAction>("actionSaveList")->trigger();
+        EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(c.written)))) << c.typed;
+        if (std::string_view(c.typed) != c.written) {
+            EXPECT_FALSE(QFile::exists(dialogs.nextPath)) << c.typed;
+        }
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(MainMenuTest, CancelledOrFailedFileStepsLeaveTheListAndSayWhy) {

@@ -5,8 +5,11 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTextBlock>
 #include <QUrl>
@@ -23,7 +26,9 @@
 #include "ui/common/dialogs.h"
 #include "ui/common/field_fit.h"
 #include "ui/common/keyboard.h"
+#include "ui/common/screen_fit.h"
 #include "ui/main/artwork.h"
+#include "ui/main/box_text.h"
 #include "ui/main/datum_parameters.h"
 #include "ui/main/main_menu.h"
 #include "ui/main/output_box.h"
@@ -78,6 +83,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
+    KeepOnScreen(*this);
     setWindowIcon(SurveyIcon());
     // One font for the whole window, with Chinese glyphs and narrow digits
     // where available; controls inherit it.
@@ -96,15 +102,17 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
     }
 
     // The option buttons paint their Button role; the layout's cyan is on
-    // Window, so that is the role they paint. The 41-px parameter boxes show a
-    // number such as "-123.456" whole.
-    for (QRadioButton* option :
-         {controls_.bj54Option(), controls_.xa80Option(), controls_.wgs84Option()}) {
+    // Window, so that is the role they paint. The 41-px parameter boxes show
+    // any number whole, at the window's font while it fits.
+    for (QRadioButton* option : {controls_.bj54Option(), controls_.xa80Option(),
+                                 controls_.wgs84Option(), controls_.cgcs2000Option()}) {
         option->setBackgroundRole(QPalette::Window);
+        MarkFocusClearly(*option);
+        FitCaption(*option);
     }
     for (QLineEdit* parameter : {controls_.loEdit(), controls_.dxEdit(), controls_.dyEdit(),
                                  controls_.dzEdit(), controls_.hEdit()}) {
-        FitTextInField(*parameter, QStringLiteral("-123.456"));
+        ShrinkFontWhenNeeded(*parameter);
     }
     PressButtonsOnEnter(*this);
     controls_.pointListEdit()->setToolTip(
@@ -160,6 +168,23 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
 
     connect(controls_.generateButton(), &QPushButton::clicked, this, &MainWindow::runConversion);
     connect(controls_.saveButton(), &QPushButton::clicked, this, &MainWindow::saveGpx);
+    // Return in a parameter field runs the conversion, as in the calculator.
+    for (QLineEdit* field : {controls_.loEdit(), controls_.hEdit(), controls_.dxEdit(),
+                             controls_.dyEdit(), controls_.dzEdit()}) {
+        PressOnReturn(*field, *controls_.generateButton());
+    }
+    // The document that can be saved is the one the last successful run made
+    // from the list and the parameters now shown: any change makes it stale.
+    const auto stale = [this] { generated_ = false; };
+    connect(controls_.pointListEdit(), &QPlainTextEdit::textChanged, this, stale);
+    for (QLineEdit* field : {controls_.loEdit(), controls_.dxEdit(), controls_.dyEdit(),
+                             controls_.dzEdit(), controls_.hEdit()}) {
+        connect(field, &QLineEdit::textChanged, this, stale);
+    }
+    for (QRadioButton* option : {controls_.bj54Option(), controls_.xa80Option(),
+                                 controls_.wgs84Option(), controls_.cgcs2000Option()}) {
+        connect(option, &QRadioButton::toggled, this, stale);
+    }
     connect(controls_.endButton(), &QPushButton::clicked, this, &MainWindow::endRequested);
     connect(controls_.calculatorButton(), &QPushButton::clicked, this,
             &MainWindow::calculatorRequested);
@@ -280,6 +305,7 @@ bool MainWindow::dropListFile(QEvent* event) {
 }
 
 void MainWindow::runConversion() {
+    generated_ = false;  // until this run succeeds
     const ConversionSettings now = settings();
     GenerateGpxInput input = GenerateGpxInputFor(BoxTextCrLf(*controls_.pointListEdit()), now);
     if (now.sevenInForce()) {
@@ -307,7 +333,7 @@ void MainWindow::runConversion() {
         // A list that is already clean comes back unchanged; keeping the box
         // as it is saves rebuilding a long list's lines.
         if (output->cleanedList != input.listText) {
-            controls_.pointListEdit()->setPlainText(FromUtf8(output->cleanedList));
+            ReplaceTextUndoably(*controls_.pointListEdit(), FromUtf8(output->cleanedList));
         }
         OutputBoxTexts shown =
             SplitForOutputBox(std::move(output->document), output->points.size());
@@ -319,7 +345,9 @@ void MainWindow::runConversion() {
     }
 
     const auto& stop = std::get<GenerateGpxStop>(result);
-    controls_.pointListEdit()->setPlainText(FromUtf8(stop.listSoFar));
+    if (stop.listSoFar != input.listText) {
+        ReplaceTextUndoably(*controls_.pointListEdit(), FromUtf8(stop.listSoFar));
+    }
     if (stop.shownLine > 0) {
         // Show the offending line selected while the message is read.
         const QTextBlock block = controls_.pointListEdit()->document()->findBlockByNumber(

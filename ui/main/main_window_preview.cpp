@@ -28,6 +28,11 @@ void MainWindow::setUpPreviewOffer() {
     previewOffer_->setToolTip(QStringLiteral("在图上查看本次转换的点，离群点显示为红色"));
     previewOffer_->setGeometry(controls_.hLabel()->x(), controls_.hEdit()->geometry().bottom() + 3,
                                90, 18);
+    // Reachable by Tab (after H), opened with Return as a link is.
+    previewOffer_->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                           Qt::LinksAccessibleByKeyboard);
+    previewOffer_->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(controls_.hEdit(), previewOffer_);
     previewOffer_->hide();
     connect(previewOffer_, &QLabel::linkActivated, this, &MainWindow::showPreview);
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -92,6 +94,17 @@ TEST_F(MainWindowPreviewTest, ARunOffersThePreviewInFreeSpace) {
     form.findChild<QAction*>("actionPreview")->trigger();  // 工具 → 点位预览, the same window
     EXPECT_TRUE(preview()->isVisible());
     EXPECT_EQ(preview()->canvas().data()->size(), 15u);
+}
+
+// The keyboard: Tab from H reaches 点位预览.
+TEST_F(MainWindowPreviewTest, TabFromHReachesThePreviewOffer) {
+    run();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* h = form.findChild<QLineEdit*>("Text7");
+    h->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(h, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), offer());
 }
 
 TEST_F(MainWindowPreviewTest, DoubleClickingAPointSelectsItsLineInThePointList) {

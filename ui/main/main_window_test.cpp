@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -164,8 +167,8 @@ TEST_F(MainWindowTest, OpensWithTheLayoutCaptionsAndDefaults) {
          "输入平面坐标（54、80或2000）时，Y值可以带带号（如37437330），也可以不带"},
         {"Label1", {120, 120, 1935, 255}, kHeaderXY, ""},
         {"Frame1", {4920, 6780, 5775, 615}, "选择坐标系", ""},
-        {"Option3", {1440, 240, 1410, 255}, "WGS-84坐标", ""},
-        {"Option1", {120, 240, 1200, 255}, "BJ-54坐标", ""},
+        {"Option3", {1290, 240, 1410, 255}, "WGS-84坐标", ""},
+        {"Option1", {60, 240, 1200, 255}, "BJ-54坐标", ""},
         {"Label2", {2160, 6975, 375, 255}, "Lo", ""},
         {"Label3", {3600, 6840, 375, 255}, "dx", "参数和GPS一致"},
         {"Label4", {3600, 7200, 375, 255}, "dy", "参数和GPS一致"},
@@ -174,8 +177,8 @@ TEST_F(MainWindowTest, OpensWithTheLayoutCaptionsAndDefaults) {
         {"Text4", {4080, 6840, 615, 270}, "-6", ""},
         {"Text5", {4080, 7200, 615, 270}, "-110", ""},
         {"Text6", {4080, 7560, 615, 270}, "-48", ""},
-        {"Option2", {2970, 240, 1260, 255}, "XA-80坐标", ""},
-        {"Option4", {4350, 240, 1320, 255}, "CGCS2000", ""},
+        {"Option2", {2730, 240, 1260, 255}, "XA-80坐标", ""},
+        {"Option4", {4020, 240, 1695, 255}, "CGCS2000坐标", ""},
         {"Label6", {2160, 7440, 375, 255}, "H", ""},
         {"Text7", {2640, 7440, 615, 270}, "2600", ""},
         {"Frame2", {120, 6960, 1815, 975}, "求解DxDyDz", ""},
@@ -216,7 +219,9 @@ TEST_F(MainWindowTest, OpensWithTheLayoutCaptionsAndDefaults) {
 
     auto background = [&](const char* name) {
         QWidget* w = child<QWidget>(name);
-        EXPECT_TRUE(w->autoFillBackground()) << name;
+        // An option button with its focus frame is styled by a style sheet,
+        // which fills it instead (its cyan is checked on the picture below).
+        EXPECT_TRUE(w->autoFillBackground() || !w->styleSheet().isEmpty()) << name;
         return w->palette().color(QPalette::Window);
     };
     EXPECT_EQ(background("Frame2"), QColor(255, 192, 192));
@@ -425,6 +430,107 @@ TEST_F(MainWindowTest, SaveTakesTheOutputBoxAsItStands) {
     EXPECT_EQ(saveTo("empty.gpx"), "\xEF\xBB\xBF\r\n");
 }
 
+// The document that can be saved belongs to the list and parameters shown:
+// after a failed run, an edit of either, a datum switch or another list, the
+// save asks for a run first and writes nothing.
+TEST_F(MainWindowTest, NoStaleDocumentIsSaved) {
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"failed run", [this] {
+             child<QLineEdit>("Text6")->setText(QStringLiteral("1e400"));
+             click("Command1");
+         }},
+        {"list edited", [this] {
+             box("Text1")->moveCursor(QTextCursor::End);
+             QTest::keyClicks(box("Text1"), QStringLiteral("9"));
+         }},
+        {"another list opened", [this] {
+             box("Text1")->setPlainText(QStringLiteral("A,3500532,437330"));
+         }},
+        {"Lo", [this] { QTest::keyClicks(child<QLineEdit>("Text3"), "1"); }},
+        {"dx", [this] { QTest::keyClicks(child<QLineEdit>("Text4"), "1"); }},
+        {"dy", [this] { QTest::keyClicks(child<QLineEdit>("Text5"), "1"); }},
+        {"dz", [this] { QTest::keyClicks(child<QLineEdit>("Text6"), "1"); }},
+        {"H", [this] { QTest::keyClicks(child<QLineEdit>("Text7"), "1"); }},
+        {"datum", [this] {
+             QTest::mouseClick(child<QRadioButton>("Option2"), Qt::LeftButton);
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        // A good run first: its document can be saved.
+        box("Text1")->setPlainText(QStringLiteral("4+01,3500532,437330\n4+02,3500386,437366"));
+        const std::pair<const char*, const char*> parameters[] = {
+            {"Text3", "111"}, {"Text4", "-6"}, {"Text5", "-110"}, {"Text6", "-48"},
+            {"Text7", "2600"}};
+        for (const auto& [name, value] : parameters) {
+            child<QLineEdit>(name)->setText(QString::fromLatin1(value));
+        }
+        QTest::mouseClick(child<QRadioButton>("Option1"), Qt::LeftButton);
+        click("Command1");
+        ASSERT_NE(saveTo(QStringLiteral("good-%1.gpx").arg(n)), "<unreadable>");
+        dialogs.messages.clear();
+        c.make();
+        dialogs.messages.clear();
+        EXPECT_EQ(saveTo(QStringLiteral("stale-%1.gpx").arg(n)), "<unreadable>");
+        EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("请先生成GPX文件")});
+        dialogs.messages.clear();
+        ++n;
+    }
+}
+
+// Return in Lo, H, dx, dy or dz runs the conversion.
+TEST_F(MainWindowTest, ReturnInAParameterFieldRuns) {
+    for (const char* name : {"Text3", "Text7", "Text4", "Text5", "Text6"}) {
+        SCOPED_TRACE(name);
+        box("Text2")->clear();
+        QTest::keyClick(child<QLineEdit>(name), Qt::Key_Return);
+        EXPECT_FALSE(box("Text2")->toPlainText().isEmpty());
+        EXPECT_NE(saveTo(QStringLiteral("enter-%1.gpx").arg(QString::fromLatin1(name))),
+                  "<unreadable>");
+    }
+}
+
+// The list box never breaks a line inside a number, and the run's clean-up of
+// it is an edit Ctrl+Z takes back (a stop's too).
+TEST_F(MainWindowTest, ListBoxDoesNotWrapAndTheRunsCleanUpIsUndone) {
+    EXPECT_EQ(box("Text1")->lineWrapMode(), QPlainTextEdit::NoWrap);
+    box("Text1")->setPlainText(
+        QStringLiteral("4+01 3500532.123456789 437329.9712345678 4+01 3500532.123456789"));
+    EXPECT_EQ(box("Text1")->document()->lineCount(), 1);
+
+    struct Case {
+        const char* what;
+        QString typed;
+        const char* cleaned;
+    };
+    const Case cases[] = {
+        {"run", QStringLiteral("A 3500532 437330\n\nB\t3500386\t437366\n"),
+         "A,3500532,437330\r\nB,3500386,437366"},
+        {"stop", QStringLiteral("A 3500532 437330\n\nB 3500386\n"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box("Text1")->setPlainText(c.typed);
+        const std::string typed = text("Text1");
+        dialogs.messages.clear();
+        click("Command1");
+        if (c.cleaned != nullptr) {
+            EXPECT_EQ(text("Text1"), c.cleaned);
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+        } else {
+            EXPECT_EQ(dialogs.messages.size(), 1);
+        }
+        EXPECT_NE(text("Text1"), typed);
+        box("Text1")->setFocus();
+        QTest::keyClick(box("Text1"), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(text("Text1"), typed);
+    }
+}
+
 TEST_F(MainWindowTest, ChinesePointNamesAreSavedAsUtf8) {
     box("Text1")->setPlainText(QStringLiteral("测点1\t3500532\t437330\r\n测点2\t3500386\t437366"));
     click("Command1");
@@ -526,6 +632,10 @@ TEST_F(MainWindowTest, CalculatorAndEndButtonsAskTheApplication) {
 TEST_F(MainWindowTest, ParameterBoxesShowANegativeNumberWhole) {
     for (const char* name : {"Text3", "Text4", "Text5", "Text6", "Text7"}) {
         QLineEdit* field = child<QLineEdit>(name);
+        // A short number keeps the window's font; only a long one is shrunk.
+        field->setText(QStringLiteral("111"));
+        EXPECT_EQ(QFontInfo(field->font()).pixelSize(), QFontInfo(form.font()).pixelSize())
+            << name;
         field->setText(QStringLiteral("-123.456"));
         EXPECT_EQ(field->width(), 41) << name;
         EXPECT_TRUE(testing_support::ShowsWhole(*field, field->text()))
@@ -534,13 +644,23 @@ TEST_F(MainWindowTest, ParameterBoxesShowANegativeNumberWhole) {
     }
 }
 
-TEST_F(MainWindowTest, OptionButtonsShowTheLayoutsCyan) {
-    for (const char* name : {"Option1", "Option2", "Option3"}) {
+TEST_F(MainWindowTest, OptionButtonsShowTheLayoutsCyanAndAClearFocusFrame) {
+    showActive();
+    for (const char* name : {"Option1", "Option2", "Option3", "Option4"}) {
+        SCOPED_TRACE(name);
         QRadioButton* option = child<QRadioButton>(name);
-        const QImage image = option->grab().toImage();
-        // The right edge, past the caption.
-        EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() / 2), QColor(0, 255, 255))
-            << name;
+        child<QPushButton>("Command1")->setFocus();
+        QImage image = option->grab().toImage();
+        // The right edge, past the caption; the left edge unframed.
+        EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() / 2), QColor(0, 255, 255));
+        EXPECT_EQ(image.pixelColor(0, image.height() / 2), QColor(0, 255, 255));
+        // Focused: a black frame all round.
+        option->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(option->hasFocus());
+        image = option->grab().toImage();
+        EXPECT_EQ(image.pixelColor(0, image.height() / 2), QColor(Qt::black));
+        EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() / 2), QColor(Qt::black));
+        EXPECT_EQ(image.pixelColor(image.width() / 2, 0), QColor(Qt::black));
     }
 }
 
@@ -556,14 +676,62 @@ TEST_F(MainWindowTest, ReturnOrEnterPressesTheFocusedButton) {
     EXPECT_EQ(text("Text2"), FixtureDocument("sample-bj54.gpx"));
 }
 
-TEST_F(MainWindowTest, AParameterThatIsNoNumberGetsTheFocusWithItsTextSelected) {
+// A parameter box's text: read as what it plainly is (a typographic minus,
+// full-width digits), or refused with what is wrong (a decimal comma, a range)
+// and the box focused with its text selected.
+TEST_F(MainWindowTest, ParameterBoxesReadPlainNumbersAndSayWhatIsWrong) {
     showActive();
-    child<QLineEdit>("Text5")->setText(QStringLiteral("-110,5"));
-    click("Command1");
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages.front(), QStringLiteral("参数dy不是数字：“-110,5”"));
-    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>("Text5"));
-    EXPECT_EQ(child<QLineEdit>("Text5")->selectedText(), QStringLiteral("-110,5"));
+    const auto typographic = [](QString text) { return text.replace(u'-', QChar(0x2212)); };
+    const auto fullWidth = [](QString text) {
+        for (QChar& c : text) {
+            if (c.isDigit()) {
+                c = QChar(0xFF10 + c.digitValue());
+            } else if (c == u'.') {
+                c = QChar(0xFF0E);
+            }
+        }
+        return text;
+    };
+    const struct {
+        const char* box;
+        std::function<QString(QString)> typed;  // from the box's default text
+        const char* message;                    // none: the sample's document
+    } cases[] = {
+        {"Text5", typographic, nullptr},
+        {"Text6", typographic, nullptr},
+        {"Text4", fullWidth, nullptr},
+        {"Text3", fullWidth, nullptr},
+        {"Text5", [](QString) { return QStringLiteral("-110,5"); },
+         "参数dy不是数字：“-110,5”，请用小数点"},
+        {"Text4", [](QString) { return QStringLiteral("78，268"); },
+         "参数dx不是数字：“78，268”，请用小数点"},
+        {"Text7", [](QString) { return QStringLiteral("1e30"); },
+         "参数H超出范围：“1e30”，应在-1000～10000米之间"},
+        {"Text6", [](QString) { return QStringLiteral("-20000"); },
+         "参数dz超出范围：“-20000”，应在-10000～10000米之间"},
+        {"Text3", [](QString) { return QStringLiteral("1e30"); },
+         "参数Lo超出范围：“1e30”，应在0～180度之间"},
+        {"Text5", [](QString) { return QStringLiteral("abc"); }, "参数dy不是数字：“abc”"},
+    };
+    for (const auto& c : cases) {
+        QLineEdit* field = child<QLineEdit>(c.box);
+        const QString before = field->text();
+        const QString typed = c.typed(before);
+        SCOPED_TRACE(typed.toStdString());
+        dialogs.messages.clear();
+        field->setText(typed);
+        click("Command1");
+        if (c.message == nullptr) {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+            EXPECT_EQ(text("Text2"), FixtureDocument("sample-bj54.gpx"));
+        } else {
+            ASSERT_EQ(dialogs.messages.size(), 1);
+            EXPECT_EQ(dialogs.messages.front(), QString::fromUtf8(c.message));
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            EXPECT_EQ(field->selectedText(), typed);
+        }
+        field->setText(before);
+    }
 }
 
 // Up to 381 points the document is in the output box; beyond, the box warns

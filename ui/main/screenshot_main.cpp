@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ui/common/screenshot_grab.h"
 #include "ui/main/main_window.h"
 
 namespace {
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     wayfrel::MainWindow form;
     form.show();
     QApplication::processEvents();
-    const QPixmap shot = form.grab();
+    const QPixmap shot = wayfrel::GrabForScreenshot(form);
     if (!shot.save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;

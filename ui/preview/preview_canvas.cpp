@@ -29,6 +29,9 @@ constexpr double kFarDotSize = 8.0;         // px
 constexpr double kMinScale = 1e-6;          // px per metre: the whole earth in a pixel
 constexpr double kMaxScale = 1e4;           // px per metre: a millimetre in ten pixels
 constexpr double kSinglePointSpan = 100.0;  // m shown around a lone point
+constexpr int kSettleMs = 150;              // rest after a wheel step before the exact picture
+constexpr double kScaleBarMaxPixels = 120.0;
+constexpr double kArrowInset = 24.0;  // px from the right edge to the arrow's tip
 const QColor kRouteColour(90, 90, 90);
 const QColor kDotColour(20, 70, 200);
 const QColor kFarColour(220, 0, 0);
@@ -112,18 +115,23 @@ PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent) {
     labels.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
                         QStringLiteral("Microsoft YaHei"), labels.family()});
     setFont(labels);
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&settle_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 PreviewCanvas::~PreviewCanvas() = default;
 
 void PreviewCanvas::setData(std::shared_ptr<const PreviewData> data) {
     data_ = std::move(data);
+    layerView_.reset();
     userMoved_ = false;
     fitAll();
 }
 
 void PreviewCanvas::fitAll() {
     userMoved_ = false;
+    settle_.stop();
     if (!data_ || data_->size() == 0) {
         update();
         return;
@@ -188,7 +196,12 @@ void PreviewCanvas::zoomAt(QPointF anchor, double factor) {
     scale_ = newScale;
     centreEast_ = east - (anchor.x() - width() / 2.0) / scale_;
     centreNorth_ = north + (anchor.y() - height() / 2.0) / scale_;
+    viewMovedByHand();
+}
+
+void PreviewCanvas::viewMovedByHand() {
     userMoved_ = true;
+    settle_.start();
     update();
 }
 
@@ -198,6 +211,18 @@ void PreviewCanvas::render(QPainter& painter, QSize size) const {
         painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, QStringLiteral("没有点"));
         return;
     }
+    drawPoints(painter, size);
+    drawOverlays(painter, size);
+}
+
+void PreviewCanvas::drawOverlays(QPainter& painter, QSize size) const {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setFont(font());
+    drawScaleBar(painter, size);
+    drawNorthArrow(painter, size);
+}
+
+void PreviewCanvas::drawPoints(QPainter& painter, QSize size) const {
     const auto& positions = data_->positions();
     QPolygonF route;
     route.reserve(static_cast<qsizetype>(positions.size()));
@@ -232,9 +257,6 @@ void PreviewCanvas::render(QPainter& painter, QSize size) const {
     }
 
     drawLabels(painter, size);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    drawScaleBar(painter, size);
-    drawNorthArrow(painter, size);
 }
 
 void PreviewCanvas::drawLabels(QPainter& painter, QSize size) const {
@@ -249,6 +271,24 @@ void PreviewCanvas::drawLabels(QPainter& painter, QSize size) const {
         return taken[static_cast<std::size_t>(row) * columns + column];
     };
     painter.setFont(font());
+    // The scale bar (bottom left, with its text) and the north arrow (top
+    // right, with its N) are no place for a label.
+    const auto reserve = [&](const QRectF& area) {
+        const int left = std::max(0, static_cast<int>(std::floor(area.left() / cell)));
+        const int right = std::min(columns - 1, static_cast<int>(std::floor(area.right() / cell)));
+        const int top = std::max(0, static_cast<int>(std::floor(area.top() / cell)));
+        const int bottom = std::min(rows - 1, static_cast<int>(std::floor(area.bottom() / cell)));
+        for (int row = top; row <= bottom; ++row) {
+            for (int c = left; c <= right; ++c) {
+                at(c, row) = 1;
+            }
+        }
+    };
+    const double barText = metrics.horizontalAdvance(QStringLiteral("5000 km"));
+    reserve(QRectF(0.0, size.height() - 22.0 - metrics.height(),
+                   12.0 + std::max(kScaleBarMaxPixels, barText) + 6.0, 22.0 + metrics.height()));
+    reserve(QRectF(size.width() - kArrowInset - 12.0, 0.0, kArrowInset + 12.0,
+                   12.0 + 24.0 + metrics.height() + 4.0));
 
     // A label covers the cells its text box touches; it is drawn only where
     // none of them is taken (1) or tried (2). Far points are labelled first,
@@ -309,7 +349,7 @@ void PreviewCanvas::drawLabels(QPainter& painter, QSize size) const {
 }
 
 void PreviewCanvas::drawScaleBar(QPainter& painter, QSize size) const {
-    const double metres = NiceLength(120.0 / scale_);
+    const double metres = NiceLength(kScaleBarMaxPixels / scale_);
     const double pixels = metres * scale_;
     const QPointF start(12.0, size.height() - 14.0);
     const QPointF end = start + QPointF(pixels, 0.0);
@@ -321,7 +361,7 @@ void PreviewCanvas::drawScaleBar(QPainter& painter, QSize size) const {
 }
 
 void PreviewCanvas::drawNorthArrow(QPainter& painter, QSize size) const {
-    const QPointF tip(size.width() - 24.0, 12.0);
+    const QPointF tip(size.width() - kArrowInset, 12.0);
     QPainterPath arrow;
     arrow.moveTo(tip);
     arrow.lineTo(tip + QPointF(8, 24));
@@ -340,7 +380,43 @@ void PreviewCanvas::drawNorthArrow(QPainter& painter, QSize size) const {
 
 void PreviewCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    render(painter, size());
+    if (!data_ || data_->size() == 0) {
+        render(painter, size());
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const bool sameFrame =
+        layerView_ && layerView_->size == size() && layerView_->pixelRatio == ratio;
+    const bool exact = sameFrame && layerView_->centreEast == centreEast_ &&
+                       layerView_->centreNorth == centreNorth_ && layerView_->scale == scale_;
+    if (!exact && !(sameFrame && settle_.isActive())) {
+        // Draw the point layer again, exactly, for this view.
+        layer_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        layer_.setDevicePixelRatio(ratio);
+        layer_.fill(Qt::white);
+        QPainter layerPainter(&layer_);
+        drawPoints(layerPainter, size());
+        layerPainter.end();
+        layerView_ = LayerView{centreEast_, centreNorth_, scale_, size(), ratio};
+    }
+    if (exact || !settle_.isActive()) {
+        painter.drawImage(QPoint(0, 0), layer_);
+    } else {
+        // The kept layer where its ground lies now: a point drawn at p then
+        // belongs at (p - half) * k + half + the centre's shift.
+        painter.fillRect(rect(), Qt::white);
+        const double k = scale_ / layerView_->scale;
+        const double halfWidth = width() / 2.0, halfHeight = height() / 2.0;
+        const double dx = halfWidth - k * halfWidth + (layerView_->centreEast - centreEast_) * scale_;
+        const double dy =
+            halfHeight - k * halfHeight - (layerView_->centreNorth - centreNorth_) * scale_;
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.setTransform(QTransform(k, 0.0, 0.0, k, dx, dy));
+        painter.drawImage(QPoint(0, 0), layer_);
+        painter.restore();
+    }
+    drawOverlays(painter, size());
 }
 
 void PreviewCanvas::resizeEvent(QResizeEvent* event) {
@@ -369,8 +445,7 @@ void PreviewCanvas::mouseMoveEvent(QMouseEvent* event) {
         dragFrom_ = event->position();
         centreEast_ -= delta.x() / scale_;
         centreNorth_ += delta.y() / scale_;
-        userMoved_ = true;
-        update();
+        viewMovedByHand();
         return;
     }
     if (const auto index = pointAt(event->position())) {

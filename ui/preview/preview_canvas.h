@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QPointF>
+#include <QTimer>
 #include <QWidget>
 #include <cstddef>
 #include <memory>
@@ -20,7 +22,12 @@ class PreviewData;
 //
 // Everything is drawn in one pass over the points per element (line, dots,
 // labels); labels are thinned on a grid of label-height cells, so the cost
-// grows linearly with the points and the labels stay few.
+// grows linearly with the points and the labels stay few. The widget keeps
+// that point layer as a picture: a wheel step or a drag shows the kept
+// picture moved and scaled (a few milliseconds at any number of points) with
+// a fresh scale bar and north arrow, and the exact picture follows once the
+// wheel or the mouse rests for a moment. Labels keep clear of the scale bar
+// and the north arrow.
 class PreviewCanvas final : public QWidget {
     Q_OBJECT
   public:
@@ -43,6 +50,9 @@ class PreviewCanvas final : public QWidget {
     double scale() const { return scale_; }
     // Zooms by `factor` keeping the place under `anchor` where it is.
     void zoomAt(QPointF anchor, double factor);
+    // True while the kept point layer is shown moved or scaled, until the
+    // exact picture is drawn.
+    bool showsQuickPicture() const { return settle_.isActive(); }
 
   public slots:
     // Shows every point, far ones included.
@@ -65,7 +75,11 @@ class PreviewCanvas final : public QWidget {
   private:
     QPointF toScreen(double east, double north, QSize size) const;
     void showDetails(std::size_t index, QPoint globalPosition);
+    void drawPoints(QPainter& painter, QSize size) const;
     void drawLabels(QPainter& painter, QSize size) const;
+    void drawOverlays(QPainter& painter, QSize size) const;
+    // A view changed by the user's hand: the kept layer stands in for a moment.
+    void viewMovedByHand();
     void drawScaleBar(QPainter& painter, QSize size) const;
     void drawNorthArrow(QPainter& painter, QSize size) const;
 
@@ -75,6 +89,18 @@ class PreviewCanvas final : public QWidget {
     double scale_ = 1.0;
     bool userMoved_ = false;  // until then a resize fits the points again
     std::optional<QPointF> dragFrom_;
+
+    // The point layer as last drawn exactly, and the view it was drawn for.
+    struct LayerView {
+        double centreEast;
+        double centreNorth;
+        double scale;
+        QSize size;
+        qreal pixelRatio;
+    };
+    mutable QImage layer_;
+    mutable std::optional<LayerView> layerView_;
+    QTimer settle_;  // runs while the kept layer stands in for the exact one
 };
 
 }  // namespace wayfrel

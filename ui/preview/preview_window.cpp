@@ -9,6 +9,9 @@
 
 #include "io/atomic_writer.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/keyboard.h"
+#include "ui/common/screen_fit.h"
+#include "ui/help/help_host.h"
 #include "ui/preview/preview_canvas.h"
 #include "run/preview_data.h"
 #include "ui_preview_window.h"
@@ -52,6 +55,9 @@ bool PreviewCanWriteSvg() {
 PreviewWindow::PreviewWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::PreviewWindow>()) {
     ui->setupUi(this);
+    CloseOnEscape(*this);
+    OpenHelpOnF1(*this, help::Section::kPreview);
+    KeepOnScreen(*this);
     ui->svgButton->setVisible(PreviewCanWriteSvg());
     connect(ui->fitButton, &QPushButton::clicked, ui->canvas, &PreviewCanvas::fitAll);
     connect(ui->pngButton, &QPushButton::clicked, this, &PreviewWindow::exportPng);

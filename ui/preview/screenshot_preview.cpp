@@ -8,6 +8,7 @@
 #include <memory>
 #include <variant>
 
+#include "ui/common/screenshot_grab.h"
 #include "ui/preview/preview_window.h"
 
 int main(int argc, char** argv) {
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     window.setRun(std::make_shared<const wayfrel::GenerateGpxOutput>(std::move(*output)));
     window.show();
     QApplication::processEvents();
-    if (!window.grab().save(QString::fromLocal8Bit(argv[2]))) {
+    if (!wayfrel::GrabForScreenshot(window).save(QString::fromLocal8Bit(argv[2]))) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 1;
     }
