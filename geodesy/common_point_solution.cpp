@@ -3,11 +3,11 @@
 #include <Eigen/Dense>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "cartesian.h"
 #include "checked_math.h"
-#include "data_snooping.h"
 #include "gauss_inverse.h"
 #include "packed_angle.h"
 
@@ -245,29 +245,12 @@ void Snoop(std::span<const EarthCentredPair> points, const std::vector<Prepared>
     if (!(test.sigmaHorizontal > 0.0) || !(test.sigmaVertical > 0.0)) {
         return;
     }
-    const double variance[3] = {test.sigmaHorizontal * test.sigmaHorizontal,
-                                test.sigmaHorizontal * test.sigmaHorizontal,
-                                test.sigmaVertical * test.sigmaVertical};
-    std::vector<SnoopingPoint> rows(points.size());
+    // Points the user left out are tested against each round's solution too:
+    // the test says whether leaving them out was right.
+    std::vector<std::size_t> unused;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const Prepared& p = prepared[i];
-        Eigen::Matrix3d enu;
-        enu.row(0) = p.north.transpose();
-        enu.row(1) = p.east.transpose();
-        enu.row(2) = p.up.transpose();
-        const Design a = enu * p.design;
-        const Eigen::Vector3d y = enu * p.observation;
-        rows[i].use = points[i].use;
-        for (int k = 0; k < 3; ++k) {
-            SnoopingRow row;
-            row.design.resize(static_cast<std::size_t>(unknowns));
-            for (int j = 0; j < unknowns; ++j) {
-                row.design[static_cast<std::size_t>(j)] = a(k, j);
-            }
-            row.observation = y(k);
-            row.variance = variance[k];
-            row.tested = k < 2;
-            rows[i].rows.push_back(std::move(row));
+        if (!points[i].use) {
+            unused.push_back(i);
         }
     }
     std::vector<std::size_t> in = used;
@@ -320,7 +303,6 @@ void Snoop(std::span<const EarthCentredPair> points, const std::vector<Prepared>
                 "多余观测分量 r = " + Fixed(result.redundancy, 2) + " < 0.1，无法检验";
         }
     }
-    solution.aPosterioriSigma = outcome.aPosterioriSigma;
 }
 
 }  // namespace
@@ -507,7 +489,7 @@ CommonPointSolution SolveEarthCentredPairs(std::span<const EarthCentredPair> poi
             }
         }
     }
-    Snoop(points, prepared, unknowns, minimum, test, solution);
+    Snoop(points, prepared, used, unknowns, minimum, test, solution);
     return solution;
 }
 
