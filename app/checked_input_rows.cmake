@@ -49,12 +49,12 @@ wayfrel_command_test(row06_solve_points_lo EXIT 1 STDERR_HAS "分须小于60"
   ARGS solve --points ${rows}/points-example.txt --lo 111.6)
 # Every calculator field in its range; a shift too long is called so.
 wayfrel_command_test(row07_b_minutes EXIT 1 STDERR_HAS "wayfrel solve：--b-min “60”：" ARGS solve --b-min 60)
-wayfrel_command_test(row07_b_degrees EXIT 1 STDERR_HAS "--b-deg “91”：B-° 91：须在0～90之间"
+wayfrel_command_test(row07_b_degrees EXIT 1 STDERR_HAS "--b-deg “91”：B（度） 91：须在0～90之间"
   ARGS solve --b-deg 91)
 wayfrel_command_test(row07_l_degrees EXIT 1 STDERR_HAS "须在0～180之间" ARGS solve --l-deg 200)
 wayfrel_command_test(row07_bad_zone EXIT 1 STDERR_HAS "--y “99437330”：Y 99437330：带号99"
   ARGS solve --y 99437330)
-wayfrel_command_test(row07_height EXIT 1 STDERR_HAS "--h84 “1e300”：BL-H 1e300：高程须在-1000～10000米之间"
+wayfrel_command_test(row07_height EXIT 1 STDERR_HAS "--h84 “1e300”：H（B、L行） 1e300：高程须在-1000～10000米之间"
   ARGS solve --h84 1e300)
 wayfrel_command_test(row07_x EXIT 1 STDERR_HAS "--x “1”：X 1：须在100000～6700000米之间"
   ARGS solve --x 1)
