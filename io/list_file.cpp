@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <unistd.h>
 #endif
 
 #include "system_message.h"
@@ -58,6 +60,32 @@ std::optional<QByteArray> ReadInputFile(const QByteArray& path, QString* error, 
     if (!standardInput && QFileInfo(QFile::decodeName(path)).isDir()) {
         return fail(ChineseReason(EISDIR, {}));
     }
+#ifdef Q_OS_UNIX
+    if (standardInput) {
+        // Straight from the descriptor: a pipe hands its bytes over in pieces,
+        // and a buffered stream's momentary short reads are no end.
+        QByteArray bytes;
+        std::vector<char> piece(static_cast<std::size_t>(kChunk));
+        for (;;) {
+            const ssize_t got = ::read(STDIN_FILENO, piece.data(), piece.size());
+            if (got < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return fail(ChineseReason(errno, {}));
+            }
+            if (got == 0) {
+                break;
+            }
+            bytes.append(piece.data(), static_cast<qsizetype>(got));
+            if (bytes.size() > limit) {
+                return fail(
+                    QStringLiteral("内容超过%1，太大，无法作为点列表读取").arg(SizeText(limit)));
+            }
+        }
+        return bytes;
+    }
+#endif
     QFile file;
     errno = 0;
     if (!Open(file, path)) {
