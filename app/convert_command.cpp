@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/gis_output.h"
 #include "command_line.h"
 #include "commands.h"
 #include "gpx/csv_document.h"
@@ -15,6 +16,8 @@
 #include "gpx/gpx_file.h"
 #include "gpx/kml_document.h"
 #include "gpx/run_defaults.h"
+#include "geodesy/arithmetic_error.h"
+#include "text/number_field.h"
 #include "io/atomic_writer.h"
 #include "io/list_file.h"
 
@@ -56,6 +59,24 @@ std::optional<Format> FormatNamed(const QString& name) {
         return Format::Csv;
     }
     return std::nullopt;
+}
+
+// The run's points for the GDAL-backed formats: on WGS-84, the latitude and
+// longitude the GPX holds, the run's H, the route as the line.
+std::vector<GisFile> RunAsGis(const GenerateGpxOutput& run, double height, GisFormat format,
+                              NameEncoding encoding) {
+    if (format == GisFormat::kKmz) {
+        return {{".kmz", ZipKml(KmlDocument(run))}};
+    }
+    std::vector<GisPoint> points;
+    points.reserve(run.points.size());
+    for (std::size_t i = 0; i < run.points.size(); ++i) {
+        const RunPoint& point = run.points[i];
+        points.push_back({std::string(run.name(point)), run.firstPointLine + i, point.latitude,
+                          point.longitude, height});
+    }
+    return GisFilesOf(std::move(points), std::nullopt, true, run.firstName + " TO " + run.lastName,
+                      format, encoding);
 }
 
 QString Text(std::string_view text) {
@@ -152,10 +173,16 @@ int RunConvert(int argc, char** argv) {
     const QCommandLineOption formatOption(
         "format",
         "What to write: gpx (default, the GPX 1.1 file), kml (KML 2.2: one placemark per\n"
-        "point and the route as a line) or csv (name, latitude, longitude; UTF-8 with BOM).",
+        "point and the route as a line), csv (name, latitude, longitude; UTF-8 with BOM),\n"
+        "or through GDAL, on WGS-84 (EPSG:4326) with the route as a line: shp (Shapefile,\n"
+        "a second file set <name>_line for the route), dxf, xlsx, gpkg, geojson, kmz (the\n"
+        "KML above zipped).",
         "format", "gpx");
+    const QCommandLineOption encodingOption(
+        "encoding", "Names in a Shapefile: utf-8 (default) or gbk (older CAD and GIS programs).",
+        "encoding", "utf-8");
     parser.addOptions({systemOption, loOption, dxOption, dyOption, dzOption, hOption, rxOption,
-                       ryOption, rzOption, ppmOption, outputOption, formatOption});
+                       ryOption, rzOption, ppmOption, outputOption, formatOption, encodingOption});
     parser.addPositionalArgument("FILE", "The point list; stdin when absent or \"-\".", "[FILE]");
 
     if (const int status = command.parse(); status >= 0) {
@@ -168,10 +195,18 @@ int RunConvert(int argc, char** argv) {
                 .arg(parser.value(systemOption)));
     }
     const std::optional<Format> format = FormatNamed(parser.value(formatOption));
-    if (!format) {
-        command.error(QString("未知的格式 --format “%1”（应为 gpx、kml 或 csv）")
-                          .arg(parser.value(formatOption)));
+    const std::optional<GisFormat> gisFormat =
+        GisFormatNamed(parser.value(formatOption).toStdString());
+    if (!format && !gisFormat) {
+        command.error(
+            QString("未知的格式 --format “%1”（应为 gpx、kml、csv、shp、dxf、xlsx、gpkg、geojson 或 kmz）")
+                .arg(parser.value(formatOption)));
         return kExitUsage;
+    }
+    const std::optional<NameEncoding> encoding = NameEncodingNamed(parser.value(encodingOption));
+    if (!encoding) {
+        return command.usageError(
+            QString("未知的编码 --encoding “%1”（应为 utf-8 或 gbk）").arg(parser.value(encodingOption)));
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
@@ -224,6 +259,29 @@ int RunConvert(int argc, char** argv) {
         return kExitFailed;
     }
     const GenerateGpxOutput& output = std::get<GenerateGpxOutput>(result);
+    if (gisFormat) {
+        std::vector<GisFile> files;
+        try {
+            // H was read by the run, so it is a number here.
+            files = RunAsGis(output, ReadNumberField(input.h).value_or(0.0), *gisFormat,
+                             *encoding);
+        } catch (const std::exception& error) {
+            command.error(QString::fromUtf8(error.what()));
+            return kExitFailed;
+        }
+        if (toStdout) {
+            if (files.size() != 1) {
+                return command.usageError("Shapefile由多个文件组成，请用 -o 指定文件名");
+            }
+            return WriteStdout(command, files.front().bytes) ? kExitDone : kExitFailed;
+        }
+        QString error;
+        if (!WriteGisFilesAt(outputPath, *gisFormat, files, &error)) {
+            command.error(error);
+            return kExitFailed;
+        }
+        return kExitDone;
+    }
     if (*format != Format::Gpx) {
         const std::string bytes =
             *format == Format::Kml ? KmlDocument(output) : CsvDocument(output);
