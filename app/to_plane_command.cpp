@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/gis_output.h"
 #include "command_line.h"
 #include "commands.h"
 #include "geodesy/ellipsoid.h"
@@ -87,6 +88,54 @@ std::optional<std::vector<WgsPoint>> ReadPoints(const CommandLine& command,
     return points;
 }
 
+// The reverse run's points through GDAL, on their one plane system. Points
+// on several meridians have no one system, so they are refused.
+int WritePlaneGis(const CommandLine& command, const std::vector<WgsPoint>& points,
+                  const PlaneRunOutput& output, const System& system,
+                  const ReverseParameters& parameters, GisFormat format, NameEncoding encoding,
+                  const QByteArray& outputPath) {
+    if (output.meridians.size() != 1) {
+        command.error(QString("点位于%1个投影带，而一个%2文件只有一个坐标系（请用 --lo 指定中央子午线）")
+                          .arg(output.meridians.size())
+                          .arg(Text(ExtensionOf(format).substr(1))));
+        return kExitFailed;
+    }
+    PlaneOutputSystem plane;
+    plane.datum = DatumFromCode(system.datumCode).value_or(Datum::kBeijing1954);
+    plane.meridian = output.meridians.front();
+    plane.zonePrefix = output.coordinates.front().zone;
+    plane.shift = {parameters.dx, parameters.dy, parameters.dz, parameters.rx,
+                   parameters.ry, parameters.rz, parameters.ppm};
+    std::vector<GisPoint> rows;
+    rows.reserve(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const PlaneCoordinates& c = output.coordinates[i];
+        rows.push_back({points[i].name, i + 1, c.x, c.y, c.h});
+    }
+    std::vector<GisFile> files;
+    try {
+        const std::string lineName = points.front().name + " TO " + points.back().name;
+        files = GisFilesOf(std::move(rows), plane, format == GisFormat::kDxf, lineName, format,
+                           encoding);
+    } catch (const std::exception& error) {
+        command.error(QString::fromUtf8(error.what()));
+        return kExitFailed;
+    }
+    if (outputPath.isEmpty()) {
+        if (files.size() != 1) {
+            command.error("Shapefile由多个文件组成，请用 -o 指定文件名");
+            return kExitUsage;
+        }
+        return WriteStdout(command, files.front().bytes) ? kExitDone : kExitFailed;
+    }
+    QString error;
+    if (!WriteGisFilesAt(outputPath, format, files, &error)) {
+        command.error(error);
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+
 }  // namespace
 
 int RunToPlane(int argc, char** argv) {
@@ -149,13 +198,19 @@ int RunToPlane(int argc, char** argv) {
     const QCommandLineOption formatOption(
         "format",
         "list (name,X,Y: the list the window reads, default), cass (name,,Y,X,H) or\n"
-        "csv (heading name,x_north,y_east,h).",
+        "csv (heading name,x_north,y_east,h); or through GDAL, with the system attached\n"
+        "(its EPSG code where EPSG has one, with the shift as TOWGS84): shp, dxf, xlsx,\n"
+        "gpkg, geojson, kmz. DXF: east is the drawing's X, north its Y (CAD's X is the\n"
+        "surveyor's Y), each name as text beside its point, the points joined by a line.",
         "format", "list");
+    const QCommandLineOption encodingOption(
+        "encoding", "Names in a Shapefile: utf-8 (default) or gbk (older CAD and GIS programs).",
+        "encoding", "utf-8");
     const QCommandLineOption outputOption(
         "o", "Write to <file> (replaced only when complete) instead of stdout.", "file");
     parser.addOptions({systemOption, loOption, zoneWidthOption, zonePrefixOption, dxOption,
                        dyOption, dzOption, rxOption, ryOption, rzOption, ppmOption, hOption,
-                       formatOption, outputOption});
+                       formatOption, outputOption, encodingOption});
     parser.addPositionalArgument("FILE", "GPX file or WGS-84 list; stdin when absent or \"-\".",
                                  "[FILE]");
 
@@ -168,10 +223,19 @@ int RunToPlane(int argc, char** argv) {
             QString("未知的坐标系 --system “%1”（应为 bj54、xa80 或 cgcs2000）")
                 .arg(parser.value(systemOption)));
     }
-    const std::optional<PlaneFormat> format = FormatNamed(parser.value(formatOption));
+    const std::optional<GisFormat> gisFormat =
+        GisFormatNamed(parser.value(formatOption).toStdString());
+    const std::optional<PlaneFormat> format =
+        gisFormat ? PlaneFormat::kList : FormatNamed(parser.value(formatOption));
     if (!format) {
-        return command.usageError(QString("未知的格式 --format “%1”（应为 list、cass 或 csv）")
-                                      .arg(parser.value(formatOption)));
+        return command.usageError(
+            QString("未知的格式 --format “%1”（应为 list、cass、csv、shp、dxf、xlsx、gpkg、geojson 或 kmz）")
+                .arg(parser.value(formatOption)));
+    }
+    const std::optional<NameEncoding> encoding = NameEncodingNamed(parser.value(encodingOption));
+    if (!encoding) {
+        return command.usageError(
+            QString("未知的编码 --encoding “%1”（应为 utf-8 或 gbk）").arg(parser.value(encodingOption)));
     }
     if (parser.isSet(loOption) && parser.isSet(zoneWidthOption)) {
         return command.usageError("--lo 与 --zone-width 不能同时使用");
@@ -263,6 +327,10 @@ int RunToPlane(int argc, char** argv) {
     } catch (const PlaneRunError& error) {
         command.error(QString::fromUtf8(error.what()));
         return kExitFailed;
+    }
+    if (gisFormat) {
+        return WritePlaneGis(command, *points, output, *system, parameters, *gisFormat, *encoding,
+                             toStdout ? QByteArray() : outputPath);
     }
     if (toStdout) {
         return WriteStdout(command, output.text) ? kExitDone : kExitFailed;

@@ -96,39 +96,63 @@ std::optional<int> EpsgCodeOf(const CoordinateSystem& system) {
 
 void FillSpatialReference(const CoordinateSystem& system, OGRSpatialReference& reference) {
     reference.Clear();
-    reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    if (const std::optional<int> code = EpsgCodeOf(system)) {
+    const std::optional<int> code = EpsgCodeOf(system);
+    const bool shifted = HasShift(system.toWgs84);
+    if (code && !shifted) {
         Check(reference.importFromEPSG(*code), "EPSG");
-    } else {
-        double a = system.semiMajorAxis;
-        double inverseFlattening = system.inverseFlattening;
-        std::string datumName = "User";
-        if (system.datum) {
-            const DatumInfo& info = DatumInfoOf(*system.datum);
-            a = info.ellipsoid().a;
-            inverseFlattening = info.inverseFlattening;
-            datumName = std::string(info.englishName);
-        }
-        if (system.projection) {
-            a += system.projection->projectionHeight;
-        }
-        const std::string name = system.name.empty() ? datumName : system.name;
-        Check(reference.SetGeogCS(name.c_str(), datumName.c_str(), (datumName + " ellipsoid").c_str(),
-                                  a, inverseFlattening),
-              "椭球");
-        if (system.projection) {
-            const GaussKrugerProjection& gk = *system.projection;
-            Check(reference.SetProjCS((name + " / Gauss-Kruger").c_str()), "投影名");
-            Check(reference.SetTM(0.0, gk.centralMeridian, gk.k0, gk.falseEasting,
-                                  gk.falseNorthing),
-                  "高斯投影");
-            Check(reference.SetLinearUnits(SRS_UL_METER, 1.0), "单位");
+        reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+        return;
+    }
+    // A shift of the user's own: readers take an EPSG code over the definition,
+    // and GDAL drops the TOWGS84 of a datum it knows by name, either moving the
+    // points by tens of metres. So the system keeps EPSG's projection name but
+    // no code, and its datum is named as this one's, with the shift.
+    std::string geographicName;
+    std::string projectedName;
+    std::string datumName = "User";
+    std::string ellipsoidName = "User ellipsoid";
+    if (code) {
+        OGRSpatialReference epsg;
+        Check(epsg.importFromEPSG(*code), "EPSG");
+        projectedName = epsg.IsProjected() ? epsg.GetName() : "";
+        ellipsoidName = epsg.GetAttrValue("SPHEROID");
+    }
+    double a = system.semiMajorAxis;
+    double inverseFlattening = system.inverseFlattening;
+    if (system.datum) {
+        const DatumInfo& info = DatumInfoOf(*system.datum);
+        a = info.ellipsoid().a;
+        inverseFlattening = info.inverseFlattening;
+        datumName = std::string(info.englishName) + (shifted ? " local shift" : "");
+        if (!code) {
+            ellipsoidName = std::string(info.englishName) + " ellipsoid";
         }
     }
-    if (HasShift(system.toWgs84)) {
+    if (system.projection) {
+        a += system.projection->projectionHeight;
+    }
+    if (geographicName.empty()) {
+        geographicName = system.name.empty() ? datumName : system.name;
+    }
+    Check(reference.SetGeogCS(geographicName.c_str(), datumName.c_str(), ellipsoidName.c_str(),
+                              a, inverseFlattening),
+          "椭球");
+    if (system.projection) {
+        const GaussKrugerProjection& gk = *system.projection;
+        if (projectedName.empty()) {
+            projectedName = geographicName + " / Gauss-Kruger CM " +
+                            std::to_string(gk.centralMeridian);
+        }
+        Check(reference.SetProjCS(projectedName.c_str()), "投影名");
+        Check(reference.SetTM(0.0, gk.centralMeridian, gk.k0, gk.falseEasting, gk.falseNorthing),
+              "高斯投影");
+        Check(reference.SetLinearUnits(SRS_UL_METER, 1.0), "单位");
+    }
+    if (shifted) {
         const SevenParameters& p = system.toWgs84;
         Check(reference.SetTOWGS84(p.dx, p.dy, p.dz, -p.rx, -p.ry, -p.rz, p.ppm), "TOWGS84");
     }
+    reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
 }
 
 std::string SpatialReferenceWkt(const CoordinateSystem& system) {

@@ -119,10 +119,12 @@ TEST(SpatialReference, CustomTransverseMercatorCarriesEveryConstantAndShift) {
     }
 }
 
-TEST(SpatialReference, EpsgSystemKeepsItsCodeAndGainsTheShift) {
+TEST(SpatialReference, EpsgSystemWithAShiftKeepsEpsgNamesAndTheShiftButNoCode) {
     OGRSpatialReference reference;
     FillSpatialReference(GaussKruger(Datum::kBeijing1954, 111, 19, {-6, -110, -48}), reference);
-    EXPECT_STREQ(reference.GetAuthorityCode(nullptr), "21419");
+    EXPECT_EQ(reference.GetAuthorityCode(nullptr), nullptr);
+    EXPECT_STREQ(reference.GetName(), "Beijing 1954 / Gauss-Kruger zone 19");
+    EXPECT_EQ(reference.GetProjParm(SRS_PP_FALSE_EASTING), 19500000.0);
     double towgs84[3] = {};
     ASSERT_EQ(reference.GetTOWGS84(towgs84, 3), OGRERR_NONE);
     EXPECT_EQ(towgs84[1], -110);

@@ -256,7 +256,12 @@ class Writer {
                     break;
                 }
                 case GisFormat::kGeoJson: {
-                    OGRLayer* layer = PointLayer(*dataset, "points", fields(), wkbUnknown);
+                    // GeoJSON (RFC 7946) is WGS-84 only: GDAL moves the geometry
+                    // there through the system; the attributes keep the plane numbers.
+                    CPLStringList options;
+                    options.SetNameValue("RFC7946", "YES");
+                    OGRLayer* layer =
+                        PointLayer(*dataset, "points", fields(), wkbUnknown, options.List());
                     AddPoints(layer, true, true);
                     if (HasLine()) {
                         AddLine(layer);

@@ -44,6 +44,7 @@ PlaneRunOutput RunToPlane(std::span<const WgsPoint> points, const Ellipsoid& loc
     }
     output.text = FormatPlaneRows(rows, format);
     output.pointCount = points.size();
+    output.coordinates = std::move(planes);
     return output;
 }
 

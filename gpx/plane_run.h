@@ -28,6 +28,8 @@ struct PlaneRunOutput {
     std::string text;
     std::size_t pointCount = 0;
     std::vector<double> meridians;
+    // Every point's plane coordinates, in order (for the GDAL-backed formats).
+    std::vector<PlaneCoordinates> coordinates;
 };
 
 // A point that could not be converted: its 0-based index and a Chinese
