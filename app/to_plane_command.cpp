@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/gis_output.h"
+#include "formats/gdal_sheet.h"
 #include "command_line.h"
 #include "commands.h"
 #include "geodesy/ellipsoid.h"
@@ -203,6 +204,8 @@ int RunToPlane(int argc, char** argv) {
         "gpkg, geojson, kmz. DXF: east is the drawing's X, north its Y (CAD's X is the\n"
         "surveyor's Y), each name as text beside its point, the points joined by a line.",
         "format", "list");
+    const QCommandLineOption sheetOption(
+        "sheet", "The sheet of an .xlsx or .ods input to read (default: the first).", "name");
     const QCommandLineOption encodingOption(
         "encoding", "Names in a Shapefile: utf-8 (default) or gbk (older CAD and GIS programs).",
         "encoding", "utf-8");
@@ -210,7 +213,7 @@ int RunToPlane(int argc, char** argv) {
         "o", "Write to <file> (replaced only when complete) instead of stdout.", "file");
     parser.addOptions({systemOption, loOption, zoneWidthOption, zonePrefixOption, dxOption,
                        dyOption, dzOption, rxOption, ryOption, rzOption, ppmOption, hOption,
-                       formatOption, outputOption, encodingOption});
+                       formatOption, outputOption, encodingOption, sheetOption});
     parser.addPositionalArgument("FILE", "GPX file or WGS-84 list; stdin when absent or \"-\".",
                                  "[FILE]");
 
@@ -305,13 +308,36 @@ int RunToPlane(int argc, char** argv) {
                           .arg(outputName));
         return kExitFailed;
     }
-    QString readError;
-    const std::optional<QByteArray> bytes = ReadInputFile(inputPath, &readError);
-    if (!bytes) {
-        command.error(readError);
-        return kExitFailed;
+    std::optional<std::vector<WgsPoint>> points;
+    if (IsSheetFile(inputPath.toStdString())) {
+        // A spreadsheet or CSV: columns by their headings (纬度, 经度, 高程 …).
+        const auto sheet = ReadSheet(inputPath.toStdString(),
+                                     parser.isSet(sheetOption)
+                                         ? std::optional(parser.value(sheetOption).toStdString())
+                                         : std::nullopt);
+        if (const auto* message = std::get_if<std::string>(&sheet)) {
+            command.error(QString::fromStdString(*message));
+            return kExitFailed;
+        }
+        const Sheet& read = std::get<Sheet>(sheet);
+        const auto rows = ReadSheetPoints(read.rows, read.name, true);
+        if (const auto* message = std::get_if<std::string>(&rows)) {
+            command.error(QString::fromStdString(*message));
+            return kExitFailed;
+        }
+        points.emplace();
+        for (const SheetPoint& point : std::get<std::vector<SheetPoint>>(rows)) {
+            points->push_back({point.name, point.first, point.second, point.h});
+        }
+    } else {
+        QString readError;
+        const std::optional<QByteArray> bytes = ReadInputFile(inputPath, &readError);
+        if (!bytes) {
+            command.error(readError);
+            return kExitFailed;
+        }
+        points = ReadPoints(command, *bytes);
     }
-    const std::optional<std::vector<WgsPoint>> points = ReadPoints(command, *bytes);
     if (!points) {
         return kExitFailed;
     }
