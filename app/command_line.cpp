@@ -60,6 +60,28 @@ int CommandLine::parse() {
         std::printf("wayfrel %s\n", WAYFREL_VERSION);
         return kExitDone;
     }
+    return checkSingleValues();
+}
+
+int CommandLine::checkSingleValues() const {
+    QStringList seen;
+    for (const QString& name : parser_.optionNames()) {
+        if (seen.contains(name)) {
+            continue;
+        }
+        seen.append(name);
+        const QString shown = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        const QStringList values = parser_.values(name);
+        if (values.size() > 1) {
+            return usageError(QStringLiteral("选项“%1”只能给一次，却给了%2次（“%3”）：不知该用哪个")
+                                  .arg(shown)
+                                  .arg(values.size())
+                                  .arg(values.join(QStringLiteral("”、“"))));
+        }
+        if (name == QStringLiteral("o") && !values.isEmpty() && values.front().isEmpty()) {
+            return usageError(QStringLiteral("“-o”之后的文件名为空（写到标准输出请省略 -o 或用 -o -）"));
+        }
+    }
     return -1;
 }
 
@@ -97,6 +119,18 @@ bool IsSameFile(const QByteArray& input, const QByteArray& output) {
 #else
     const QString in = QFileInfo(QFile::decodeName(input)).canonicalFilePath();
     return !in.isEmpty() && in == QFileInfo(QFile::decodeName(output)).canonicalFilePath();
+#endif
+}
+
+bool IsStandardInput(const QByteArray& output) {
+#ifdef Q_OS_UNIX
+    struct stat in {};
+    struct stat out {};
+    return ::fstat(0, &in) == 0 && ::stat(output.constData(), &out) == 0 &&
+           S_ISREG(in.st_mode) && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+#else
+    (void)output;
+    return false;
 #endif
 }
 

@@ -34,7 +34,8 @@ class CommandLine {
     void setEpilogue(const QString& text) { epilogue_ = text; }
 
     // Parses; on help or version prints them. Returns the status to end with,
-    // or -1 to go on.
+    // or -1 to go on. An option given twice with values ("--lo 111 --lo 112")
+    // and an empty "-o" are usage errors: neither may silently win.
     int parse();
 
     // "wayfrel <command>：text" on standard error.
@@ -47,6 +48,8 @@ class CommandLine {
     QByteArray native(const QString& value) const;
 
   private:
+    int checkSingleValues() const;
+
     QString name_;
     // The arguments Qt keeps, with the program named as the user typed it.
     std::string programName_;
@@ -70,6 +73,10 @@ inline constexpr const char kPackedAngleNote[] =
 // Whether the two file names (bytes as the system gives them) are one regular
 // file, also through links: writing the output would destroy the input.
 bool IsSameFile(const QByteArray& input, const QByteArray& output);
+
+// Whether standard input is the regular file `output` names: writing it
+// would destroy the list being read.
+bool IsStandardInput(const QByteArray& output);
 
 // Writes `bytes` to standard output and flushes; false (with a message that
 // names the cause) when the output could not take them.

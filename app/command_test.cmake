@@ -2,14 +2,18 @@
 #   cmake -DWAYFREL=… -DWORK=folder -DARGS=a|b|… -DEXIT=n
 #         [-DSTDIN=file] [-DSTDOUT_TO=file] [-DBEFORE=name=text] [-DSTAYS_DEVICE=path]
 #         [-DSTDOUT=exact] [-DSTDOUT_HAS=piece] [-DSTDERR=exact] [-DSTDERR_HAS=piece]
-#         [-DFILE=name -DFILE_IS=exact | -DFILE_HAS=piece] -P command_test.cmake
-# "@WORK@" in ARGS and the expected outputs names the folder. STDOUT and STDERR are compared with one
+#         [-DFILE=name -DFILE_IS=exact | -DFILE_HAS=piece] [-DSTDOUT_LACKS=piece]
+#         [-DREADONLY=name] [-DLINK_LOOP=name] [-DLEFTOVER=name] -P command_test.cmake
+# "@WORK@" in ARGS, STDIN and the expected outputs names the folder. READONLY makes the
+# BEFORE file read-only (skipped as root, whom a shell's ">" lets write it too);
+# LINK_LOOP makes name a link to name.2 and back; LEFTOVER plants the temporary
+# file "name.wayfrel-PID-0" of a process that is gone, which must be gone afterwards. STDOUT and STDERR are compared with one
 # line end added (an empty one means no output).
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 string(REPLACE "|" ";" ARGS "${ARGS}")
-foreach(key ARGS STDOUT STDOUT_HAS STDERR STDERR_HAS)
+foreach(key ARGS STDIN STDOUT STDOUT_HAS STDOUT_LACKS STDERR STDERR_HAS)
   if(DEFINED ${key})
     string(REPLACE "@WORK@" "${WORK}" ${key} "${${key}}")
   endif()
@@ -20,6 +24,23 @@ if(DEFINED BEFORE)
   math(EXPR from "${eq} + 1")
   string(SUBSTRING "${BEFORE}" ${from} -1 text)
   file(WRITE "${WORK}/${name}" "${text}")
+endif()
+if(DEFINED READONLY)
+  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(uid STREQUAL "0")
+    message(STATUS "skipped: root may write a read-only file")
+    return()
+  endif()
+  file(CHMOD "${WORK}/${READONLY}" PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+endif()
+if(DEFINED LINK_LOOP)
+  file(CREATE_LINK "${LINK_LOOP}.2" "${WORK}/${LINK_LOOP}" SYMBOLIC)
+  file(CREATE_LINK "${LINK_LOOP}" "${WORK}/${LINK_LOOP}.2" SYMBOLIC)
+endif()
+if(DEFINED LEFTOVER)
+  # A process number above any the kernel gives (pid_max is at most 2^22).
+  set(leftover "${WORK}/${LEFTOVER}.wayfrel-99999999-0")
+  file(WRITE "${leftover}" "partial")
 endif()
 if(NOT DEFINED STDIN)
   set(STDIN /dev/null)
@@ -56,6 +77,15 @@ foreach(stream STDOUT STDERR)
     endif()
   endif()
 endforeach()
+if(DEFINED STDOUT_LACKS)
+  string(FIND "${out}" "${STDOUT_LACKS}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "STDOUT holds [${STDOUT_LACKS}]${report}")
+  endif()
+endif()
+if(DEFINED LEFTOVER AND EXISTS "${leftover}")
+  message(FATAL_ERROR "the dead process's temporary ${leftover} is still there${report}")
+endif()
 if(DEFINED STAYS_DEVICE)
   execute_process(COMMAND test -c "${STAYS_DEVICE}" RESULT_VARIABLE device)
   if(NOT device EQUAL 0)

@@ -8,18 +8,19 @@
 #include <string>
 #include <string_view>
 
-#include "app/gis_output.h"
+#include "io/gis_output.h"
 #include "command_line.h"
 #include "commands.h"
-#include "gpx/csv_document.h"
-#include "gpx/generate_gpx.h"
-#include "gpx/gpx_file.h"
-#include "gpx/kml_document.h"
-#include "gpx/run_defaults.h"
+#include "formats/csv_document.h"
+#include "run/generate_gpx.h"
+#include "formats/gpx_file.h"
+#include "formats/kml_document.h"
+#include "run/run_defaults.h"
 #include "geodesy/arithmetic_error.h"
 #include "text/number_field.h"
 #include "io/atomic_writer.h"
 #include "io/list_file.h"
+#include "text/cass_list.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -30,18 +31,18 @@
 namespace wayfrel {
 namespace {
 
-std::optional<CoordinateSystem> SystemNamed(const QString& name) {
+std::optional<Datum> SystemNamed(const QString& name) {
     if (name == "bj54") {
-        return CoordinateSystem::Beijing54;
+        return Datum::kBeijing1954;
     }
     if (name == "xa80") {
-        return CoordinateSystem::Xian80;
+        return Datum::kXian1980;
     }
     if (name == "wgs84") {
-        return CoordinateSystem::Wgs84;
+        return Datum::kWgs84;
     }
     if (name == "cgcs2000") {
-        return CoordinateSystem::Cgcs2000;
+        return Datum::kCgcs2000;
     }
     return std::nullopt;
 }
@@ -181,14 +182,20 @@ int RunConvert(int argc, char** argv) {
     const QCommandLineOption encodingOption(
         "encoding", "Names in a Shapefile: utf-8 (default) or gbk (older CAD and GIS programs).",
         "encoding", "utf-8");
+    const QCommandLineOption inputFormatOption(
+        "input-format",
+        "Layout of the input: list (default: name,X,Y with any separators) or cass (a CASS\n"
+        "coordinate file: name,code,Y,X,H, as `wayfrel to-plane --format cass` writes).",
+        "layout", "list");
     parser.addOptions({systemOption, loOption, dxOption, dyOption, dzOption, hOption, rxOption,
-                       ryOption, rzOption, ppmOption, outputOption, formatOption, encodingOption});
+                       ryOption, rzOption, ppmOption, outputOption, formatOption,
+                       inputFormatOption, encodingOption});
     parser.addPositionalArgument("FILE", "The point list; stdin when absent or \"-\".", "[FILE]");
 
     if (const int status = command.parse(); status >= 0) {
         return status;
     }
-    const std::optional<CoordinateSystem> system = SystemNamed(parser.value(systemOption));
+    const std::optional<Datum> system = SystemNamed(parser.value(systemOption));
     if (!system) {
         return command.usageError(
             QString("未知的坐标系 --system “%1”（应为 bj54、xa80、cgcs2000 或 wgs84）")
@@ -198,10 +205,14 @@ int RunConvert(int argc, char** argv) {
     const std::optional<GisFormat> gisFormat =
         GisFormatNamed(parser.value(formatOption).toStdString());
     if (!format && !gisFormat) {
-        command.error(
+        return command.usageError(
             QString("未知的格式 --format “%1”（应为 gpx、kml、csv、shp、dxf、xlsx、gpkg、geojson 或 kmz）")
                 .arg(parser.value(formatOption)));
-        return kExitUsage;
+    }
+    const QString layout = parser.value(inputFormatOption);
+    if (layout != "list" && layout != "cass") {
+        return command.usageError(
+            QString("未知的输入格式 --input-format “%1”（应为 list 或 cass）").arg(layout));
     }
     const std::optional<NameEncoding> encoding = NameEncodingNamed(parser.value(encodingOption));
     if (!encoding) {
@@ -224,6 +235,12 @@ int RunConvert(int argc, char** argv) {
                 .arg(outputName));
         return kExitFailed;
     }
+    if (!toStdout && fromStdin && IsStandardInput(outputPath)) {
+        command.error(
+            QString("输出文件“%1”就是标准输入的点列表，未写入任何内容（请用 -o 指定另一个文件）")
+                .arg(outputName));
+        return kExitFailed;
+    }
     if (fromStdin && stdinClosed) {
         command.error("无法读取标准输入：标准输入已关闭");
         return kExitFailed;
@@ -237,8 +254,16 @@ int RunConvert(int argc, char** argv) {
 
     GenerateGpxInput input;
     input.listText = listText->toStdString();
+    if (layout == "cass") {
+        auto cass = CassToPointList(input.listText);
+        if (const auto* error = std::get_if<CassListError>(&cass)) {
+            command.error(QString::fromStdString(error->message));
+            return kExitFailed;
+        }
+        input.listText = std::move(std::get<std::string>(cass));
+    }
     input.lo = parser.value(loOption).toStdString();
-    const ShiftTexts shift = DefaultShiftFor(DatumCodeOf(*system));
+    const ShiftTexts shift = DefaultShiftFor(DatumInfoOf(*system).code);
     const auto shiftText = [&](const QCommandLineOption& option, std::string_view fallback) {
         return parser.isSet(option) ? parser.value(option).toStdString() : std::string(fallback);
     };
@@ -295,7 +320,7 @@ int RunConvert(int argc, char** argv) {
         }
         return kExitDone;
     }
-    const std::string& document = output.document();
+    const std::string& document = output.document;
 
     if (toStdout) {
         for (const std::string_view piece : GpxFilePieces(document)) {

@@ -57,8 +57,7 @@ cat > "$work/names.expected" <<'ROWS'
 30.500000,114.250000,A&B
 30.600000,-170.000000,<c>
 -30.100000,-180.000000,点一
-0.000000,-0.500000,K1"
+0.000000,-0.500000,K1'
 ROWS
 check_babel kml "$work/names.kml" "$work/names.expected"
-sed 's/K1"/K1'"'"'/' "$work/names.expected" > "$work/names-csv.expected"  # CSV keeps names as typed
-check_babel unicsv "$work/names.csv" "$work/names-csv.expected"
+check_babel unicsv "$work/names.csv" "$work/names.expected"  # every format keeps names as typed

@@ -52,9 +52,14 @@ int RunSolve(int argc, char** argv) {
             "The field options start from the calculator window's starting values (its\n"
             "form's defaults, shown above): they are not a worked example. The worked\n"
             "example of the calculator's help is the one below.\n"
-            "Common points: a point whose residual, when it is left out of the solution,\n"
-            "exceeds three times the others' RMS (four points or more) is named a\n"
-            "probable blunder (粗差点). The seven parameters follow the coordinate-frame\n"
+            "Common points: blunders are found by data snooping: each north and east\n"
+            "residual divided by its own standard deviation (from --sigma, default 2 cm,\n"
+            "and the redundancy numbers) is compared with 3.29, the standard normal\n"
+            "distribution's two-sided α = 0.001 value; the largest above it is named a\n"
+            "probable blunder (粗差点) and left out of the next round, until none is\n"
+            "above. A point with a redundancy number below 0.1 cannot be tested\n"
+            "(无法检验). The printed parameters use every point of the file.\n"
+            "The seven parameters follow the coordinate-frame\n"
             "convention (EPSG 1032); rotations in arc-seconds, scale in ppm.\n") +
         kPackedAngleNote +
         "Exit status: 0 computed, 1 a field or line is not a number or cannot be\n"
@@ -86,7 +91,12 @@ int RunSolve(int argc, char** argv) {
     const QCommandLineOption model(
         "model", "With --points: 3 (translations, default) or 7 (Bursa-Wolf) parameters.", "3|7",
         "3");
-    parser.addOptions({points, model});
+    const QCommandLineOption sigma(
+        "sigma",
+        "With --points: a-priori standard deviation (m) of a point's horizontal position\n"
+        "difference for the blunder test (default 0.02).",
+        "metres");
+    parser.addOptions({points, model, sigma});
     const calculator::Fields& defaults = calculator::DesignDefaults();
     std::vector<QCommandLineOption> fieldOptions;
     for (std::size_t i = 0; i < calculator::kFieldCount; ++i) {
@@ -121,10 +131,13 @@ int RunSolve(int argc, char** argv) {
             }
         }
         return SolvePoints(command, parser.value(points), modelText.toInt(), datumCode,
-                           parser.value(fieldOptions.back()));
+                           parser.value(fieldOptions.back()), parser.value(sigma));
     }
     if (parser.isSet(model)) {
         return command.usageError("--model 只能与 --points 一起使用");
+    }
+    if (parser.isSet(sigma)) {
+        return command.usageError("--sigma 只能与 --points 一起使用");
     }
 
     calculator::Fields fields;
@@ -132,13 +145,24 @@ int RunSolve(int argc, char** argv) {
         fields[i] = parser.value(fieldOptions[i]).toStdString();
     }
     const calculator::ComputeOutcome outcome = calculator::Compute(fields, datumCode.toStdString());
+    if (outcome.kind == calculator::ComputeOutcome::Kind::kBadField) {
+        // The option and its value, then the window's message for the field.
+        const std::size_t i = outcome.badField;
+        command.error(QString("--%1 “%2”：%3")
+                          .arg(QString::fromLatin1(kFieldOptions[i].name),
+                               QString::fromStdString(fields[i]),
+                               QString::fromStdString(outcome.message)));
+        return kExitFailed;
+    }
     if (outcome.kind != calculator::ComputeOutcome::Kind::kComputed) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(outcome.message.size()),
-                     outcome.message.data());
+        command.error(QString::fromStdString(outcome.message));
         return kExitFailed;
     }
     const std::string line = "DX=" + outcome.results[0] + " DY=" + outcome.results[1] +
                              " DZ=" + outcome.results[2] + "\n";
+    if (!outcome.warning.empty()) {
+        command.error(QString::fromStdString(outcome.warning));
+    }
     return WriteStdout(command, line) ? kExitDone : kExitFailed;
 }
 

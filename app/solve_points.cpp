@@ -15,15 +15,30 @@
 #include "io/list_file.h"
 #include "text/common_point_list.h"
 #include "text/number_field.h"
+#include "text/packed_angle_field.h"
 
 namespace wayfrel {
 
 int SolvePoints(const CommandLine& command, const QString& path, int model,
-                const QString& datumCode, const QString& lo) {
+                const QString& datumCode, const QString& lo, const QString& sigma) {
     const std::optional<double> meridian = ReadNumberField(lo.toStdString());
     if (!meridian) {
         command.error(QStringLiteral("参数Lo不是数字：“%1”").arg(lo));
         return kExitFailed;
+    }
+    if (const auto problem = PackedAngleProblem("--lo", lo.toStdString(), *meridian)) {
+        command.error(QString::fromStdString(*problem));
+        return kExitFailed;
+    }
+    BlunderTestOptions test;
+    if (!sigma.isEmpty()) {
+        const std::optional<double> value = ReadNumberField(sigma.toStdString());
+        if (!value || !(*value > 0.0 && *value <= 10.0)) {
+            command.error(
+                QStringLiteral("--sigma “%1”：先验中误差应为大于0、不超过10的米数").arg(sigma));
+            return kExitFailed;
+        }
+        test.sigmaHorizontal = *value;
     }
     QString readError;
     const std::optional<QString> decoded = ReadListFile(path, &readError);
@@ -45,7 +60,8 @@ int SolvePoints(const CommandLine& command, const QString& path, int model,
     try {
         const CommonPointSolution solution =
             SolveCommonPoints(points, model == 7 ? ShiftModelKind::kSevenParameters
-                                                 : ShiftModelKind::kThreeParameters);
+                                                 : ShiftModelKind::kThreeParameters,
+                              test);
         report = calculator::CommonPointReport(points, solution);
     } catch (const CommonPointError& error) {
         command.error(QString::fromUtf8(error.what()));

@@ -11,6 +11,6 @@ class CommandLine;
 // (text), printed as `convert` options, residuals, RMS and warnings. Returns
 // the exit status.
 int SolvePoints(const CommandLine& command, const QString& path, int model,
-                const QString& datumCode, const QString& lo);
+                const QString& datumCode, const QString& lo, const QString& sigma);
 
 }  // namespace wayfrel

@@ -1,24 +1,30 @@
 // wayfrel to-plane: GPS waypoints and tracks (a GPX file) or a WGS-84 point
 // list back to Gauss-Krüger plane coordinates on a local datum.
+#include <sys/stat.h>
+
 #include <QCommandLineOption>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "app/gis_output.h"
-#include "formats/gdal_sheet.h"
+#include "io/gis_output.h"
 #include "command_line.h"
 #include "commands.h"
+#include "formats/gdal_sheet.h"
 #include "geodesy/ellipsoid.h"
-#include "gpx/plane_run.h"
-#include "gpx/run_defaults.h"
+#include "geodesy/zone.h"
+#include "run/plane_run.h"
+#include "run/run_defaults.h"
 #include "io/atomic_writer.h"
 #include "io/gpx_reader.h"
 #include "io/list_file.h"
 #include "io/text_decoding.h"
 #include "text/number_field.h"
+#include "text/packed_angle_field.h"
 #include "text/wgs84_list.h"
 
 namespace wayfrel {
@@ -89,33 +95,186 @@ std::optional<std::vector<WgsPoint>> ReadPoints(const CommandLine& command,
     return points;
 }
 
+
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+// The input as it is read: a regular file piece by piece (so that a large GPX
+// file never sits in memory whole), anything else (standard input, a FIFO, a
+// device) read whole first, as point lists always are.
+class Input {
+  public:
+    // False with `error` set when the input cannot be read.
+    bool Open(const QByteArray& nativePath, QString* error) {
+        path_ = nativePath;
+        struct stat status {};
+        if (!nativePath.isEmpty() && nativePath != "-" &&
+            ::stat(nativePath.constData(), &status) == 0 && S_ISREG(status.st_mode)) {
+            file_ = std::fopen(nativePath.constData(), "rb");
+        }
+        if (file_ == nullptr) {
+            // ReadInputFile reads what cannot be streamed, and names every failure.
+            const std::optional<QByteArray> bytes = ReadInputFile(nativePath, error);
+            if (!bytes) {
+                return false;
+            }
+            whole_ = *bytes;
+            head_ = whole_;
+            return true;
+        }
+        return ReadMore(error);
+    }
+
+    // The bytes read so far and not yet handed over.
+    const QByteArray& head() const { return head_; }
+    bool atEnd() const { return file_ == nullptr || std::feof(file_) != 0; }
+
+    // Appends the next piece to head(); false with `error` on a read error.
+    bool ReadMore(QString* error) {
+        if (atEnd()) {
+            return true;
+        }
+        const qsizetype before = head_.size();
+        head_.resize(before + static_cast<qsizetype>(kChunkBytes));
+        const std::size_t got = std::fread(head_.data() + before, 1, kChunkBytes, file_);
+        head_.resize(before + static_cast<qsizetype>(got));
+        if (std::ferror(file_) != 0) {
+            // The whole-file reader gives the failure its usual words.
+            ReadInputFile(path_, error);
+            if (error->isEmpty()) {
+                *error = QString("读取“%1”失败").arg(QString::fromLocal8Bit(path_));
+            }
+            return false;
+        }
+        return true;
+    }
+
+    // Hands head() and then the rest of the input, piece by piece, to
+    // `stream`, the rest read straight into the parser's buffer.
+    bool Stream(GpxPointStream& stream, QString* error) {
+        stream.Feed(head_.constData(), static_cast<std::size_t>(head_.size()));
+        head_ = QByteArray();
+        while (!atEnd()) {
+            char* buffer = stream.Buffer(kChunkBytes);
+            const std::size_t got = std::fread(buffer, 1, kChunkBytes, file_);
+            if (std::ferror(file_) != 0) {
+                ReadInputFile(path_, error);
+                if (error->isEmpty()) {
+                    *error = QString("读取“%1”失败").arg(QString::fromLocal8Bit(path_));
+                }
+                return false;
+            }
+            stream.FeedBuffer(got);
+        }
+        return true;
+    }
+
+    // The whole input again, for the readers that take it at once.
+    std::optional<QByteArray> Whole(QString* error) const {
+        if (file_ == nullptr) {
+            return whole_;
+        }
+        return ReadInputFile(path_, error);
+    }
+
+    ~Input() {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+        }
+    }
+
+  private:
+    QByteArray path_;
+    std::FILE* file_ = nullptr;
+    QByteArray whole_;
+    QByteArray head_;
+};
+
+// What the input is, from its first element.
+enum class InputKind { kGpx, kKml, kList };
+
+InputKind KindOf(Input& input, QString* error, bool* failed) {
+    for (;;) {
+        bool endsEarly = false;
+        const std::optional<std::string> name = FirstElementName(input.head(), &endsEarly);
+        if (name) {
+            const std::string local = name->substr(name->find(':') + 1);
+            return local == "gpx" ? InputKind::kGpx
+                   : local == "kml" ? InputKind::kKml
+                                    : InputKind::kList;
+        }
+        if (!endsEarly || input.atEnd()) {
+            // Text that starts as XML and breaks before its first element is a
+            // broken GPX file rather than a point list: the GPX reader names
+            // the fault.
+            QByteArrayView text = input.head();
+            if (text.startsWith("\xEF\xBB\xBF")) {
+                text = text.sliced(3);
+            }
+            return text.trimmed().startsWith("<?xml") ? InputKind::kGpx : InputKind::kList;
+        }
+        if (!input.ReadMore(error)) {
+            *failed = true;
+            return InputKind::kList;
+        }
+    }
+}
+
+// Which meridian each point went to, when they went to more than one: the
+// eastings are then on different meridians, which the plain list does not show.
+// Keeps the first 20 names of each meridian as the points stream by.
+class ZoneNames {
+  public:
+    explicit ZoneNames(ZoneWidth width) : width_(width) {}
+    void Add(std::string_view name, double longitude) {
+        QStringList& names = names_[ZoneMeridian(longitude, width_)];
+        if (names.size() < 20) {
+            names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        }
+    }
+    QString Note(const std::vector<double>& meridians) const {
+        QString note = QString("注意：这些点分在%1个投影带，东坐标各自相对本带的中央子午线：")
+                           .arg(meridians.size());
+        for (const double meridian : meridians) {
+            const auto found = names_.find(meridian);
+            note += QString("中央子午线%1°：%2；")
+                        .arg(meridian)
+                        .arg(found == names_.end() ? QString() : found->second.join("、"));
+        }
+        return note + "请加 --zone-prefix 在Y前写出带号，以免混淆";
+    }
+
+  private:
+    ZoneWidth width_;
+    std::map<double, QStringList> names_;
+};
+
 // The reverse run's points through GDAL, on their one plane system. Points
 // on several meridians have no one system, so they are refused.
-int WritePlaneGis(const CommandLine& command, const std::vector<WgsPoint>& points,
-                  const PlaneRunOutput& output, const System& system,
+int WritePlaneGis(const CommandLine& command, const PlaneRunWriter& writer, const System& system,
                   const ReverseParameters& parameters, GisFormat format, NameEncoding encoding,
                   const QByteArray& outputPath) {
-    if (output.meridians.size() != 1) {
+    if (writer.meridians().size() != 1) {
         command.error(QString("点位于%1个投影带，而一个%2文件只有一个坐标系（请用 --lo 指定中央子午线）")
-                          .arg(output.meridians.size())
+                          .arg(writer.meridians().size())
                           .arg(Text(ExtensionOf(format).substr(1))));
         return kExitFailed;
     }
+    const std::vector<PlanePoint>& kept = writer.points();
     PlaneOutputSystem plane;
     plane.datum = DatumFromCode(system.datumCode).value_or(Datum::kBeijing1954);
-    plane.meridian = output.meridians.front();
-    plane.zonePrefix = output.coordinates.front().zone;
+    plane.meridian = writer.meridians().front();
+    plane.zonePrefix = kept.front().plane.zone;
     plane.shift = {parameters.dx, parameters.dy, parameters.dz, parameters.rx,
                    parameters.ry, parameters.rz, parameters.ppm};
     std::vector<GisPoint> rows;
-    rows.reserve(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const PlaneCoordinates& c = output.coordinates[i];
-        rows.push_back({points[i].name, i + 1, c.x, c.y, c.h});
+    rows.reserve(kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const PlaneCoordinates& c = kept[i].plane;
+        rows.push_back({kept[i].name, i + 1, c.x, c.y, c.h});
     }
     std::vector<GisFile> files;
     try {
-        const std::string lineName = points.front().name + " TO " + points.back().name;
+        const std::string lineName = kept.front().name + " TO " + kept.back().name;
         files = GisFilesOf(std::move(rows), plane, format == GisFormat::kDxf, lineName, format,
                            encoding);
     } catch (const std::exception& error) {
@@ -135,6 +294,30 @@ int WritePlaneGis(const CommandLine& command, const std::vector<WgsPoint>& point
         return kExitFailed;
     }
     return kExitDone;
+}
+
+// Points from a spreadsheet or CSV: columns by their headings (纬度, 经度,
+// 高程 …) or in list order. Nothing, with the message given, when they cannot
+// be read.
+std::optional<std::vector<WgsPoint>> ReadSheetInput(const CommandLine& command,
+                                                    const QByteArray& path,
+                                                    const std::optional<std::string>& sheetName) {
+    const auto sheet = ReadSheet(path.toStdString(), sheetName);
+    if (const auto* message = std::get_if<std::string>(&sheet)) {
+        command.error(QString::fromStdString(*message));
+        return std::nullopt;
+    }
+    const Sheet& read = std::get<Sheet>(sheet);
+    const auto rows = ReadSheetPoints(read.rows, read.name, true);
+    if (const auto* message = std::get_if<std::string>(&rows)) {
+        command.error(QString::fromStdString(*message));
+        return std::nullopt;
+    }
+    std::vector<WgsPoint> points;
+    for (const SheetPoint& point : std::get<std::vector<SheetPoint>>(rows)) {
+        points.push_back({point.name, point.first, point.second, point.h});
+    }
+    return points;
 }
 
 }  // namespace
@@ -262,6 +445,10 @@ int RunToPlane(int argc, char** argv) {
             command.error(QString("参数Lo不是数字：“%1”").arg(lo));
             return kExitFailed;
         }
+        if (const auto problem = PackedAngleProblem("Lo", lo.toStdString(), *packed)) {
+            command.error(Text(*problem));
+            return kExitFailed;
+        }
         parameters.lo = *packed;
     }
     parameters.zonePrefix = parser.isSet(zonePrefixOption);
@@ -308,65 +495,156 @@ int RunToPlane(int argc, char** argv) {
                           .arg(outputName));
         return kExitFailed;
     }
-    std::optional<std::vector<WgsPoint>> points;
+    if (!toStdout && (inputPath.isEmpty() || inputPath == "-") && IsStandardInput(outputPath)) {
+        command.error(QString("输出文件“%1”就是标准输入，未写入任何内容（请用 -o 指定另一个文件）")
+                          .arg(outputName));
+        return kExitFailed;
+    }
+    const Ellipsoid& local = EllipsoidFor(system->datumCode);
+    std::optional<PlaneRunWriter> writer;
+    ZoneNames zoneNames(parameters.zoneWidth);
+    std::optional<PlaneRunError> runError;
+    std::size_t read = 0;
+    // The GDAL-backed formats are written from the kept points, not the text.
+    const auto startWriter = [&] {
+        writer.emplace(local, parameters, *defaultHeight, *format);
+        writer->KeepPoints(gisFormat.has_value());
+    };
+    // What every input ends with: the run's faults, the zones note, the output.
+    const auto finish = [&]() -> int {
+        if (read == 0) {
+            command.error("没有可换算的点");
+            return kExitFailed;
+        }
+        if (runError) {
+            command.error(QString::fromUtf8(runError->what()));
+            return kExitFailed;
+        }
+        if (gisFormat) {
+            return WritePlaneGis(command, *writer, *system, parameters, *gisFormat, *encoding,
+                                 toStdout ? QByteArray() : outputPath);
+        }
+        if (writer->meridians().size() > 1 && !parameters.zonePrefix && !parameters.lo) {
+            command.error(zoneNames.Note(writer->meridians()));
+        }
+        const std::vector<std::string_view> pieces = writer->pieces();
+        if (toStdout) {
+            for (const std::string_view piece : pieces) {
+                if (!WriteStdout(command, piece)) {
+                    return kExitFailed;
+                }
+            }
+            return kExitDone;
+        }
+        QString error;
+        if (!WriteFileAtomically(outputPath, pieces, &error)) {
+            command.error(QString("无法写入“%1”：%2").arg(outputName, error));
+            return kExitFailed;
+        }
+        return kExitDone;
+    };
     if (IsSheetFile(inputPath.toStdString())) {
-        // A spreadsheet or CSV: columns by their headings (纬度, 经度, 高程 …).
-        const auto sheet = ReadSheet(inputPath.toStdString(),
-                                     parser.isSet(sheetOption)
-                                         ? std::optional(parser.value(sheetOption).toStdString())
-                                         : std::nullopt);
-        if (const auto* message = std::get_if<std::string>(&sheet)) {
-            command.error(QString::fromStdString(*message));
+        const std::optional<std::vector<WgsPoint>> points = ReadSheetInput(
+            command, inputPath,
+            parser.isSet(sheetOption) ? std::optional(parser.value(sheetOption).toStdString())
+                                      : std::nullopt);
+        if (!points) {
             return kExitFailed;
         }
-        const Sheet& read = std::get<Sheet>(sheet);
-        const auto rows = ReadSheetPoints(read.rows, read.name, true);
-        if (const auto* message = std::get_if<std::string>(&rows)) {
-            command.error(QString::fromStdString(*message));
+        read = points->size();
+        if (!points->empty()) {
+            try {
+                startWriter();
+                for (const WgsPoint& point : *points) {
+                    zoneNames.Add(point.name, point.longitude);
+                    writer->Add(point.name, point.latitude, point.longitude, point.height);
+                }
+            } catch (const PlaneRunError& error) {
+                runError = error;
+            }
+        }
+        return finish();
+    }
+    QString readError;
+    Input input;
+    if (!input.Open(inputPath, &readError)) {
+        command.error(readError);
+        return kExitFailed;
+    }
+    bool failed = false;
+    const InputKind kind = KindOf(input, &readError, &failed);
+    if (failed) {
+        command.error(readError);
+        return kExitFailed;
+    }
+    if (kind == InputKind::kKml) {
+        command.error("输入是KML文件，不是GPX文件或WGS-84点列表：to-plane 读取GPX文件（航点、航线、航迹）"
+                      "或WGS-84点列表");
+        return kExitFailed;
+    }
+
+    // A GPX file goes straight from its pieces through the run into the
+    // output's pieces.
+    bool streamed = false;
+    if (kind == InputKind::kGpx) {
+        try {
+            startWriter();
+        } catch (const PlaneRunError& error) {
+            runError = error;
+        }
+        GpxPointStream stream([&](const GpxPoint& point) {
+            ++read;
+            if (runError) {
+                return;  // reading on: a fault of the file itself comes first
+            }
+            try {
+                zoneNames.Add(point.name, point.longitude);
+                writer->Add(point.name, point.latitude, point.longitude, point.elevation);
+            } catch (const PlaneRunError& error) {
+                runError = error;
+            }
+        });
+        try {
+            if (!input.Stream(stream, &readError)) {
+                command.error(readError);
+                return kExitFailed;
+            }
+            stream.Finish();
+            streamed = true;
+        } catch (const GpxReadError& error) {
+            command.error(QString::fromUtf8(error.what()));
             return kExitFailed;
+        } catch (const GpxOrderError&) {
+            // Out of the schema's order: read whole below.
+            writer.reset();
+            runError.reset();
         }
-        points.emplace();
-        for (const SheetPoint& point : std::get<std::vector<SheetPoint>>(rows)) {
-            points->push_back({point.name, point.first, point.second, point.h});
-        }
-    } else {
-        QString readError;
-        const std::optional<QByteArray> bytes = ReadInputFile(inputPath, &readError);
+    }
+
+    if (!streamed) {
+        const std::optional<QByteArray> bytes = input.Whole(&readError);
         if (!bytes) {
             command.error(readError);
             return kExitFailed;
         }
-        points = ReadPoints(command, *bytes);
+        const std::optional<std::vector<WgsPoint>> points = ReadPoints(command, *bytes);
+        if (!points) {
+            return kExitFailed;
+        }
+        read = points->size();
+        if (!points->empty()) {
+            try {
+                startWriter();
+                for (const WgsPoint& point : *points) {
+                    zoneNames.Add(point.name, point.longitude);
+                    writer->Add(point.name, point.latitude, point.longitude, point.height);
+                }
+            } catch (const PlaneRunError& error) {
+                runError = error;
+            }
+        }
     }
-    if (!points) {
-        return kExitFailed;
-    }
-    if (points->empty()) {
-        command.error("没有可换算的点");
-        return kExitFailed;
-    }
-
-    PlaneRunOutput output;
-    try {
-        output = RunToPlane(*points, EllipsoidFor(system->datumCode), parameters, *defaultHeight,
-                            *format);
-    } catch (const PlaneRunError& error) {
-        command.error(QString::fromUtf8(error.what()));
-        return kExitFailed;
-    }
-    if (gisFormat) {
-        return WritePlaneGis(command, *points, output, *system, parameters, *gisFormat, *encoding,
-                             toStdout ? QByteArray() : outputPath);
-    }
-    if (toStdout) {
-        return WriteStdout(command, output.text) ? kExitDone : kExitFailed;
-    }
-    QString error;
-    if (!WriteFileAtomically(outputPath, output.text, &error)) {
-        command.error(QString("无法写入“%1”：%2").arg(outputName, error));
-        return kExitFailed;
-    }
-    return kExitDone;
+    return finish();
 }
 
 }  // namespace wayfrel

@@ -10,7 +10,7 @@
 
 #include <variant>
 
-#include "gpx/generate_gpx.h"
+#include "run/generate_gpx.h"
 #include "gpx_list_text.h"
 #include "warm_heap.h"
 
@@ -23,8 +23,8 @@ void RunGenerateGpx(benchmark::State& state, const wayfrel::GenerateGpxInput& in
     for (auto _ : state) {
         const wayfrel::GenerateGpxResult result = wayfrel::GenerateGpx(input);
         const auto& output = std::get<wayfrel::GenerateGpxOutput>(result);
-        documentBytes = output.document().size();
-        benchmark::DoNotOptimize(output.document().data());
+        documentBytes = output.document.size();
+        benchmark::DoNotOptimize(output.document.data());
     }
     const double points = static_cast<double>(state.iterations() * count);
     state.counters["ns_per_point"] =
@@ -48,7 +48,7 @@ BENCHMARK(BM_GenerateGpx)
 void BM_GenerateGpxWgs84(benchmark::State& state) {
     wayfrel::GenerateGpxInput input;
     input.listText = wayfrel::bench::Wgs84ListText(static_cast<std::size_t>(state.range(0)));
-    input.system = wayfrel::CoordinateSystem::Wgs84;
+    input.system = wayfrel::Datum::kWgs84;
     RunGenerateGpx(state, input);
 }
 BENCHMARK(BM_GenerateGpxWgs84)

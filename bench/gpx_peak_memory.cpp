@@ -10,7 +10,7 @@
 #include <string>
 #include <variant>
 
-#include "gpx/generate_gpx.h"
+#include "run/generate_gpx.h"
 #include "gpx_list_text.h"
 
 namespace {
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     const wayfrel::GenerateGpxResult result = wayfrel::GenerateGpx(input);
     const double cpuSeconds = static_cast<double>(std::clock() - startCpu) / CLOCKS_PER_SEC;
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-    const std::string& document = std::get<wayfrel::GenerateGpxOutput>(result).document();
+    const std::string& document = std::get<wayfrel::GenerateGpxOutput>(result).document;
     const long peakKiB = PeakResidentKiB();
     const double documentMiB = document.size() / 1048576.0;
     std::printf("points %zu\nlist %.1f MiB\ndocument %.1f MiB\n", count,

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bench_points.h"
-#include "gpx/generate_gpx.h"
+#include "run/generate_gpx.h"
 #include "ui/main/main_window.h"
 #include "ui/main/text_holder.h"
 #include "warm_heap.h"

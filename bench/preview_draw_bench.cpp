@@ -16,10 +16,10 @@
 #include <random>
 #include <string>
 
-#include "gpx/generate_gpx.h"
+#include "run/generate_gpx.h"
 #include "gpx_list_text.h"
 #include "ui/preview/preview_canvas.h"
-#include "ui/preview/preview_data.h"
+#include "run/preview_data.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "bench_points.h"
 #include "geodesy/datum.h"
 #include "geodesy/ellipsoid.h"
-#include "gpx/generate_gpx.h"
+#include "run/generate_gpx.h"
 #include "gpx_list_text.h"
 #include "tests/accuracy/proj_reference.h"
 #include "warm_heap.h"
@@ -84,7 +84,7 @@ void RunGenerateGpx(benchmark::State& state, const wayfrel::GenerateGpxOptions& 
             state.SkipWithError("the run stopped");
             break;
         }
-        benchmark::DoNotOptimize(output->document().data());
+        benchmark::DoNotOptimize(output->document.data());
     }
     PerPoint(state);
 }

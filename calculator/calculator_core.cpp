@@ -6,7 +6,9 @@
 
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/datum.h"
+#include "geodesy/zone.h"
 #include "text/blanks.h"
+#include "text/packed_angle_field.h"
 #include "text/leading_number.h"
 
 #include "text/digits.h"
@@ -54,6 +56,62 @@ std::string_view FieldMessage(std::size_t index) {
         "请输入有效 BL-H 数据", "请输入有效 Lo 数据",
     };
     return index < kFieldCount ? kMessages[index] : std::string_view();
+}
+
+std::string_view FieldLabel(std::size_t index) {
+    static constexpr std::string_view kLabels[kFieldCount] = {
+        "X", "Y", "xy-H", "B-°", "B-′", "B-″", "L-°", "L-′", "L-″", "BL-H", "Lo"};
+    return index < kFieldCount ? kLabels[index] : std::string_view();
+}
+
+std::optional<std::string> FieldRangeProblem(std::size_t index, std::string_view text,
+                                             double value) {
+    const std::string head =
+        std::string(FieldLabel(index)) + " " + std::string(TrimBlanks(text)) + "：";
+    const auto outside = [&](double low, double high, const char* range) {
+        return value >= low && value <= high ? std::nullopt
+                                             : std::optional<std::string>(head + range);
+    };
+    switch (index) {
+        case 0:
+            return outside(100000.0, 6700000.0, "须在100000～6700000米之间（约北纬1°～60°）");
+        case 1: {
+            const ZoneReading zone = ReadZoneNumber(value);
+            if (zone.status == ZoneReading::Status::kNotAZone) {
+                return head + "带号" + WholeNumberText(zone.zone, 1) +
+                       "不是3°带或6°带带号（13～23为6°带，24～45为3°带）";
+            }
+            if (!(zone.easting >= 100000.0 && zone.easting <= 900000.0)) {
+                return head + "去掉带号后的东坐标须在100000～900000米之间";
+            }
+            return std::nullopt;
+        }
+        case 2:
+        case 9:
+            return outside(-1000.0, 10000.0, "高程须在-1000～10000米之间");
+        case 3:
+            return outside(0.0, 90.0, "须在0～90之间");
+        case 6:
+            return outside(0.0, 180.0, "须在0～180之间");
+        case 4:
+        case 7:
+            return value >= 0.0 && value < 60.0 ? std::nullopt
+                                                : std::optional<std::string>(head + "分须在0～60之间（小于60）");
+        case 5:
+        case 8:
+            return value >= 0.0 && value < 60.0 ? std::nullopt
+                                                : std::optional<std::string>(head + "秒须在0～60之间（小于60）");
+        case 10:
+            return PackedAngleProblem("Lo", text, value);
+        default:
+            return std::nullopt;
+    }
+}
+
+std::string SuspectShiftWarning(double length) {
+    return "警告：求得的平移量长达" + WholeNumberText(length, 1) +
+           "米，不像是真实的基准差。可能原因：B/L 按 ddd.mmss 紧凑格式写成后被当作十进制度、"
+           "Y 的带号或 Lo 不对、选错了坐标系（54/80/2000）";
 }
 
 bool FieldPasses(std::string_view text) {
@@ -133,11 +191,17 @@ ShiftInputs ReadShiftInputs(const Fields& fields, std::string_view datumCode) {
     ShiftInputs in;
     in.x = LeadingNumber(fields[0]);
     in.y = LeadingNumber(fields[1]);
+    // A zone number in front of Y names the meridian, as in the point lists.
+    const ZoneReading zone = ReadZoneNumber(in.y);
     in.H = LeadingNumber(fields[2]);
     in.B84 = AssembleAngle(fields[3], fields[4], fields[5]);
     in.L84 = AssembleAngle(fields[6], fields[7], fields[8]);
     in.H84 = LeadingNumber(fields[9]);
     in.L0 = LeadingNumber(fields[10]);
+    if (zone.status == ZoneReading::Status::kZone) {
+        in.y = zone.easting;
+        in.L0 = zone.meridian;
+    }
     in.datumCode = std::string(datumCode);
     return in;
 }
@@ -154,6 +218,14 @@ ComputeOutcome Compute(const Fields& fields, std::string_view datumCode,
         }
     }
     try {
+        for (std::size_t i = 0; i < kFieldCount; ++i) {
+            if (auto problem = FieldRangeProblem(i, fields[i], LeadingNumber(fields[i]))) {
+                outcome.kind = ComputeOutcome::Kind::kBadField;
+                outcome.badField = i;
+                outcome.message = std::move(*problem);
+                return outcome;
+            }
+        }
         const ShiftInputs in = ReadShiftInputs(fields, datumCode);
         double DX = 0, DY = 0, DZ = 0;
         if (solver) {
@@ -163,6 +235,9 @@ ComputeOutcome Compute(const Fields& fields, std::string_view datumCode,
                                  in.datumCode);
         }
         outcome.results = {FormatResult(DX), FormatResult(DY), FormatResult(DZ)};
+        if (const double length = std::sqrt(DX * DX + DY * DY + DZ * DZ); length > kSuspectShift) {
+            outcome.warning = SuspectShiftWarning(length);
+        }
         outcome.kind = ComputeOutcome::Kind::kComputed;
     } catch (const ArithmeticError&) {
         outcome.kind = ComputeOutcome::Kind::kFailed;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,12 +63,27 @@ struct ComputeOutcome {
     enum class Kind { kBadField, kComputed, kFailed };
     Kind kind = Kind::kFailed;
     std::size_t badField = 0;            // kBadField: index of the first failing field
-    std::string_view message;            // kBadField, kFailed: the text to show
+    std::string message;                 // kBadField, kFailed: the text to show
+    std::string warning;  // kComputed: a shift too long to be right, and its likely causes
     std::array<std::string, 3> results;  // kComputed: DX, DY, DZ as "0.000" texts
 };
 
+// The label a range message gives field `index`: "X", "Y", "xy-H", "B-°", …
+std::string_view FieldLabel(std::size_t index);
+
+// Why the value of field `index` (read from `text`) cannot be what it says:
+// X 100,000–6,700,000 m; Y an easting of 100,000–900,000 m, perhaps after a
+// zone number; heights −1,000–10,000 m; B 0–90°, L 0–180°, minutes and
+// seconds 0 to below 60; Lo a packed angle of 0–180°. None when it can be.
+std::optional<std::string> FieldRangeProblem(std::size_t index, std::string_view text,
+                                             double value);
+
+// A shift longer than this (m) is reported with its likely causes.
+inline constexpr double kSuspectShift = 1000.0;
+std::string SuspectShiftWarning(double length);
+
 // The whole "计  算" step on the local datum `datumCode` ("54", "80" or
-// "2000"): checks the fields in order, stops at the first that fails;
+// "2000"): checks the fields in order (FieldPasses, then FieldRangeProblem), stops at the first that fails;
 // otherwise reads the values, solves and formats DX, DY, DZ.
 ComputeOutcome Compute(const Fields& fields, std::string_view datumCode,
                        const ShiftSolver& solver = {});

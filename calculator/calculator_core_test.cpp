@@ -144,34 +144,78 @@ TEST(Compute, FirstFailingFieldStopsTheCheck) {
 
 TEST(Compute, ArithmeticFaultsBecomeFailureNotCrash) {
     Fields fields = kExample;
-    fields[5] = "1e308";  // seconds that overflow when scaled
-    ComputeOutcome out = Compute(fields, "54");
-    EXPECT_EQ(out.kind, ComputeOutcome::Kind::kFailed);
-    EXPECT_EQ(out.message, kComputationFailedMessage);
-
-    fields = kExample;
     fields[0] = "1e999";  // passes the check, does not fit a double
     EXPECT_EQ(Compute(fields, "54").kind, ComputeOutcome::Kind::kFailed);
 
-    out = Compute(kExample, "54",
-                  [](double, double, double, double, double, double, double, double&, double&,
-                     double&, std::string_view) { throw ArithmeticError("division by zero"); });
+    const ComputeOutcome out = Compute(
+        kExample, "54", [](double, double, double, double, double, double, double, double&,
+                           double&, double&, std::string_view) {
+            throw ArithmeticError("division by zero");
+        });
     EXPECT_EQ(out.kind, ComputeOutcome::Kind::kFailed);
+    EXPECT_EQ(out.message, kComputationFailedMessage);
+}
 
-    // Absurd but representable values either compute or fail, never crash.
-    for (const char* absurd : {"1e308", "-1e308", "0", "1e-320"}) {
-        for (std::size_t i = 0; i < kFieldCount; ++i) {
-            fields = kExample;
-            fields[i] = absurd;
-            out = Compute(fields, "54");
-            EXPECT_NE(out.kind, ComputeOutcome::Kind::kBadField);
-            if (out.kind == ComputeOutcome::Kind::kComputed) {
-                for (const std::string& r : out.results) {
-                    EXPECT_EQ(r.find_first_not_of("-0123456789."), std::string::npos) << r;
-                }
-            }
-        }
+// Every field against what it can be: absurd values stop naming the field and
+// its value, before any computation.
+TEST(Compute, ValuesOutsideTheirRangeStopNamingTheField) {
+    const struct {
+        std::size_t field;
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {0, "1", "X 1：须在100000～6700000米之间"},
+        {0, "1e308", "X 1e308："},
+        {1, "99437330", "Y 99437330：带号99不是3°带或6°带带号"},
+        {1, "37950000", "Y 37950000：去掉带号后的东坐标须在100000～900000米之间"},
+        {2, "-1001", "xy-H -1001：高程须在-1000～10000米之间"},
+        {3, "91", "B-° 91：须在0～90之间"},
+        {4, "60", "B-′ 60：分须在0～60之间"},
+        {5, "1e308", "B-″ 1e308：秒须在0～60之间"},
+        {6, "-1", "L-° -1：须在0～180之间"},
+        {7, "-0.5", "L-′ -0.5："},
+        {8, "60", "L-″ 60：秒须"},
+        {9, "1e300", "BL-H 1e300：高程须在-1000～10000米之间"},
+        {10, "111.6", "Lo 111.6：分须小于60（111.6 表示 111°60′）"},
+        {10, "400", "Lo 400：须在0～180之间"},
+    };
+    bool called = false;
+    const auto spy = [&](double, double, double, double, double, double, double, double&,
+                         double&, double&, std::string_view) { called = true; };
+    for (const auto& c : cases) {
+        Fields fields = kExample;
+        fields[c.field] = c.text;
+        const ComputeOutcome out = Compute(fields, "54", spy);
+        EXPECT_EQ(out.kind, ComputeOutcome::Kind::kBadField) << c.text;
+        EXPECT_EQ(out.badField, c.field) << c.text;
+        EXPECT_EQ(out.message.rfind(c.says, 0), 0u) << out.message;
     }
+    EXPECT_FALSE(called);
+}
+
+// A zone number in front of Y names the meridian; the example gives its
+// shift either way.
+TEST(Compute, AZoneNumberInYSetsTheMeridian) {
+    Fields fields = kExample;
+    const ComputeOutcome plain = Compute(fields, "54");
+    fields[1] = "37" + fields[1];
+    fields[10] = "0";
+    const ComputeOutcome zoned = Compute(fields, "54");
+    ASSERT_EQ(zoned.kind, ComputeOutcome::Kind::kComputed) << zoned.message;
+    EXPECT_EQ(zoned.results, plain.results);
+    EXPECT_TRUE(plain.warning.empty());
+}
+
+// A shift far beyond any real datum difference is computed, with a warning
+// naming the likely causes.
+TEST(Compute, AShiftLongerThanAKilometreIsWarnedAbout) {
+    Fields fields = kExample;
+    fields[3] = "31.6";  // 31°37′ typed as decimal degrees
+    fields[4] = "0";
+    fields[5] = "0";
+    const ComputeOutcome out = Compute(fields, "54");
+    ASSERT_EQ(out.kind, ComputeOutcome::Kind::kComputed);
+    EXPECT_NE(out.warning.find("ddd.mmss"), std::string::npos) << out.warning;
 }
 
 }  // namespace

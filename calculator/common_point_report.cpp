@@ -54,9 +54,17 @@ std::string CommonPointReport(std::span<const CommonPoint> points,
     text += std::string("平面RMS ") + FormatFixed(solution.rmsHorizontal, 3) + " m，高程RMS " +
             FormatFixed(solution.rmsVertical, 3) + " m，参与计算 " +
             std::to_string(solution.usedCount) + " 点\n";
+    if (solution.aPosterioriSigma) {
+        text += std::string("粗差检验：先验平面中误差 ") + FormatFixed(solution.sigmaHorizontal, 3) +
+                " m，验后 " + FormatFixed(*solution.aPosterioriSigma, 3) +
+                " m，标准化残差临界值 3.29（标准正态分布，双侧 α = 0.001）\n";
+    }
     for (std::size_t i = 0; i < solution.points.size() && i < points.size(); ++i) {
         if (solution.points[i].probableBlunder) {
             text += std::string("粗差点：") + points[i].name + "：" +
+                    solution.points[i].blunderNote + "\n";
+        } else if (solution.points[i].test == BlunderTest::kUntestable) {
+            text += std::string("无法检验：") + points[i].name + "：" +
                     solution.points[i].blunderNote + "\n";
         }
     }

@@ -11,7 +11,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/harnesses.h"
-#include "gpx/generate_gpx.h"
+#include "run/generate_gpx.h"
 
 namespace wayfrel::fuzz::generate_gpx {
 namespace {
@@ -69,9 +69,9 @@ int Check(const uint8_t* data, std::size_t size) {
     FuzzInput in(data, size);
     GenerateGpxInput input;
     const uint8_t system = in.Byte() % 3;
-    input.system = system == 0   ? CoordinateSystem::Beijing54
-                   : system == 1 ? CoordinateSystem::Xian80
-                                 : CoordinateSystem::Wgs84;
+    input.system = system == 0   ? Datum::kBeijing1954
+                   : system == 1 ? Datum::kXian1980
+                                 : Datum::kWgs84;
     input.lo = in.Text(24);
     input.dx = in.Text(24);
     input.dy = in.Text(24);
@@ -89,7 +89,7 @@ int Check(const uint8_t* data, std::size_t size) {
     }
     const auto& output = std::get<GenerateGpxOutput>(result);
     const std::string& document =
-        output.holderText.empty() ? output.outputBoxText : output.holderText;
+        output.document;
     // The run is given UTF-8; other bytes are outside its contract. Characters
     // XML forbids (a NUL, a control character) are within it: names replace
     // them, so the document must still be well-formed.

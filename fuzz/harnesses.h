@@ -24,6 +24,18 @@ int Check(const uint8_t* data, std::size_t size);
 namespace remembered_fields {
 int Check(const uint8_t* data, std::size_t size);
 }
+namespace wgs84_list {
+int Check(const uint8_t* data, std::size_t size);
+}
+namespace common_point_list {
+int Check(const uint8_t* data, std::size_t size);
+}
+namespace cass_reader {
+int Check(const uint8_t* data, std::size_t size);
+}
+namespace command_options {
+int Check(const uint8_t* data, std::size_t size);
+}
 
 struct Harness {
     std::string_view name;
@@ -33,7 +45,9 @@ struct Harness {
 inline constexpr Harness kHarnesses[] = {
     {"leading_number", leading_number::Check},       {"packed_angle", packed_angle::Check},
     {"plane_to_wgs84", plane_to_wgs84::Check},       {"generate_gpx", generate_gpx::Check},
-    {"remembered_fields", remembered_fields::Check},
+    {"remembered_fields", remembered_fields::Check}, {"wgs84_list", wgs84_list::Check},
+    {"common_point_list", common_point_list::Check}, {"cass_reader", cass_reader::Check},
+    {"command_options", command_options::Check},
 };
 
 }  // namespace wayfrel::fuzz

@@ -41,6 +41,14 @@ struct Residual {
     double horizontal = 0.0;
 };
 
+// The blunder test of a point (data snooping on standardized residuals).
+enum class BlunderTest {
+    kNotTested,   // not used in the solution, or the solution has no redundancy
+    kPassed,      // every horizontal standardized residual below the critical value
+    kFlagged,     // the largest statistic of its round: a probable blunder
+    kUntestable,  // a horizontal redundancy number below kMinRedundancy: "无法检验"
+};
+
 struct CommonPointResult {
     // Against the solution from all used points.
     Residual residual;
@@ -50,11 +58,32 @@ struct CommonPointResult {
     // RMS horizontal residual (m) of the other used points in the solution
     // without this point; none when fewer than three others are used.
     std::optional<double> othersRmsHorizontal;
-    // Probable blunder: the leave-one-out horizontal residual exceeds three
-    // times max(othersRmsHorizontal, 0.01 m). Judged only when three or more
-    // other points are used (four used points for a used point).
-    bool probableBlunder = false;
-    std::string blunderNote;  // why, in Chinese, for a tooltip; empty when not flagged
+    // Data snooping: the largest |w| of the point's north and east residuals,
+    // w = v / σ_v with σ_v the residual's own standard deviation, in the round
+    // that flagged it (or the last round it took part in). None when not tested.
+    BlunderTest test = BlunderTest::kNotTested;
+    std::optional<double> statistic;
+    double redundancy = 0.0;     // smaller of the north and east redundancy numbers r = 1 − h
+    bool probableBlunder = false;  // test == kFlagged
+    std::string blunderNote;  // the statistic and the critical value, in Chinese; empty when passed
+};
+
+// A-priori standard deviations of the observations (WGS-84 minus local
+// position of a common point), m. Horizontal 2 cm: a control point's plane
+// coordinates and a static or RTK GNSS position are each good to 1–1.5 cm.
+// Vertical 5 cm: local heights are often levelled (normal) heights used as
+// ellipsoidal ones and GNSS heights are 2–3 times worse than its positions.
+inline constexpr double kDefaultSigmaHorizontal = 0.02;
+inline constexpr double kDefaultSigmaVertical = 0.05;
+// Data snooping: two-sided α = 0.001 for the standard normal distribution.
+inline constexpr double kSnoopingAlpha = 0.001;
+inline constexpr double kSnoopingCritical = 3.2905267314919;
+// Below this redundancy number a residual shows too little of its own error.
+inline constexpr double kMinRedundancy = 0.1;
+
+struct BlunderTestOptions {
+    double sigmaHorizontal = kDefaultSigmaHorizontal;
+    double sigmaVertical = kDefaultSigmaVertical;
 };
 
 // How well the used points determine the seven parameters.
@@ -84,8 +113,6 @@ struct Conditioning {
 // rotations by about 1″.
 inline constexpr double kShapeConditionLimit = 100.0;
 inline constexpr double kNormalConditionLimit = 1e10;
-// A residual below three times this is never called a blunder, m.
-inline constexpr double kBlunderFloor = 0.01;
 
 struct CommonPointSolution {
     ShiftModelKind model = ShiftModelKind::kThreeParameters;
@@ -95,6 +122,12 @@ struct CommonPointSolution {
     double rmsHorizontal = 0.0;             // √(mean of north² + east²) over the used points, m
     double rmsVertical = 0.0;               // √(mean of up²) over the used points, m
     Conditioning conditioning;              // seven-parameter model only
+    // The blunder test: its a-priori horizontal σ (m), and the a-posteriori
+    // horizontal σ̂ = √(Σ v² / Σ r) over the north and east residuals of the
+    // points that were not flagged, in the test's last round; none without
+    // redundancy.
+    double sigmaHorizontal = kDefaultSigmaHorizontal;
+    std::optional<double> aPosterioriSigma;
 };
 
 // Bad input for the solution (too few used points, coincident or collinear
@@ -119,7 +152,19 @@ class CommonPointError : public std::runtime_error {
 // Throws CommonPointError for fewer than one (three, seven parameters) used
 // point, or points that determine no rotation at all (coincident or exactly
 // on one line); ArithmeticError from the geodetic routines.
-CommonPointSolution SolveCommonPoints(std::span<const CommonPoint> points, ShiftModelKind model);
+//
+// Blunders: data snooping (Baarda) on the north and east residuals. Each
+// round solves from the used points not yet flagged (unweighted, as above)
+// and divides each residual by its own standard deviation, from the
+// redundancy numbers and the a-priori σ of `test` (exact for an unweighted
+// solution of observations with those σ). The point with the largest
+// statistic above kSnoopingCritical is flagged and left out of the next
+// round, until none is above or too few points remain. Points whose
+// redundancy number is below kMinRedundancy are not judged. The parameters
+// and residuals are those of all used points: leaving a point out stays the
+// user's choice.
+CommonPointSolution SolveCommonPoints(std::span<const CommonPoint> points, ShiftModelKind model,
+                                      const BlunderTestOptions& test = {});
 
 // The messages of CommonPointError.
 inline constexpr const char* kTooFewForThree = "三参数至少需要1个公共点";

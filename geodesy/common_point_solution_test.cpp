@@ -177,12 +177,17 @@ TEST(SolveCommonPoints, RmsMatchesTheNoise) {
                           {ShiftModelKind::kThreeParameters, {-15.4, 120.7, 80.2}}};
     for (const Case& c : cases) {
         const auto points = Synthetic(Grid(3500000, 500000, 80, 15), c.truth, "54", 111, sigma, 42);
-        const auto solution = SolveCommonPoints(points, c.model);
+        // the blunder test told the noise: σ̂ close to σ
+        const auto solution = SolveCommonPoints(points, c.model, {sigma, sigma});
+        EXPECT_NEAR(*solution.aPosterioriSigma, sigma, 0.1 * sigma);
         EXPECT_NEAR(solution.rmsHorizontal, sigma * std::sqrt(2.0), 0.1 * sigma * std::sqrt(2.0));
         EXPECT_NEAR(solution.rmsVertical, sigma, 0.1 * sigma);
+        // α = 0.001 for each of 450 residuals: a false flag now and then, never many
+        std::size_t flagged = 0;
         for (const auto& p : solution.points) {
-            EXPECT_FALSE(p.probableBlunder) << p.blunderNote;
+            flagged += p.probableBlunder ? 1 : 0;
         }
+        EXPECT_LE(flagged, points.size() / 100);
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include "cartesian.h"
 #include "checked_math.h"
-#include "datum.h"
+#include "packed_text.h"
 #include "gauss_inverse.h"
 #include "packed_angle.h"
 

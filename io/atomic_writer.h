@@ -15,7 +15,13 @@ namespace wayfrel {
 // symbolic link is followed: its target is replaced and the link stays.
 // Something that exists and is no regular file (a device such as /dev/null, a
 // FIFO) is never replaced: the bytes are written into it directly and its
-// errors reported.
+// errors reported. A file the user may not write is refused (EACCES), as a
+// shell's ">" refuses it; a loop of links is refused (ELOOP). When root
+// replaces another user's file, owner and group are kept. The bytes go into an
+// unnamed file (O_TMPFILE) that is named beside the target only once complete,
+// so a killed process leaves nothing; temporaries "*.wayfrel-PID-N" left by
+// dead processes (older versions, or systems without O_TMPFILE) are removed at
+// the next write into that folder.
 bool WriteFileAtomically(const QString& path, std::span<const std::string_view> pieces,
                          QString* error);
 inline bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error) {

@@ -161,5 +161,108 @@ TEST(LooksLikeGpx, TellsGpxFromPointLists) {
     }
 }
 
+// Documents that declare entities are refused before anything is expanded,
+// whatever their size; a byte that is not UTF-8 is named as such.
+TEST(ReadGpx, EntityDeclarationsAndBrokenUtf8AreNamed) {
+    std::string bomb =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [\n<!ENTITY a \"" + std::string(4000, 'x') +
+        "\">\n]>\n<gpx>";
+    for (int i = 0; i < 20000; ++i) {
+        bomb += "<wpt lat=\"1\" lon=\"2\"><name>&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;</name></wpt>";
+    }
+    bomb += "</gpx>";
+    const struct {
+        std::string document;
+        long long line;
+        const char* messagePart;
+    } cases[] = {
+        {bomb, 3, "GPX文件含有DTD实体声明，不予读取"},
+        {"<!DOCTYPE gpx [<!ENTITY % p \"x\">]><gpx/>", 1, "GPX文件含有DTD实体声明，不予读取"},
+        {"<gpx>\n<wpt lat=\"1\" lon=\"2\"><name>Caf\xe9</name></wpt></gpx>", 2,
+         "不是有效的UTF-8编码"},
+        {"<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<gpx/>", 1, "编码“GB2312”无法读取"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadGpx(QByteArray::fromStdString(c.document));
+            ADD_FAILURE() << "no error for: " << c.document.substr(0, 80);
+        } catch (const GpxReadError& e) {
+            EXPECT_EQ(e.line(), c.line) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos) << e.what();
+        }
+    }
+    // A DOCTYPE without entities is only passed over; ISO-8859-1 declared reads.
+    EXPECT_EQ(ReadGpx("<!DOCTYPE gpx><gpx><wpt lat=\"1\" lon=\"2\"/></gpx>").size(), 1u);
+    const auto latin = ReadGpx(
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><gpx><wpt lat=\"1\" "
+        "lon=\"2\"><name>Caf\xe9</name></wpt></gpx>");
+    ASSERT_EQ(latin.size(), 1u);
+    EXPECT_EQ(latin[0].name, "Caf\xc3\xa9");
+}
+
+// Point by point in pieces of any size: what ReadGpx and
+// WithoutRepeatedRoutePoints give, with the same counts; documents outside
+// the schema's order are handed back to the whole reading.
+TEST(GpxPointStream, GivesWhatTheWholeReadingGivesInAnyPieces) {
+    QFile file(QStringLiteral(WAYFREL_FIXTURES_DIR "/sample-bj54.gpx"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray own = file.readAll();
+    const QByteArray tracks =
+        "<gpx><wpt lat=\"1\" lon=\"2\"/><rte><rtept lat=\"1\" lon=\"2\"><name>P1</name></rtept>"
+        "<rtept lat=\"3\" lon=\"4\"/></rte><trk><name> walk </name><trkseg><trkpt lat=\"5\" "
+        "lon=\"6\"/><trkpt lat=\"5\" lon=\"7\"><name>x</name></trkpt></trkseg><trkseg><trkpt "
+        "lat=\"5\" lon=\"8\"/></trkseg></trk><trk><trkseg><trkpt lat=\"9\" lon=\"9\"><ele> 12.5 "
+        "</ele></trkpt></trkseg></trk></gpx>";
+    for (const QByteArray& document : {own, tracks}) {
+        const std::vector<GpxPoint> expected = WithoutRepeatedRoutePoints(ReadGpx(document));
+        for (const qsizetype piece : {qsizetype{1}, qsizetype{7}, qsizetype{1 << 20}}) {
+            std::vector<GpxPoint> got;
+            GpxPointStream stream([&](const GpxPoint& p) { got.push_back(p); });
+            for (qsizetype at = 0; at < document.size(); at += piece) {
+                const QByteArray part = document.mid(at, piece);
+                stream.Feed(part.constData(), static_cast<std::size_t>(part.size()));
+            }
+            stream.Finish();
+            ASSERT_EQ(got.size(), expected.size());
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].name, expected[i].name);
+                EXPECT_EQ(got[i].latitude, expected[i].latitude);
+                EXPECT_EQ(got[i].longitude, expected[i].longitude);
+                EXPECT_EQ(got[i].elevation, expected[i].elevation);
+            }
+            const GpxCounts& counts = stream.counts();
+            EXPECT_EQ(counts.waypoints + counts.routePoints + counts.trackPoints -
+                          counts.repeatedRoutePoints,
+                      got.size());
+        }
+    }
+    EXPECT_EQ(ReadGpx(tracks)[3].name, "walk-1");
+    EXPECT_EQ(ReadGpx(tracks)[5].name, "walk-3");
+    EXPECT_EQ(ReadGpx(tracks)[6].name, "T2-1");
+
+    for (const char* outOfOrder :
+         {"<gpx><rte><rtept lat=\"1\" lon=\"2\"/></rte><wpt lat=\"1\" lon=\"2\"/></gpx>",
+          "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg><name>late</name></trk></gpx>"}) {
+        GpxPointStream stream(nullptr);
+        EXPECT_THROW(
+            {
+                stream.Feed(outOfOrder, std::strlen(outOfOrder));
+                stream.Finish();
+            },
+            GpxOrderError)
+            << outOfOrder;
+    }
+}
+
+TEST(FirstElementName, NamesTheFirstElementOrSaysMoreIsNeeded) {
+    bool endsEarly = false;
+    EXPECT_EQ(FirstElementName("<?xml version=\"1.0\"?>\n<kml xmlns=\"x\">", &endsEarly), "kml");
+    EXPECT_EQ(FirstElementName("<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\">"), "g:gpx");
+    EXPECT_FALSE(FirstElementName("<?xml version=\"1.0\"?>\n<!-- a long", &endsEarly));
+    EXPECT_TRUE(endsEarly);
+    EXPECT_FALSE(FirstElementName("K1,31.6,110.3", &endsEarly));
+    EXPECT_FALSE(endsEarly);
+}
+
 }  // namespace
 }  // namespace wayfrel

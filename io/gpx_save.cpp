@@ -1,6 +1,6 @@
 #include "gpx_save.h"
 
-#include "gpx/gpx_file.h"
+#include "formats/gpx_file.h"
 #include "io/atomic_writer.h"
 
 namespace wayfrel {

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "gpx/run_defaults.h"
+#include "run/run_defaults.h"
 #include "io/atomic_writer.h"
 #include "io/field_store.h"
 
@@ -123,8 +123,11 @@ std::string WindowSettingsText(const WindowSettings& settings) {
 }
 
 WindowSettings LoadWindowSettings() {
+    return ReadWindowSettingsFile(WindowSettingsPath());
+}
+
+WindowSettings ReadWindowSettingsFile(const QString& path) {
     WindowSettings settings = DefaultWindowSettings();
-    const QString path = WindowSettingsPath();
     if (!QFileInfo(path).isFile()) {
         return settings;
     }

@@ -50,6 +50,9 @@ std::string WindowSettingsText(const WindowSettings& settings);
 // default of DefaultWindowSettings().
 WindowSettings LoadWindowSettings();
 
+// The same from the file at `path`: any text reads as settings.
+WindowSettings ReadWindowSettingsFile(const QString& path);
+
 // Writes the settings through the atomic writer, creating the folder when
 // missing. False with the reason in `error` (when given) when it could not.
 bool SaveWindowSettings(const WindowSettings& settings, QString* error = nullptr);

@@ -15,6 +15,14 @@ namespace wayfrel {
 // text is dropped too.
 std::optional<QString> DecodeListText(const QByteArray& bytes, QString* error = nullptr);
 
+//
+// Two cases are refused rather than guessed: NUL bytes in every other place
+// (UTF-16 without its byte-order mark: kBomlessUtf16Message), and bytes that
+// are not valid UTF-8 while most of their non-ASCII bytes form valid UTF-8
+// sequences (UTF-8 with a few broken bytes, not GB18030: kBrokenUtf8Message,
+// naming the first line with a broken byte).
 extern const char kUnknownEncodingMessage[];
+extern const char kBomlessUtf16Message[];
+extern const char kBrokenUtf8Message[];  // "%1": the line
 
 }  // namespace wayfrel

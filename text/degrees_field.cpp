@@ -48,6 +48,36 @@ std::optional<double> TakeNumber(std::string_view& text, bool& decimals) {
     return value;
 }
 
+// "d:m" or "d:m:s", only the last part with decimals, minutes and seconds
+// below 60.
+std::optional<double> ReadColonDegrees(std::string_view text, bool negative) {
+    double parts[3] = {0.0, 0.0, 0.0};
+    bool decimals = false;
+    int count = 0;
+    while (count < 3) {
+        if (decimals) {
+            return std::nullopt;
+        }
+        const std::optional<double> part = TakeNumber(text, decimals);
+        if (!part || (count > 0 && *part >= 60.0)) {
+            return std::nullopt;
+        }
+        parts[count++] = *part;
+        if (text.empty()) {
+            break;
+        }
+        if (text.front() != ':') {
+            return std::nullopt;
+        }
+        text.remove_prefix(1);
+    }
+    if (!text.empty() || count < 2) {
+        return std::nullopt;
+    }
+    const double value = parts[0] + (parts[1] * 60.0 + parts[2]) / 3600.0;
+    return negative ? -value : value;
+}
+
 }  // namespace
 
 std::optional<double> ReadDegreesField(std::string_view text) {
@@ -55,6 +85,9 @@ std::optional<double> ReadDegreesField(std::string_view text) {
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
         text.remove_prefix(1);
+    }
+    if (text.find(':') != std::string_view::npos) {
+        return ReadColonDegrees(text, negative);
     }
     // Each part ends with its mark; only the last part may have decimals.
     bool decimals = false;

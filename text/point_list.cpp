@@ -8,7 +8,7 @@
 
 #include "degrees_field.h"
 #include "geodesy/arithmetic_error.h"
-#include "leading_number.h"
+#include "plain_number.h"
 
 #include "digits.h"
 
@@ -70,6 +70,15 @@ std::size_t SeparatorLengthAt(std::string_view text, std::size_t i) {
     return IsWideSeparatorAt(text, i) ? 3 : 0;
 }
 
+// Whether a byte-order mark at text[i] stands between the pieces of a broken
+// UTF-8 sequence: dropping it would join them, perhaps into a separator, and a
+// second pass would then read another list.
+bool InsideBrokenSequence(const std::string& out, std::string_view text, std::size_t i) {
+    const auto high = [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; };
+    const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    return !out.empty() && high(out.back()) && i + 3 < text.size() && continuation(text[i + 3]);
+}
+
 // Rewrites the separators and copies the stretches without them whole, so
 // that most bytes cost a table look-up. A run of blanks is padding, and
 // dropped, at a line's start or end or next to another separator; elsewhere it
@@ -77,7 +86,7 @@ std::size_t SeparatorLengthAt(std::string_view text, std::size_t i) {
 // byte-order mark inside the text is dropped. With `stopAtLineEnd` the copy
 // stops at the first CR or LF; the result is where it stopped.
 std::size_t AppendNormalisedUpTo(std::string& out, std::string_view text, std::size_t i,
-                                 bool stopAtLineEnd) {
+                                 bool stopAtLineEnd, ListKind kind) {
     bool afterSeparator = true;  // at a line's start, or after a separator
     while (i < text.size()) {
         std::size_t plain = i;
@@ -108,11 +117,16 @@ std::size_t AppendNormalisedUpTo(std::string& out, std::string_view text, std::s
                 out += ',';
                 afterSeparator = true;
             }
+        } else if (kind == ListKind::Degrees && text[i] == ':' && i > 0 &&
+                   IsDigit(text[i - 1]) && i + 1 < text.size() && IsDigit(text[i + 1])) {
+            // d:m:s in a WGS-84 list: the colon joins the parts of one angle.
+            out += text[i++];
+            afterSeparator = false;
         } else if (const std::size_t separator = SeparatorLengthAt(text, i); separator > 0) {
             out += ',';
             afterSeparator = true;
             i += separator;
-        } else if (text.substr(i, 3) == kByteOrderMark) {
+        } else if (text.substr(i, 3) == kByteOrderMark && !InsideBrokenSequence(out, text, i)) {
             i += 3;
         } else {
             out += text[i++];
@@ -127,8 +141,8 @@ bool OnlySeparators(std::string_view line) {
     return line.find_first_not_of(',') == std::string_view::npos;
 }
 
-// One coordinate field (the text between two commas) read whole: the number
-// grammar of LeadingNumber with nothing left over or, for `degrees`, also
+// One coordinate field (the text between two commas) read whole: a plain
+// decimal number (PlainNumber) or, for `degrees`, also
 // degrees, minutes and seconds. The usual plain decimal is read straight: with
 // at most 15 digits, the digits as an integer w < 2^53 and 10^k for k decimals
 // are exact doubles, so the one correctly rounded w / 10^k is the value
@@ -168,7 +182,7 @@ std::optional<double> FieldNumber(std::string_view text, bool degrees) {
             return value;
         }
     }
-    if (const std::optional<double> value = WholeNumber(text)) {
+    if (const std::optional<double> value = PlainNumber(text)) {
         return value;
     }
     return degrees ? ReadDegreesField(text) : std::nullopt;
@@ -183,7 +197,7 @@ std::size_t AfterLineEnd(std::string_view text, std::size_t i) {
 // is set. That gives the same as normalising first: normalisation leaves line
 // breaks alone. Lines that hold nothing but separators are dropped like empty
 // ones.
-CleanedList CleanUpLines(std::string_view text, bool normalise) {
+CleanedList CleanUpLines(std::string_view text, bool normalise, ListKind kind) {
     CleanedList cleaned;
     // Lone LF or CR breaks may become CR LF: at most one more byte per line.
     cleaned.text.reserve(text.size() + text.size() / 16 + 16);
@@ -196,7 +210,7 @@ CleanedList CleanUpLines(std::string_view text, bool normalise) {
             }
             const std::size_t lineStart = cleaned.text.size();
             if (normalise) {
-                i = AppendNormalisedUpTo(cleaned.text, text, i, true);
+                i = AppendNormalisedUpTo(cleaned.text, text, i, true, kind);
             } else {
                 std::size_t end = i;
                 while (end < text.size() && KindOf(text[end]) != kLineEnd) {
@@ -221,41 +235,41 @@ CleanedList CleanUpLines(std::string_view text, bool normalise) {
 
 // Whether the input line starting at text[i] is kept by the clean-up pass;
 // `end` receives where it ends.
-bool KeptLine(std::string_view text, std::size_t i, std::size_t& end) {
+bool KeptLine(std::string_view text, std::size_t i, std::size_t& end, ListKind kind) {
     std::string normalised;
-    end = AppendNormalisedUpTo(normalised, text, i, true);
+    end = AppendNormalisedUpTo(normalised, text, i, true, kind);
     return !OnlySeparators(normalised);
 }
 
 }  // namespace
 
-void AppendNormalised(std::string& out, std::string_view text) {
-    AppendNormalisedUpTo(out, text, 0, false);
+void AppendNormalised(std::string& out, std::string_view text, ListKind kind) {
+    AppendNormalisedUpTo(out, text, 0, false, kind);
 }
 
-void TH(std::string& text) {
+void TH(std::string& text, ListKind kind) {
     std::string normalised;
     normalised.reserve(text.size());
-    AppendNormalised(normalised, text);
+    AppendNormalised(normalised, text, kind);
     text = std::move(normalised);
 }
 
 CleanedList CleanUp(std::string_view normalised) {
-    return CleanUpLines(normalised, false);
+    return CleanUpLines(normalised, false, ListKind::Plane);
 }
 
-CleanedList NormaliseAndCleanUp(std::string_view text) {
-    return CleanUpLines(text, true);
+CleanedList NormaliseAndCleanUp(std::string_view text, ListKind kind) {
+    return CleanUpLines(text, true, kind);
 }
 
-std::size_t InputLineNumber(std::string_view text, std::size_t cleanedIndex) {
+std::size_t InputLineNumber(std::string_view text, std::size_t cleanedIndex, ListKind kind) {
     std::size_t lineNumber = 1;
     std::size_t kept = 0;
     std::size_t i = 0;
     while (i < text.size()) {
         if (KindOf(text[i]) != kLineEnd) {
             std::size_t end = i;
-            if (KeptLine(text, i, end) && kept++ == cleanedIndex) {
+            if (KeptLine(text, i, end, kind) && kept++ == cleanedIndex) {
                 return lineNumber;
             }
             i = end;
@@ -267,6 +281,72 @@ std::size_t InputLineNumber(std::string_view text, std::size_t cleanedIndex) {
         ++lineNumber;
     }
     return 0;
+}
+
+std::size_t MixedSeparatorLine(std::string_view text) {
+    if (text.find_first_of("\t;") == std::string_view::npos &&
+        text.find("\xEF\xBC\x9B") == std::string_view::npos) {
+        return 0;  // the usual list: nothing to look at
+    }
+    // What stands next to a comma inside a field: not a blank, a separator or a line end.
+    const auto fieldByte = [&](std::size_t i) {
+        const char c = text[i];
+        return c != ' ' && c != '\t' && c != ',' && c != ';' && c != ':' && c != '\r' &&
+               c != '\n' && BlankLengthAt(text, i) == 0 && SeparatorLengthAt(text, i) == 0;
+    };
+    std::size_t lineNumber = 1;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = i;
+        bool tabOrSemicolon = false;
+        bool innerComma = false;
+        while (end < text.size() && KindOf(text[end]) != kLineEnd) {
+            const char c = text[end];
+            if (c == '\t' || c == ';' || text.substr(end, 3) == "\xEF\xBC\x9B") {
+                tabOrSemicolon = true;
+            }
+            const std::size_t comma =
+                c == ',' ? 1 : (text.substr(end, 3) == "\xEF\xBC\x8C" ? 3 : 0);
+            const bool wideBefore = end >= i + 3 && (BlankLengthAt(text, end - 3) == 3 ||
+                                                      SeparatorLengthAt(text, end - 3) == 3);
+            if (comma > 0 && end > i && fieldByte(end - 1) && !wideBefore &&
+                end + comma < text.size() &&
+                fieldByte(end + comma)) {
+                innerComma = true;
+            }
+            ++end;
+        }
+        if (tabOrSemicolon && innerComma) {
+            return lineNumber;
+        }
+        if (end == text.size()) {
+            break;
+        }
+        i = AfterLineEnd(text, end);
+        ++lineNumber;
+    }
+    return 0;
+}
+
+std::size_t CleanedIndexOf(std::string_view text, std::size_t inputLine, ListKind kind) {
+    std::size_t lineNumber = 1;
+    std::size_t kept = 0;
+    std::size_t i = 0;
+    while (i < text.size() && lineNumber < inputLine) {
+        if (KindOf(text[i]) != kLineEnd) {
+            std::size_t end = i;
+            if (KeptLine(text, i, end, kind)) {
+                ++kept;
+            }
+            i = end;
+            if (i == text.size()) {
+                break;
+            }
+        }
+        i = AfterLineEnd(text, i);
+        ++lineNumber;
+    }
+    return kept;
 }
 
 std::optional<std::string_view> FirstName(std::string_view cleaned) {
@@ -306,7 +386,10 @@ FieldReading ReadFields(std::string_view line, PointFields& fields, bool degrees
 bool IsHeadingLine(std::string_view line, bool degrees) {
     PointFields fields;
     try {
-        return ReadFields(line, fields, degrees) == FieldReading::NeitherNumber;
+        // A field with a digit is a number written wrongly ("3500532m", full-width
+        // digits, quotes), never a heading: the run stops on it.
+        return ReadFields(line, fields, degrees) == FieldReading::NeitherNumber &&
+               !HoldsDigit(fields.xText) && !HoldsDigit(fields.yText);
     } catch (const ArithmeticError&) {
         return false;  // a number, only too large: the run reports it
     }

@@ -112,6 +112,39 @@ TEST(NormaliseAndCleanUpTest, GivesWhatThFollowedByCleanUpGives) {
     }
 }
 
+TEST(NormaliseTest, AColonBetweenDigitsJoinsOnlyInDegreeLists) {
+    std::string plane = "P1,31:37:30.774,110:20:23.752";
+    TH(plane);
+    EXPECT_EQ(plane, "P1,31,37,30.774,110,20,23.752");
+    std::string degrees = "P1 31:37:30.774\t110:20:23.752 : 5";
+    TH(degrees, ListKind::Degrees);
+    EXPECT_EQ(degrees, "P1,31:37:30.774,110:20:23.752,5");
+}
+
+// A byte-order mark between the pieces of a broken UTF-8 sequence is kept:
+// dropping it would join them into an ideographic space, and a second pass
+// would read another list.
+TEST(NormaliseTest, IsAFixedPointAlsoForBrokenSequences) {
+    for (const std::string& text :
+         {std::string("a\xE3\x80\xEF\xBB\xBF\x80" "b,1,2"), std::string("\xEF\xBC\xEF\xBB\xBF\x8C" "1,2"),
+          std::string("x\xEF\xBB\xBF,1\xEF\xBB\xBF,2")}) {
+        std::string once = text;
+        TH(once);
+        std::string twice = once;
+        TH(twice);
+        EXPECT_EQ(twice, once) << text;
+    }
+}
+
+TEST(MixedSeparatorLineTest, FindsACommaInsideATabOrSemicolonSeparatedField) {
+    EXPECT_EQ(MixedSeparatorLine("P\t3500532\t437330,5\n"), 1u);
+    EXPECT_EQ(MixedSeparatorLine("A\t1\t2\r\n\r\nB;3500532;437330,5"), 3u);
+    EXPECT_EQ(MixedSeparatorLine("P\t1\t2\nQ,1,2\n"), 0u);   // each line one kind
+    EXPECT_EQ(MixedSeparatorLine("P,\t1, 2\n"), 0u);          // comma then padding
+    EXPECT_EQ(MixedSeparatorLine("P\t1\t2\t备注,甲\n"), 1u);  // a remark with a comma too
+    EXPECT_EQ(CleanedIndexOf("\n\nA,1,2\n\nB,3,4", 5), 1u);
+}
+
 TEST(FirstNameTest, IsTheFirstLinesTextBeforeItsFirstComma) {
     EXPECT_EQ(FirstName("4+01,1,2\r\n4+02,3,4"), "4+01");
     EXPECT_EQ(FirstName(",1,2"), "");
@@ -147,7 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FieldCase{"4+01,3500532,437330", FieldReading::Read, "4+01", 3500532, 437330},
                     FieldCase{"A,1.5,2.5,B", FieldReading::Read, "A", 1.5, 2.5},
                     FieldCase{"A,1.5E2,3", FieldReading::Read, "A", 150, 3},
-                    FieldCase{"A,1.5d2,&H10", FieldReading::Read, "A", 150, 16},
+                    // only plain decimals: no "D" exponent, no "&H"/"&O", no blanks
+                    FieldCase{"A,1.5d2,&H10", FieldReading::NeitherNumber, "A", -1, -1},
+                    FieldCase{"A,&O17,437d3", FieldReading::NeitherNumber, "A", -1, -1},
+                    FieldCase{"A,3 500,2", FieldReading::XNotNumber, "A", -1, -1},
+                    // d:m:s in degrees
+                    FieldCase{"P,31:37:30.774,-110:20", FieldReading::Read, "P", 31.625215,
+                              -(110 + 20 / 60.0), true},
+                    FieldCase{"P,31:60,1", FieldReading::XNotNumber, "P", -1, -1, true},
                     FieldCase{",+5,-.5", FieldReading::Read, "", 5, -0.5},
                     // a field that is not wholly a number: the name is read, x and y stay
                     FieldCase{"A,-12.5,abc", FieldReading::YNotNumber, "A", -1, -1},
@@ -168,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"A,1", FieldReading::OneComma, "untouched", -1, -1},
                     FieldCase{"A 1", FieldReading::NoComma, "untouched", -1, -1}));
 
-TEST(ReadFieldsTest, AFieldWhollyANumberReadsAsLeadingNumberDoes) {
+TEST(ReadFieldsTest, AFieldWhollyAPlainNumberReadsAsLeadingNumberDoes) {
     const std::vector<std::string> texts{"3500532",
                                          "3500532.125",
                                          "-0.5",
@@ -178,8 +218,6 @@ TEST(ReadFieldsTest, AFieldWhollyANumberReadsAsLeadingNumberDoes) {
                                          "+5",
                                          ".5",
                                          "5.",
-                                         "&H10",
-                                         "&o17",
                                          "-.5",
                                          "1" + std::string(400, '0'),
                                          "0." + std::string(400, '0') + "1",
@@ -201,7 +239,8 @@ TEST(ReadFieldsTest, AFieldWhollyANumberReadsAsLeadingNumberDoes) {
         EXPECT_EQ(fields.y, expected) << field;
     }
     // what LeadingNumber reads only in part is no number here
-    for (const std::string field : {"-", "", "abc", "12x", "3500532m", "1.2.3", "&H1G"}) {
+    for (const std::string field :
+         {"-", "", "abc", "12x", "3500532m", "1.2.3", "&H1G", "&H10", "&o17", "1d3", "1 2"}) {
         PointFields fields;
         EXPECT_EQ(ReadFields("P," + field + ",1", fields), FieldReading::XNotNumber) << field;
     }
@@ -220,7 +259,11 @@ TEST(IsHeadingLineTest, ALineWithNeitherCoordinateANumber) {
         EXPECT_FALSE(IsHeadingLine(line, false)) << line;
     }
     EXPECT_FALSE(IsHeadingLine("P,31°,Y", true));
-    EXPECT_TRUE(IsHeadingLine("P,31°,Y°", false));
+    // a field with a digit is a number written wrongly, never a heading
+    for (const char* line : {"P,31°,Y°", "P1,3500532m,437330m", "P,\"3500532\",\"437330\"",
+                             "P,N31.6,E110.3", "P,\xEF\xBC\x93\xEF\xBC\x95,Y"}) {
+        EXPECT_FALSE(IsHeadingLine(line, false)) << line;
+    }
 }
 
 }  // namespace

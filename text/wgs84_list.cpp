@@ -3,7 +3,7 @@
 #include "blanks.h"
 #include "degrees_field.h"
 #include "geodesy/arithmetic_error.h"
-#include "leading_number.h"
+#include "plain_number.h"
 #include "point_list.h"
 #include "quote.h"
 
@@ -31,7 +31,7 @@ Wgs84ListError LineError(std::size_t line, const std::string& what, std::string_
 std::optional<double> AngleField(std::string_view field) {
     field = TrimBlanks(field);
     try {
-        if (const std::optional<double> number = WholeNumber(field)) {
+        if (const std::optional<double> number = PlainNumber(field)) {
             return number;
         }
     } catch (const ArithmeticError&) {
@@ -43,8 +43,17 @@ std::optional<double> AngleField(std::string_view field) {
 }  // namespace
 
 std::variant<std::vector<Wgs84ListPoint>, Wgs84ListError> ReadWgs84List(std::string_view text) {
+    if (const std::size_t mixed = MixedSeparatorLine(text); mixed > 0) {
+        std::size_t begin = 0;
+        for (std::size_t line = 1; line < mixed; ++line) {
+            begin = text.find_first_of("\r\n", begin);
+            begin += text.substr(begin, 2) == "\r\n" ? 2 : 1;
+        }
+        return LineError(mixed, "用制表符或分号分隔，字段中却又有逗号（小数点请用“.”，同一行只用一种分隔符）",
+                         text.substr(begin, text.find_first_of("\r\n", begin) - begin));
+    }
     std::string normalised(text);
-    TH(normalised);
+    TH(normalised, ListKind::Degrees);
     std::vector<Wgs84ListPoint> points;
     bool firstLine = true;
     std::size_t lineNumber = 0;
@@ -68,9 +77,17 @@ std::variant<std::vector<Wgs84ListPoint>, Wgs84ListError> ReadWgs84List(std::str
         if (fields.size() < 3) {
             return LineError(lineNumber, "应为“点名,B,L[,H]”", source);
         }
+        if (fields.size() > 4) {
+            return LineError(lineNumber,
+                             "有" + std::to_string(fields.size()) +
+                                 "个字段，应为“点名,B,L[,H]”；度分秒请写作d°m′s″或d:m:s"
+                                 "（用空格分开的“d m s”会被读成几个字段）",
+                             source);
+        }
         const std::optional<double> latitude = AngleField(fields[1]);
         const std::optional<double> longitude = AngleField(fields[2]);
-        if (firstLine && !latitude && !longitude) {
+        if (firstLine && !latitude && !longitude && !HoldsDigit(fields[1]) &&
+            !HoldsDigit(fields[2])) {
             firstLine = false;
             continue;  // a heading such as "点名,B,L,H"
         }
@@ -88,7 +105,12 @@ std::variant<std::vector<Wgs84ListPoint>, Wgs84ListError> ReadWgs84List(std::str
                              lineNumber};
         if (fields.size() > 3 && fields[3].find_first_not_of(' ') != std::string_view::npos) {
             const std::optional<double> height = AngleField(fields[3]);
-            if (!height || !WholeNumber(TrimBlanks(fields[3]))) {
+            bool plain = false;
+            try {
+                plain = PlainNumber(TrimBlanks(fields[3])).has_value();
+            } catch (const ArithmeticError&) {
+            }
+            if (!height || !plain) {
                 return LineError(lineNumber, "第4列（H）不是数字", source);
             }
             point.height = height;

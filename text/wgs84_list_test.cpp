@@ -31,7 +31,12 @@ TEST(ReadWgs84ListTest, ABadLineStopsNamingItsNumber) {
          {Case{"A,31,110\nB,x,110\n", 2, "第2行第2列（B）不是纬度"},
           Case{"A,31,110\nB,31\n", 2, "第2行应为"}, Case{"A,91,110\n", 1, "第1行的经纬度超出范围"},
           Case{"A,31,110,1m\n", 1, "第1行第4列（H）不是数字"},
-          Case{"A,31,1,2,3\nB,31,\n", 2, "第2行第3列（L）不是经度"}}) {
+          Case{"A,31,1,2\nB,31,\n", 2, "第2行第3列（L）不是经度"},
+          // blank-separated d m s makes more than four fields
+          Case{"A,31:37:30,110:20:20\nP1 31 37 30.774 110 20 23.752\n", 2, "第2行有7个字段"},
+          Case{"A\t31.5\t110,3\n", 1, "第1行用制表符或分号分隔"},
+          Case{"A,3I.5,110\n", 1, "第1行第2列（B）不是纬度"},
+          Case{"A,&H1F,110\n", 1, "第1行第2列（B）不是纬度"}}) {
         const auto read = ReadWgs84List(c.text);
         ASSERT_TRUE(std::holds_alternative<Wgs84ListError>(read)) << c.text;
         const Wgs84ListError& error = std::get<Wgs84ListError>(read);

@@ -15,7 +15,7 @@
 #include "geodesy/datum.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/wgs84_to_plane.h"
-#include "gpx/fixed6.h"
+#include "formats/fixed6.h"
 
 namespace wayfrel {
 namespace {

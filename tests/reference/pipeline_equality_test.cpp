@@ -22,8 +22,8 @@
 #include "geodesy/datum.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/plane_to_wgs84.h"
-#include "gpx/gpx_document.h"
-#include "gpx/plane_point.h"
+#include "formats/gpx_document.h"
+#include "run/plane_point.h"
 #include "reference_geodesy.h"
 
 namespace wayfrel {

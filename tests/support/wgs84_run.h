@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "gpx/generate_gpx.h"
+#include "run/generate_gpx.h"
 
 namespace wayfrel::testing_support {
 
@@ -14,7 +14,7 @@ namespace wayfrel::testing_support {
 inline GenerateGpxOutput Wgs84RunOf(std::string list) {
     GenerateGpxInput input;
     input.listText = std::move(list);
-    input.system = CoordinateSystem::Wgs84;
+    input.system = Datum::kWgs84;
     GenerateGpxResult result = GenerateGpx(input);
     EXPECT_TRUE(std::holds_alternative<GenerateGpxOutput>(result));
     return std::get<GenerateGpxOutput>(std::move(result));

@@ -40,18 +40,37 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
     // Return in a field computes; Return on a button presses it; Escape is
     // "关  闭".
     for (QLineEdit* input : inputs_) {
-        PressOnReturn(*input, *ui_->Command1);
+        PressOnReturn(*input, *calculateButton());
     }
     PressButtonsOnEnter(*this);
-    CloseOnEscape(*this, ui_->Command3);
+    CloseOnEscape(*this, closeButton());
 
-    connect(ui_->Command1, &QPushButton::clicked, this, &CalculatorWindow::Command1_Click);
-    connect(ui_->Command2, &QPushButton::clicked, this, &CalculatorWindow::Command2_Click);
-    connect(ui_->Command3, &QPushButton::clicked, this, &CalculatorWindow::Command3_Click);
-    connect(ui_->ApplyButton, &QPushButton::clicked, this, &CalculatorWindow::applyResults);
+    connect(calculateButton(), &QPushButton::clicked, this, &CalculatorWindow::calculate);
+    connect(helpButton(), &QPushButton::clicked, this, &CalculatorWindow::showHelp);
+    connect(closeButton(), &QPushButton::clicked, this, &CalculatorWindow::closeWindow);
+    connect(applyButton(), &QPushButton::clicked, this, &CalculatorWindow::applyResults);
 
-    Form_Load();
-    ui_->Command1->setFocus();
+    restoreFields();
+    calculateButton()->setFocus();
+}
+
+QRadioButton* CalculatorWindow::bj54Option() const {
+    return ui_->Option1;
+}
+QRadioButton* CalculatorWindow::xa80Option() const {
+    return ui_->Option2;
+}
+QPushButton* CalculatorWindow::calculateButton() const {
+    return ui_->Command1;
+}
+QPushButton* CalculatorWindow::helpButton() const {
+    return ui_->Command2;
+}
+QPushButton* CalculatorWindow::closeButton() const {
+    return ui_->Command3;
+}
+QPushButton* CalculatorWindow::applyButton() const {
+    return ui_->ApplyButton;
 }
 
 FieldTexts CalculatorWindow::inputTexts() const {
@@ -68,7 +87,7 @@ void CalculatorWindow::storeFields() const {
     SaveFieldStore(inputTexts());
 }
 
-void CalculatorWindow::Form_Load() {
+void CalculatorWindow::restoreFields() {
     const calculator::Fields& defaults = calculator::DesignDefaults();
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
         inputs_[i]->setText(QString::fromStdString(defaults[i]));
@@ -80,17 +99,13 @@ void CalculatorWindow::Form_Load() {
     }
 }
 
-void CalculatorWindow::Form_Unload() {
-    storeFields();
-}
-
-void CalculatorWindow::Command1_Click() {
+void CalculatorWindow::calculate() {
     calculator::Fields fields;
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
         fields[i] = inputs_[i]->text().toStdString();
     }
-    const char* datumCode = ui_->Option1->isChecked()   ? "54"
-                            : ui_->Option2->isChecked() ? "80"
+    const char* datumCode = bj54Option()->isChecked()   ? "54"
+                            : xa80Option()->isChecked() ? "80"
                                                         : "2000";
     const calculator::ComputeOutcome outcome = calculator::Compute(fields, datumCode, solver_);
     const QString message =
@@ -108,6 +123,10 @@ void CalculatorWindow::Command1_Click() {
         case Kind::kComputed:
             for (std::size_t i = 0; i < results_.size(); ++i) {
                 results_[i]->setText(QString::fromStdString(outcome.results[i]));
+            }
+            if (!outcome.warning.empty()) {
+                CurrentDialogs().showMessage(this, windowTitle(),
+                                             QString::fromStdString(outcome.warning));
             }
             break;
     }
@@ -129,23 +148,23 @@ void CalculatorWindow::applyResults() {
     parameters.dx = shift[0];
     parameters.dy = shift[1];
     parameters.dz = shift[2];
-    const QString datumCode = ui_->Option1->isChecked()   ? QStringLiteral("54")
-                              : ui_->Option2->isChecked() ? QStringLiteral("80")
+    const QString datumCode = bj54Option()->isChecked()   ? QStringLiteral("54")
+                              : xa80Option()->isChecked() ? QStringLiteral("80")
                                                           : QStringLiteral("2000");
     emit applyRequested(datumCode, parameters);
 }
 
-void CalculatorWindow::Command2_Click() {
+void CalculatorWindow::showHelp() {
     HelpHost::Show();
 }
 
-void CalculatorWindow::Command3_Click() {
+void CalculatorWindow::closeWindow() {
     storeFields();
     hide();
 }
 
 void CalculatorWindow::closeEvent(QCloseEvent* event) {
-    Form_Unload();
+    storeFields();
     closed_ = true;
     event->accept();
 }

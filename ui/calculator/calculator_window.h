@@ -10,6 +10,8 @@
 #include "io/field_store.h"
 
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace Ui {
 class CalculatorWindow;
@@ -46,18 +48,31 @@ class CalculatorWindow : public QWidget {
     void applyRequested(const QString& datumCode, const wayfrel::SevenParameters& parameters);
 
   public slots:
-    void applyResults();    // 应  用
-    void Command1_Click();  // 计  算
-    void Command2_Click();  // 帮  助
-    void Command3_Click();  // 关  闭
+    void applyResults();  // 应  用
+    void calculate();     // 计  算
+    void showHelp();      // 帮  助
+    void closeWindow();   // 关  闭
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    void Form_Load();
-    void Form_Unload();
+    void restoreFields();
+
+    // calculator_window.ui's controls by role (the layout keeps the names it
+    // was drawn with; tests find controls by them):
+    //   Text1 … Text11   inputs_, the calculator's fields in their order
+    //   Text12 … Text14  results_, DX DY DZ
+    //   Option1 bj54Option   Option2 xa80Option   Option3 cgcs2000Option
+    //   Command1 calculateButton   Command2 helpButton   Command3 closeButton
+    //   ApplyButton applyButton
+    QRadioButton* bj54Option() const;
+    QRadioButton* xa80Option() const;
+    QPushButton* calculateButton() const;
+    QPushButton* helpButton() const;
+    QPushButton* closeButton() const;
+    QPushButton* applyButton() const;
 
     std::unique_ptr<Ui::CalculatorWindow> ui_;
     std::array<QLineEdit*, calculator::kFieldCount> inputs_{};

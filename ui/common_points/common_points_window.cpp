@@ -15,7 +15,7 @@
 #include "calculator/common_point_report.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/ellipsoid.h"
-#include "gpx/run_defaults.h"
+#include "run/run_defaults.h"
 #include "io/atomic_writer.h"
 #include "io/list_file.h"
 #include "text/common_point_list.h"

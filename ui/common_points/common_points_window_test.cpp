@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "calculator/common_point_report.h"
-#include "tests/support/common_point_samples.h"
+#include "ui/common_points/sample_common_points.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/test_application.h"
 #include "ui/common/dialogs.h"
@@ -31,8 +31,8 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 namespace wayfrel {
 namespace {
 
-using testing_support::kSampleSeven;
-using testing_support::SampleCommonPointLines;
+using samples::kSampleSeven;
+using samples::SampleCommonPointLines;
 using Window = CommonPointsWindow;
 
 class CommonPointsWindowTest : public testing::Test {

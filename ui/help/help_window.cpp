@@ -12,24 +12,24 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     // 5160 × 3945 twips; the label, 5175 × 3855 twips, covers it.
     setFixedSize(344, 263);
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(0, 0, 345, 257);
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setTextFormat(Qt::PlainText);
-    Form_Load();
+    helpLabel_ = new QLabel(this);
+    helpLabel_->setObjectName(QStringLiteral("Label1"));
+    helpLabel_->setGeometry(0, 0, 345, 257);
+    helpLabel_->setWordWrap(true);
+    helpLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    helpLabel_->setTextFormat(Qt::PlainText);
+    showFittedText();
     CloseOnEscape(*this);
 }
 
-void HelpWindow::Form_Load() {
-    Label1->setText(QString::fromUtf8(help::kHelpText.data(), qsizetype(help::kHelpText.size())));
+void HelpWindow::showFittedText() {
+    helpLabel_->setText(QString::fromUtf8(help::kHelpText.data(), qsizetype(help::kHelpText.size())));
     // The largest font with which the whole text fits the label.
-    QFont fitted = Label1->font();
+    QFont fitted = helpLabel_->font();
     for (int pixels = 13; pixels >= 8; --pixels) {
         fitted.setPixelSize(pixels);
-        Label1->setFont(fitted);
-        if (Label1->heightForWidth(Label1->width()) <= Label1->height()) {
+        helpLabel_->setFont(fitted);
+        if (helpLabel_->heightForWidth(helpLabel_->width()) <= helpLabel_->height()) {
             break;
         }
     }

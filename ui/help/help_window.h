@@ -15,9 +15,9 @@ class HelpWindow : public QWidget {
     explicit HelpWindow(QWidget* parent = nullptr);
 
   private:
-    void Form_Load();
+    void showFittedText();
 
-    QLabel* Label1;
+    QLabel* helpLabel_;  // object name Label1
 };
 
 }  // namespace wayfrel

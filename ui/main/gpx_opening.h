@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+#include <functional>
 #include <string>
 
 #include "io/settings_store.h"
@@ -22,6 +24,7 @@ struct GpxOpening {
     QString listText;
     QString report;
     QString error;
+    bool cancelled = false;  // the reading was cancelled: nothing to show
 };
 
 // Reads the GPX document `bytes` (named `fileName` in the report) and turns
@@ -33,6 +36,17 @@ struct GpxOpening {
 // were read and which central meridians were used.
 GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
                           const GpxOpeningChoice& choice);
+
+// Told now and then while a file is read: `done` of `total` bytes; false
+// cancels the reading.
+using GpxOpeningProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// OpenGpxForList for the open file `file`, read and converted piece by piece
+// (pieces of 256 KiB: a few milliseconds each), `progress` told after each.
+// When it answers false the reading stops at once and the result is only
+// `cancelled`.
+GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
+                              const GpxOpeningChoice& choice, const GpxOpeningProgress& progress);
 
 // A central meridian in decimal degrees as the report writes it: 111°,
 // 111°30′, 111°30′15.5″.

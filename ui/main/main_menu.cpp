@@ -6,8 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStringEncoder>
 #include <QVBoxLayout>
 #include <string>
@@ -17,11 +21,11 @@
 #include "io/list_file.h"
 #include "io/text_decoding.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/progress.h"
 #include "ui/help/help_host.h"
+#include "ui/main/box_text.h"
 #include "ui/main/gpx_opening.h"
-#include "ui/main/main_window.h"
 #include "ui/main/text_holder.h"
-#include "ui_main_window.h"
 
 namespace wayfrel {
 namespace {
@@ -59,8 +63,8 @@ QString AboutText() {
         .arg(QStringLiteral(WAYFREL_VERSION), QString::fromLatin1(qVersion()));
 }
 
-MainMenu::MainMenu(QWidget* window, Ui::MainWindow& ui)
-    : QObject(window), ui_(ui), window_(window) {
+MainMenu::MainMenu(QWidget* window, const MainWindowControls& controls)
+    : QObject(window), controls_(controls), window_(window) {
     wrapContent(window);
     buildMenus();
 }
@@ -117,15 +121,15 @@ void MainMenu::buildMenus() {
             &QAction::triggered, this, &MainMenu::openGpxFile);
     connect(AddAction(file, "actionSaveGpx", QStringLiteral("保存GPX文件(&S)…"),
                       QKeySequence(Qt::CTRL | Qt::Key_S)),
-            &QAction::triggered, ui_.Command2, &QAbstractButton::click);
+            &QAction::triggered, controls_.saveButton(), &QAbstractButton::click);
     file->addSeparator();
     connect(AddAction(file, "actionQuit", QStringLiteral("退出(&X)")), &QAction::triggered,
-            ui_.Command3, &QAbstractButton::click);
+            controls_.endButton(), &QAbstractButton::click);
 
     QMenu* tools = bar_->addMenu(QStringLiteral("工具(&T)"));
     tools->setObjectName(QStringLiteral("menuTools"));
     connect(AddAction(tools, "actionCalculator", QStringLiteral("计算程序(&C)")),
-            &QAction::triggered, ui_.Command4, &QAbstractButton::click);
+            &QAction::triggered, controls_.calculatorButton(), &QAbstractButton::click);
     // The window's signal (MainWindow::commonPointsRequested), by name: the
     // menu knows the window only as a widget.
     connect(AddAction(tools, "actionCommonPoints", QStringLiteral("多点求转换参数(&D)…")),
@@ -199,7 +203,7 @@ void MainMenu::openPointList() {
         CurrentDialogs().showMessage(window_, window_->windowTitle(), error);
         return;
     }
-    ui_.Text1->setPlainText(*text);
+    controls_.pointListEdit()->setPlainText(*text);
 }
 
 void MainMenu::savePointList() {
@@ -210,7 +214,7 @@ void MainMenu::savePointList() {
     if (path.isEmpty()) {
         return;
     }
-    std::string bytes = BoxTextCrLf(*ui_.Text1);
+    std::string bytes = BoxTextCrLf(*controls_.pointListEdit());
     if (filter == kSaveGbk) {
         const QByteArray legacy = LegacyBytes(QString::fromStdString(bytes));
         bytes.assign(legacy.constData(), static_cast<std::size_t>(legacy.size()));
@@ -237,26 +241,34 @@ void MainMenu::openGpxFile() {
         return;
     }
     GpxOpeningChoice choice;
-    choice.datum = ui_.Option1->isChecked()   ? "54"
-                   : ui_.Option2->isChecked() ? "80"
-                   : ui_.Option4->isChecked() ? "2000"
-                                              : "84";
+    choice.datum = controls_.bj54Option()->isChecked()       ? "54"
+                   : controls_.xa80Option()->isChecked()     ? "80"
+                   : controls_.cgcs2000Option()->isChecked() ? "2000"
+                                                             : "84";
     choice.meridian = meridian();
     choice.zonePrefix = zonePrefix();
-    choice.lo = ui_.Text3->text();
-    choice.dx = ui_.Text4->text();
-    choice.dy = ui_.Text5->text();
-    choice.dz = ui_.Text6->text();
-    choice.h = ui_.Text7->text();
-    const GpxOpening opening = OpenGpxForList(file.readAll(), QFileInfo(path).fileName(), choice);
+    choice.lo = controls_.loEdit()->text();
+    choice.dx = controls_.dxEdit()->text();
+    choice.dy = controls_.dyEdit()->text();
+    choice.dz = controls_.dzEdit()->text();
+    choice.h = controls_.hEdit()->text();
+    // A large file is read piece by piece under a bar with 取消.
+    WorkProgress progress(window_, QStringLiteral("正在读取GPX文件“%1”…").arg(QFileInfo(path).fileName()));
+    const GpxOpening opening =
+        OpenGpxFileForList(file, QFileInfo(path).fileName(), choice,
+                           [&](qint64 done, qint64 total) { return progress.Step(done, total); });
+    progress.Finish();
+    if (opening.cancelled) {
+        return;
+    }
     if (!opening.error.isEmpty()) {
         CurrentDialogs().showMessage(window_, window_->windowTitle(), opening.error);
         return;
     }
-    ui_.Text1->setPlainText(opening.listText);
+    controls_.pointListEdit()->setPlainText(opening.listText);
     // The report replaces the document: a save must not find an older one.
-    ui_.Text2->setPlainText(opening.report);
-    ui_.RichTextBox1->setUtf8(std::string());
+    controls_.outputEdit()->setPlainText(opening.report);
+    controls_.documentHolder()->setUtf8(std::string());
 }
 
 void MainMenu::showHelp() {

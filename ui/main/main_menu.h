@@ -3,15 +3,12 @@
 #include <QObject>
 
 #include "io/settings_store.h"
+#include "ui/main/main_window_controls.h"
 
 class QAction;
 class QActionGroup;
 class QMenuBar;
 class QWidget;
-
-namespace Ui {
-class MainWindow;
-}
 
 namespace wayfrel {
 
@@ -22,7 +19,7 @@ namespace wayfrel {
 class MainMenu final : public QObject {
     Q_OBJECT
   public:
-    MainMenu(QWidget* window, Ui::MainWindow& ui);
+    MainMenu(QWidget* window, const MainWindowControls& controls);
 
     QMenuBar* bar() const { return bar_; }
     // The area the layout lives in, below the bar.
@@ -52,7 +49,7 @@ class MainMenu final : public QObject {
     void wrapContent(QWidget* window);
     void buildMenus();
 
-    Ui::MainWindow& ui_;
+    MainWindowControls controls_;
     QWidget* window_;
     QMenuBar* bar_ = nullptr;
     QWidget* content_ = nullptr;

@@ -11,12 +11,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <cstdio>
 #include <memory>
 
 #include "io/settings_store.h"
@@ -280,6 +284,70 @@ TEST_F(MainMenuTest, OpenedGpxFollowsTheMenusZoneChoice) {
     EXPECT_TRUE(report.contains(QStringLiteral("117°（自动，6°带），Y值前加带号")))
         << report.toStdString();
     EXPECT_TRUE(report.contains("CGCS2000"));
+}
+
+// A 1,000,000-point file: after half a second a bar with 取消 appears while
+// the window keeps taking events; 取消 stops the reading and the list box
+// and the report stay as they were.
+TEST_F(MainMenuTest, CancellingALongGpxOpeningLeavesTheListAsItWas) {
+    const QString path = dir.filePath("day.gpx");
+    {
+        QByteArray text = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" "
+                          "xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+        text.reserve(80 * 1000000);
+        for (int i = 0; i < 1000000; ++i) {
+            text += "<wpt lat=\"31." + QByteArray::number(100000 + i % 800000) + "\" lon=\"110." +
+                    QByteArray::number(200000 + i % 700000) + "\"><name>K" +
+                    QByteArray::number(i + 1) + "</name></wpt>\n";
+        }
+        text += "</gpx>\n";
+        WriteAll(path, text);
+    }
+    showActive();
+    choose("Option1");
+    list()->setPlainText("A,1,2");
+    child<QPlainTextEdit>("Text2")->setPlainText("report before");
+    dialogs.nextOpenPath = path;
+
+    // Watches for the bar while the reading runs (the window's own events are
+    // served between its pieces), and presses 取消 once it shows.
+    bool pressed = false;
+    int ticksWhileReading = 0;
+    QElapsedTimer sincePress;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        ++ticksWhileReading;
+        if (pressed) {
+            return;
+        }
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* bar = qobject_cast<QProgressDialog*>(widget);
+            if (bar == nullptr || !bar->isVisible()) {
+                continue;
+            }
+            for (QPushButton* button : bar->findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("取消")) {
+                    pressed = true;
+                    sincePress.start();
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+            }
+        }
+    });
+    watch.start();
+    child<QAction>("actionOpenGpx")->trigger();
+    const qint64 afterPress = pressed ? sincePress.elapsed() : -1;
+    watch.stop();
+
+    EXPECT_TRUE(pressed) << "no bar with 取消 appeared";
+    EXPECT_GT(ticksWhileReading, 10);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+    EXPECT_EQ(list()->toPlainText(), "A,1,2");
+    EXPECT_EQ(child<QPlainTextEdit>("Text2")->toPlainText(), "report before");
+    std::printf("reading stopped %lld ms after 取消 was pressed\n",
+                static_cast<long long>(afterPress));
 }
 
 TEST_F(MainMenuTest, UnusableGpxChangesNothingAndSaysWhy) {

@@ -14,16 +14,17 @@
 #include <exception>
 #include <variant>
 
-#include "gpx/generate_gpx.h"
-#include "gpx/run_defaults.h"
 #include "io/gpx_save.h"
 #include "io/list_file.h"
+#include "run/generate_gpx.h"
+#include "run/run_defaults.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/field_fit.h"
 #include "ui/common/keyboard.h"
 #include "ui/main/artwork.h"
 #include "ui/main/datum_parameters.h"
 #include "ui/main/main_menu.h"
+#include "ui/main/output_box.h"
 #include "ui/main/seven_parameter_indicator.h"
 #include "ui/main/start_texts.h"
 #include "ui/main/window_memory.h"
@@ -60,43 +61,18 @@ QString ListFileIn(const QMimeData* mime) {
 
 }  // namespace
 
-std::string BoxTextCrLf(const QPlainTextEdit& box) {
-    // The box keeps one block per line: every break between blocks (U+2029 in
-    // the raw text) is a CR LF of the text it was given or an Enter the user
-    // typed, and so is a soft break (U+2028, Shift+Enter). Both are three bytes
-    // in UTF-8 and become two, so the text shrinks in place in one pass.
-    std::string text = box.document()->toRawText().toStdString();
-    char* const data = text.data();
-    const std::size_t size = text.size();
-    std::size_t out = 0;
-    std::size_t in = 0;
-    while (in < size) {
-        const void* lead = std::memchr(data + in, '\xE2', size - in);
-        const std::size_t next =
-            lead ? static_cast<std::size_t>(static_cast<const char*>(lead) - data) : size;
-        if (out != in) {
-            std::memmove(data + out, data + in, next - in);
-        }
-        out += next - in;
-        in = next;
-        if (in == size) {
-            break;
-        }
-        if (in + 2 < size && data[in + 1] == '\x80' &&
-            (data[in + 2] == '\xA9' || data[in + 2] == '\xA8')) {
-            data[out++] = '\r';
-            data[out++] = '\n';
-            in += 3;
-        } else {
-            data[out++] = data[in++];
-        }
-    }
-    text.resize(out);
-    return text;
+namespace {
+
+// The layout set up on `window`, before anything reaches its controls.
+std::unique_ptr<Ui::MainWindow> LaidOut(QWidget* window) {
+    auto ui = std::make_unique<Ui::MainWindow>();
+    ui->setupUi(window);
+    return ui;
 }
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()) {
-    ui->setupUi(this);
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), controls_(*ui) {
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
@@ -110,7 +86,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     setFont(windowFont);
 
     // The parameter labels take the system's highlight colour, whatever the theme.
-    for (QLabel* label : {ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6}) {
+    for (QLabel* label : {controls_.loLabel(), controls_.dxNote(), controls_.dyNote(),
+                          controls_.dzNote(), controls_.hLabel()}) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::Window, palette.color(QPalette::Highlight));
         label->setPalette(palette);
@@ -119,45 +96,49 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     // The option buttons paint their Button role; the layout's cyan is on
     // Window, so that is the role they paint. The 41-px parameter boxes show a
     // number such as "-123.456" whole.
-    for (QRadioButton* option : {ui->Option1, ui->Option2, ui->Option3}) {
+    for (QRadioButton* option :
+         {controls_.bj54Option(), controls_.xa80Option(), controls_.wgs84Option()}) {
         option->setBackgroundRole(QPalette::Window);
     }
-    for (QLineEdit* parameter : {ui->Text3, ui->Text4, ui->Text5, ui->Text6, ui->Text7}) {
+    for (QLineEdit* parameter : {controls_.loEdit(), controls_.dxEdit(), controls_.dyEdit(),
+                                 controls_.dzEdit(), controls_.hEdit()}) {
         FitTextInField(*parameter, QStringLiteral("-123.456"));
     }
     PressButtonsOnEnter(*this);
-    ui->Text1->setToolTip(
+    controls_.pointListEdit()->setToolTip(
         QStringLiteral("输入平面坐标（54、80或2000）时，Y值可以带带号（如37437330），也可以不带"));
 
     // Tab stops nine digits apart: a pasted spreadsheet row (name, seven-digit
     // x, y) stays on one line of the list box.
-    for (QPlainTextEdit* box : {ui->Text1, ui->Text2}) {
+    for (QPlainTextEdit* box : {controls_.pointListEdit(), controls_.outputEdit()}) {
         box->setTabStopDistance(box->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
     }
-    ui->Text1->setPlainText(FromUtf8(SampleListText()));
-    ui->Text2->setPlainText(FromUtf8(StartHelpText()));
-    ui->Text3->setText(FromUtf8(kDefaultLo));
-    ui->Text4->setText(FromUtf8(kDefaultShift.dx));
-    ui->Text5->setText(FromUtf8(kDefaultShift.dy));
-    ui->Text6->setText(FromUtf8(kDefaultShift.dz));
-    ui->Text7->setText(FromUtf8(kDefaultH));
+    controls_.pointListEdit()->setPlainText(FromUtf8(SampleListText()));
+    controls_.outputEdit()->setPlainText(FromUtf8(StartHelpText()));
+    controls_.loEdit()->setText(FromUtf8(kDefaultLo));
+    controls_.dxEdit()->setText(FromUtf8(kDefaultShift.dx));
+    controls_.dyEdit()->setText(FromUtf8(kDefaultShift.dy));
+    controls_.dzEdit()->setText(FromUtf8(kDefaultShift.dz));
+    controls_.hEdit()->setText(FromUtf8(kDefaultH));
 
     // The menu bar over the layout; each plane datum's own shift behind the
     // boxes; the datum and the parameters as the last run left them.
-    menu_ = new MainMenu(this, *ui);
-    auto* datums = new DatumParameters(this, {{ui->Option1, ui->Option2, ui->Option4},
-                                              ui->Option3,
-                                              ui->Text3,
-                                              ui->Text4,
-                                              ui->Text5,
-                                              ui->Text6,
-                                              ui->Text7});
+    menu_ = new MainMenu(this, controls_);
+    auto* datums = new DatumParameters(
+        this, {{controls_.bj54Option(), controls_.xa80Option(), controls_.cgcs2000Option()},
+               controls_.wgs84Option(),
+               controls_.loEdit(),
+               controls_.dxEdit(),
+               controls_.dyEdit(),
+               controls_.dzEdit(),
+               controls_.hEdit()});
     new WindowMemory(this, *datums, *menu_);
-    if (ui->Option3->isChecked()) {
-        ui->Label1->setText(kHeaderBL);
+    if (controls_.wgs84Option()->isChecked()) {
+        controls_.listHeading()->setText(kHeaderBL);
     }
 
-    for (QAbstractButton* option : {ui->Option1, ui->Option2, ui->Option3, ui->Option4}) {
+    for (QAbstractButton* option : {controls_.bj54Option(), controls_.xa80Option(),
+                                    controls_.wgs84Option(), controls_.cgcs2000Option()}) {
         option->installEventFilter(this);
         // Tabbing enters the group at the selected button only (Qt moves this
         // tab stop to whichever button takes the focus later on).
@@ -166,20 +147,22 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
                 static_cast<Qt::FocusPolicy>(option->focusPolicy() & ~Qt::TabFocus));
         }
     }
-    ui->Text1->viewport()->installEventFilter(this);
-    ui->Text1->viewport()->setAcceptDrops(true);
+    controls_.pointListEdit()->viewport()->installEventFilter(this);
+    controls_.pointListEdit()->viewport()->setAcceptDrops(true);
 
-    connect(ui->Command1, &QPushButton::clicked, this, &MainWindow::Command1_Click);
-    connect(ui->Command2, &QPushButton::clicked, this, &MainWindow::Command2_Click);
-    connect(ui->Command3, &QPushButton::clicked, this, &MainWindow::endRequested);
-    connect(ui->Command4, &QPushButton::clicked, this, &MainWindow::calculatorRequested);
+    connect(controls_.generateButton(), &QPushButton::clicked, this, &MainWindow::runConversion);
+    connect(controls_.saveButton(), &QPushButton::clicked, this, &MainWindow::saveGpx);
+    connect(controls_.endButton(), &QPushButton::clicked, this, &MainWindow::endRequested);
+    connect(controls_.calculatorButton(), &QPushButton::clicked, this,
+            &MainWindow::calculatorRequested);
     sevenParameters_ = new SevenParameterIndicator(
-        ui->Text2, {ui->Text4, ui->Text5, ui->Text6},
-        {ui->Option1, ui->Option2, ui->Option3, ui->Option4},
+        controls_.outputEdit(), {controls_.dxEdit(), controls_.dyEdit(), controls_.dzEdit()},
+        {controls_.bj54Option(), controls_.xa80Option(), controls_.wgs84Option(),
+         controls_.cgcs2000Option()},
         [datums] { return QString::fromLatin1(datums->selectedDatum()); });
 
     setUpPreviewOffer();
-    ui->Command1->setFocus();
+    controls_.generateButton()->setFocus();
 }
 
 MainWindow::~MainWindow() = default;
@@ -187,13 +170,13 @@ MainWindow::~MainWindow() = default;
 void MainWindow::applyShift(const QString& datumCode, const SevenParameters& parameters) {
     // Selecting the datum first brings its own boxes (datum_parameters.h).
     if (datumCode == u"80") {
-        ui->Option2->setChecked(true);
+        controls_.xa80Option()->setChecked(true);
     } else if (datumCode == u"54") {
-        ui->Option1->setChecked(true);
+        controls_.bj54Option()->setChecked(true);
     } else if (datumCode == u"2000") {
-        ui->Option4->setChecked(true);
+        controls_.cgcs2000Option()->setChecked(true);
     }
-    ui->Label1->setText(ui->Option3->isChecked() ? kHeaderBL : kHeaderXY);
+    controls_.listHeading()->setText(controls_.wgs84Option()->isChecked() ? kHeaderBL : kHeaderXY);
     sevenParameters_->apply(parameters, datumCode);
 }
 
@@ -225,12 +208,13 @@ void MainWindow::paintEvent(QPaintEvent*) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        if (watched == ui->Option1 || watched == ui->Option2 || watched == ui->Option4) {
-            ui->Label1->setText(kHeaderXY);
-        } else if (watched == ui->Option3) {
-            ui->Label1->setText(kHeaderBL);
+        if (watched == controls_.bj54Option() || watched == controls_.xa80Option() ||
+            watched == controls_.cgcs2000Option()) {
+            controls_.listHeading()->setText(kHeaderXY);
+        } else if (watched == controls_.wgs84Option()) {
+            controls_.listHeading()->setText(kHeaderBL);
         }
-    } else if (watched == ui->Text1->viewport()) {
+    } else if (watched == controls_.pointListEdit()->viewport()) {
         switch (event->type()) {
             case QEvent::DragEnter:
             case QEvent::DragMove: {
@@ -259,26 +243,26 @@ bool MainWindow::dropListFile(QEvent* event) {
     drop->acceptProposedAction();
     QString error;
     if (const std::optional<QString> text = ReadListFile(path, &error)) {
-        ui->Text1->setPlainText(*text);
+        controls_.pointListEdit()->setPlainText(*text);
     } else {
         CurrentDialogs().showMessage(this, kMessageTitle, error);
     }
     return true;
 }
 
-void MainWindow::Command1_Click() {
+void MainWindow::runConversion() {
     GenerateGpxInput input;
-    input.listText = BoxTextCrLf(*ui->Text1);
-    input.lo = ui->Text3->text().toStdString();
-    input.dx = ui->Text4->text().toStdString();
-    input.dy = ui->Text5->text().toStdString();
-    input.dz = ui->Text6->text().toStdString();
-    input.h = ui->Text7->text().toStdString();
+    input.listText = BoxTextCrLf(*controls_.pointListEdit());
+    input.lo = controls_.loEdit()->text().toStdString();
+    input.dx = controls_.dxEdit()->text().toStdString();
+    input.dy = controls_.dyEdit()->text().toStdString();
+    input.dz = controls_.dzEdit()->text().toStdString();
+    input.h = controls_.hEdit()->text().toStdString();
     sevenParameters_->addTo(input);
-    input.system = ui->Option1->isChecked()   ? CoordinateSystem::Beijing54
-                   : ui->Option2->isChecked() ? CoordinateSystem::Xian80
-                   : ui->Option4->isChecked() ? CoordinateSystem::Cgcs2000
-                                              : CoordinateSystem::Wgs84;
+    input.system = controls_.bj54Option()->isChecked()       ? Datum::kBeijing1954
+                   : controls_.xa80Option()->isChecked()     ? Datum::kXian1980
+                   : controls_.cgcs2000Option()->isChecked() ? Datum::kCgcs2000
+                                                             : Datum::kWgs84;
 
     GenerateGpxResult result;
     try {
@@ -293,34 +277,36 @@ void MainWindow::Command1_Click() {
         // A list that is already clean comes back unchanged; keeping the box
         // as it is saves rebuilding a long list's lines.
         if (output->cleanedList != input.listText) {
-            ui->Text1->setPlainText(FromUtf8(output->cleanedList));
+            controls_.pointListEdit()->setPlainText(FromUtf8(output->cleanedList));
         }
-        ui->Text2->setPlainText(FromUtf8(output->outputBoxText));
-        ui->RichTextBox1->setUtf8(std::move(output->holderText));
+        OutputBoxTexts shown =
+            SplitForOutputBox(std::move(output->document), output->points.size());
+        controls_.outputEdit()->setPlainText(FromUtf8(shown.box));
+        controls_.documentHolder()->setUtf8(std::move(shown.holder));
         generated_ = true;
         keepRun(std::move(*output));
         return;
     }
 
     const auto& stop = std::get<GenerateGpxStop>(result);
-    ui->Text1->setPlainText(FromUtf8(stop.listSoFar));
+    controls_.pointListEdit()->setPlainText(FromUtf8(stop.listSoFar));
     if (stop.shownLine > 0) {
         // Show the offending line selected while the message is read.
-        const QTextBlock block =
-            ui->Text1->document()->findBlockByNumber(static_cast<int>(stop.shownLine - 1));
+        const QTextBlock block = controls_.pointListEdit()->document()->findBlockByNumber(
+            static_cast<int>(stop.shownLine - 1));
         if (block.isValid()) {
             QTextCursor cursor(block);
             cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-            ui->Text1->setTextCursor(cursor);
-            ui->Text1->setFocus();
+            controls_.pointListEdit()->setTextCursor(cursor);
+            controls_.pointListEdit()->setFocus();
         }
     }
     CurrentDialogs().showMessage(this, kMessageTitle, FromUtf8(stop.message));
     if (stop.cause == StopCause::ParameterNotNumber) {
         // As the calculator does: the field to correct, its text selected.
         const std::pair<const char*, QLineEdit*> fields[] = {
-            {"Lo", ui->Text3}, {"dx", ui->Text4}, {"dy", ui->Text5},
-            {"dz", ui->Text6}, {"H", ui->Text7},
+            {"Lo", controls_.loEdit()}, {"dx", controls_.dxEdit()}, {"dy", controls_.dyEdit()},
+            {"dz", controls_.dzEdit()}, {"H", controls_.hEdit()},
         };
         for (const auto& [name, field] : fields) {
             if (stop.parameter == name) {
@@ -331,7 +317,7 @@ void MainWindow::Command1_Click() {
     }
 }
 
-void MainWindow::Command2_Click() {
+void MainWindow::saveGpx() {
     // Before a run the output box holds the start text, which is no GPX.
     if (!generated_) {
         CurrentDialogs().showMessage(this, kMessageTitle, QStringLiteral("请先生成GPX文件"));
@@ -347,9 +333,9 @@ void MainWindow::Command2_Click() {
         path += QStringLiteral(".gpx");
     }
     std::string fromOutputBox;
-    const std::string* text = &ui->RichTextBox1->utf8();
+    const std::string* text = &controls_.documentHolder()->utf8();
     if (text->empty()) {
-        fromOutputBox = BoxTextCrLf(*ui->Text2);
+        fromOutputBox = BoxTextCrLf(*controls_.outputEdit());
         text = &fromOutputBox;
     }
     QString error;

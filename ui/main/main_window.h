@@ -6,6 +6,8 @@
 #include <string>
 
 #include "geodesy/shift_model.h"
+#include "ui/main/box_text.h"
+#include "ui/main/main_window_controls.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -62,8 +64,8 @@ class MainWindow final : public QWidget {
 
   private:
     void centreOnScreen();
-    void Command1_Click();
-    void Command2_Click();
+    void runConversion();
+    void saveGpx();
     bool dropListFile(QEvent* event);
     // The last run's points for the preview and the exports (main_window_preview.cpp).
     void setUpPreviewOffer();
@@ -73,6 +75,7 @@ class MainWindow final : public QWidget {
     void selectLine(int line);
 
     std::unique_ptr<Ui::MainWindow> ui;
+    MainWindowControls controls_;  // the layout's controls by role
     MainMenu* menu_ = nullptr;
     bool placed_ = false;
     bool generated_ = false;  // a run has succeeded: there is a document to save
@@ -82,9 +85,5 @@ class MainWindow final : public QWidget {
     QLabel* previewOffer_ = nullptr;
     SevenParameterIndicator* sevenParameters_ = nullptr;
 };
-
-// The text of a plain-text box with its line breaks as CR LF, exactly as the
-// box holds it otherwise (no-break spaces and all), in UTF-8.
-std::string BoxTextCrLf(const QPlainTextEdit& box);
 
 }  // namespace wayfrel

@@ -8,11 +8,11 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
-#include "gpx/csv_document.h"
-#include "gpx/generate_gpx.h"
-#include "gpx/kml_document.h"
+#include "formats/csv_document.h"
+#include "formats/kml_document.h"
 #include "io/atomic_writer.h"
 #include "main_window.h"
+#include "run/generate_gpx.h"
 #include "ui/common/dialogs.h"
 #include "ui/preview/preview_window.h"
 #include "ui_main_window.h"
@@ -22,11 +22,12 @@ namespace wayfrel {
 void MainWindow::setUpPreviewOffer() {
     // Free space under the H field, left of the buttons: offered only after a
     // run, so the window opens as it always has; in the layout's own area.
-    previewOffer_ =
-        new QLabel(QStringLiteral("<a href=\"preview\">点位预览</a>"), ui->Text7->parentWidget());
+    previewOffer_ = new QLabel(QStringLiteral("<a href=\"preview\">点位预览</a>"),
+                               controls_.hEdit()->parentWidget());
     previewOffer_->setObjectName(QStringLiteral("previewLink"));
     previewOffer_->setToolTip(QStringLiteral("在图上查看本次转换的点，离群点显示为红色"));
-    previewOffer_->setGeometry(ui->Label6->x(), ui->Text7->geometry().bottom() + 3, 90, 18);
+    previewOffer_->setGeometry(controls_.hLabel()->x(), controls_.hEdit()->geometry().bottom() + 3,
+                               90, 18);
     previewOffer_->hide();
     connect(previewOffer_, &QLabel::linkActivated, this, &MainWindow::showPreview);
 
@@ -52,8 +53,7 @@ void MainWindow::setUpPreviewOffer() {
 
 void MainWindow::keepRun(GenerateGpxOutput&& output) {
     // The document already lives in the output controls.
-    output.outputBoxText = std::string();
-    output.holderText = std::string();
+    output.document = std::string();
     lastRun_ = std::make_shared<const GenerateGpxOutput>(std::move(output));
     previewOffer_->show();
     if (preview_) {
@@ -116,17 +116,17 @@ void MainWindow::exportCsv() {
 }
 
 void MainWindow::selectLine(int line) {
-    const QTextBlock block = ui->Text1->document()->findBlockByNumber(line - 1);
+    const QTextBlock block = controls_.pointListEdit()->document()->findBlockByNumber(line - 1);
     if (!block.isValid()) {
         return;
     }
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    ui->Text1->setTextCursor(cursor);
-    ui->Text1->ensureCursorVisible();
+    controls_.pointListEdit()->setTextCursor(cursor);
+    controls_.pointListEdit()->ensureCursorVisible();
     activateWindow();
     raise();
-    ui->Text1->setFocus();
+    controls_.pointListEdit()->setFocus();
 }
 
 }  // namespace wayfrel

@@ -15,15 +15,15 @@
 #include <iterator>
 #include <variant>
 
-#include "gpx/csv_document.h"
-#include "gpx/generate_gpx.h"
-#include "gpx/kml_document.h"
+#include "formats/csv_document.h"
+#include "run/generate_gpx.h"
+#include "formats/kml_document.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/test_application.h"
 #include "ui/common/dialogs.h"
 #include "ui/main/main_window.h"
 #include "ui/preview/preview_canvas.h"
-#include "ui/preview/preview_data.h"
+#include "run/preview_data.h"
 #include "ui/preview/preview_window.h"
 
 namespace wayfrel {

@@ -22,12 +22,13 @@
 #include <QUrl>
 #include <variant>
 
-#include "gpx/generate_gpx.h"
+#include "run/generate_gpx.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/line_edit_room.h"
 #include "tests/support/test_application.h"
 #include "ui/common/dialogs.h"
+#include "ui/main/output_box.h"
 #include "ui/main/start_texts.h"
 #include "ui/main/text_holder.h"
 
@@ -348,7 +349,7 @@ TEST_F(MainWindowTest, StoppedRunLeavesBothOutputControlsAndShowsTheMessage) {
         GenerateGpxInput input;
         input.listText = c.list.toStdString();
         input.lo = c.lo;
-        input.system = CoordinateSystem::Wgs84;
+        input.system = Datum::kWgs84;
         const auto expected = std::get<GenerateGpxStop>(GenerateGpx(input));
 
         click("Command1");
@@ -563,6 +564,17 @@ TEST_F(MainWindowTest, AParameterThatIsNoNumberGetsTheFocusWithItsTextSelected) 
     EXPECT_EQ(dialogs.messages.front(), QStringLiteral("参数dy不是数字：“-110,5”"));
     EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>("Text5"));
     EXPECT_EQ(child<QLineEdit>("Text5")->selectedText(), QStringLiteral("-110,5"));
+}
+
+// Up to 381 points the document is in the output box; beyond, the box warns
+// and the holder keeps the document.
+TEST(OutputBoxTest, UpTo381PointsInTheBoxBeyondInTheHolder) {
+    const OutputBoxTexts shown = SplitForOutputBox("<gpx>381</gpx>", 381);
+    EXPECT_EQ(shown.box, "<gpx>381</gpx>");
+    EXPECT_EQ(shown.holder, "");
+    const OutputBoxTexts held = SplitForOutputBox("<gpx>382</gpx>", 382);
+    EXPECT_EQ(held.box, "注意：数据量大于380个，text显示不出，请直接保存gpx文件，不影响结果！");
+    EXPECT_EQ(held.holder, "<gpx>382</gpx>");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "calculator/common_point_report.h"
-#include "gpx/generate_gpx.h"
+#include "run/generate_gpx.h"
 
 namespace wayfrel {
 namespace {

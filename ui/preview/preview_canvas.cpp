@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "gpx/gpx_document.h"
-#include "ui/preview/preview_data.h"
+#include "formats/gpx_document.h"
+#include "run/preview_data.h"
 
 namespace wayfrel {
 namespace {

@@ -10,7 +10,7 @@
 #include "io/atomic_writer.h"
 #include "ui/common/dialogs.h"
 #include "ui/preview/preview_canvas.h"
-#include "ui/preview/preview_data.h"
+#include "run/preview_data.h"
 #include "ui_preview_window.h"
 
 #ifdef WAYFREL_HAVE_SVG
@@ -25,15 +25,15 @@ namespace {
 constexpr std::size_t kMaxListedFarPoints = 500;
 constexpr int kLineRole = Qt::UserRole;
 
-QString SystemName(CoordinateSystem system) {
+QString SystemName(Datum system) {
     switch (system) {
-        case CoordinateSystem::Beijing54:
+        case Datum::kBeijing1954:
             return QStringLiteral("BJ-54平面坐标");
-        case CoordinateSystem::Xian80:
+        case Datum::kXian1980:
             return QStringLiteral("XA-80平面坐标");
-        case CoordinateSystem::Cgcs2000:
+        case Datum::kCgcs2000:
             return QStringLiteral("CGCS2000平面坐标");
-        case CoordinateSystem::Wgs84:
+        case Datum::kWgs84:
             break;
     }
     return QStringLiteral("WGS-84经纬度（按中心点局部投影）");

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "gpx/generate_gpx.h"
+#include "run/generate_gpx.h"
 
 namespace Ui {
 class PreviewWindow;

@@ -20,7 +20,7 @@
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/test_application.h"
 #include "ui/preview/preview_canvas.h"
-#include "ui/preview/preview_data.h"
+#include "run/preview_data.h"
 
 namespace wayfrel {
 namespace {

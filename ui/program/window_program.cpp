@@ -18,6 +18,27 @@ bool HasDisplay() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
 
+// While the toolkit connects to the display its messages are held back: when
+// it cannot (no X server behind DISPLAY, a dead Wayland socket) it would abort
+// with English lines; one Chinese line naming the display is said instead.
+void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtFatalMsg) {
+        return;
+    }
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* name = "WAYLAND_DISPLAY";
+    if (display == nullptr || *display == '\0') {
+        display = std::getenv("DISPLAY");
+        name = "DISPLAY";
+    }
+    std::fprintf(stderr,
+                 "wayfrel：无法连接显示器“%s”（%s），窗口无法打开；"
+                 "请检查显示器或远程桌面是否在运行，不用窗口转换请用 `wayfrel convert`\n",
+                 display != nullptr ? display : "", name);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 }  // namespace
 
 int RunWindow(int argc, char** argv) {
@@ -27,7 +48,9 @@ int RunWindow(int argc, char** argv) {
                      "不用窗口转换请用 `wayfrel convert`\n");
         return 1;
     }
+    const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
     // QApplication took the toolkit's options out; anything left is unknown.
     if (argc > 1) {
         std::fprintf(stderr, "wayfrel：未知的选项“%s”（见 wayfrel --help）\n", argv[1]);

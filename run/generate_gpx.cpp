@@ -1,0 +1,149 @@
+#include "run/generate_gpx.h"
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "geodesy/ellipsoid.h"
+#include "formats/gpx_document.h"
+#include "run/plane_point.h"
+#include "run/point_conversion.h"
+#include "text/number_field.h"
+#include "text/packed_angle_field.h"
+#include "text/quote.h"
+#include "text/point_list.h"
+
+namespace wayfrel {
+
+namespace {
+
+GenerateGpxStop Stop(StopCause cause, std::string listSoFar, std::string lineText = {},
+                     std::size_t shownLine = 0, std::size_t inputLine = 0,
+                     std::string parameter = {}, std::string detail = {}) {
+    GenerateGpxStop stop;
+    stop.detail = std::move(detail);
+    stop.cause = cause;
+    stop.lineText = std::move(lineText);
+    stop.parameter = std::move(parameter);
+    stop.shownLine = shownLine;
+    stop.inputLine = inputLine;
+    stop.listSoFar = std::move(listSoFar);
+    stop.message = StopMessage(stop, shownLine);
+    return stop;
+}
+
+// Reads Lo, dx, dy, dz, H, rx, ry, rz and ppm in this order; the first that is
+// no number stops the run, also for WGS-84 input, which uses none of them.
+std::variant<ConversionParameters, GenerateGpxStop> ReadParameters(const GenerateGpxInput& input,
+                                                                   std::string& cleanedList) {
+    ConversionParameters parameters;
+    const struct {
+        const char* label;
+        const std::string& text;
+        double& value;
+    } fields[] = {
+        {"Lo", input.lo, parameters.lo},    {"dx", input.dx, parameters.dx},
+        {"dy", input.dy, parameters.dy},    {"dz", input.dz, parameters.dz},
+        {"H", input.h, parameters.h},       {"rx", input.rx, parameters.rx},
+        {"ry", input.ry, parameters.ry},    {"rz", input.rz, parameters.rz},
+        {"ppm", input.ppm, parameters.ppm},
+    };
+    for (const auto& field : fields) {
+        const std::optional<double> value = ReadNumberField(field.text);
+        if (!value) {
+            return Stop(StopCause::ParameterNotNumber, std::move(cleanedList), field.text, 0, 0,
+                        field.label);
+        }
+        field.value = *value;
+    }
+    if (auto problem = PackedAngleProblem("Lo", input.lo, parameters.lo)) {
+        return Stop(StopCause::ParameterNotNumber, std::move(cleanedList), input.lo, 0, 0, "Lo",
+                    std::move(*problem));
+    }
+    return parameters;
+}
+
+}  // namespace
+
+GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOptions& options) {
+    const ListKind kind =
+        input.system == Datum::kWgs84 ? ListKind::Degrees : ListKind::Plane;
+    CleanedList cleaned = NormaliseAndCleanUp(input.listText, kind);
+    if (cleaned.lineCount == 0) {
+        return Stop(StopCause::EmptyList, std::move(cleaned.text));
+    }
+    // Dropped lines hold no more than separators, so the cleaned list holds a
+    // comma exactly when some line holds a separator next to other text.
+    if (cleaned.text.find(',') == std::string::npos) {
+        std::string normalised = input.listText;
+        TH(normalised, kind);
+        return Stop(StopCause::NoComma, std::move(normalised));
+    }
+
+    auto parameterReading = ReadParameters(input, cleaned.text);
+    if (auto* stop = std::get_if<GenerateGpxStop>(&parameterReading)) {
+        return std::move(*stop);
+    }
+    const ConversionParameters parameters = std::get<ConversionParameters>(parameterReading);
+    if (const std::size_t mixed = MixedSeparatorLine(input.listText); mixed > 0) {
+        const std::string_view text = input.listText;
+        std::size_t begin = 0;
+        for (std::size_t line = 1; line < mixed; ++line) {
+            begin = text.find_first_of("\r\n", begin);
+            begin += text.substr(begin, 2) == "\r\n" ? 2 : 1;
+        }
+        const std::string raw(text.substr(begin, text.find_first_of("\r\n", begin) - begin));
+        const std::size_t shown = CleanedIndexOf(text, mixed, kind) + 1;
+        return Stop(StopCause::NotNumber, std::move(cleaned.text), raw, shown, mixed, {},
+                    "用制表符或分号分隔，字段中却又有逗号（小数点请用“.”，同一行只用一种分隔符）：" +
+                        Quote(raw));
+    }
+
+    const Ellipsoid* local = nullptr;
+    if (input.system != Datum::kWgs84) {
+        local = &DatumInfoOf(input.system).ellipsoid();
+    }
+
+    const std::size_t count = cleaned.lineCount;
+    const std::string_view list = cleaned.text;
+    // A first line such as "编号,X,Y" is a heading: kept in the list, not a point.
+    const std::string_view firstLine = list.substr(0, list.find("\r\n"));
+    const std::size_t headingLines =
+        firstLine.find(',') != std::string_view::npos && IsHeadingLine(firstLine, local == nullptr)
+            ? 1
+            : 0;
+    if (headingLines == count) {
+        return Stop(StopCause::NoPoints, std::move(cleaned.text));
+    }
+    ConvertedLines converted =
+        ConvertLines(list, count, headingLines, parameters, local, options.maxThreads);
+    if (auto& failure = converted.failure) {
+        std::string lineText(failure->line);  // before the list it points into moves away
+        GenerateGpxStop stop =
+            Stop(failure->cause, std::move(cleaned.text), std::move(lineText), failure->index + 1,
+                 InputLineNumber(input.listText, failure->index, kind), {}, std::move(failure->detail));
+        return stop;
+    }
+
+    GpxDocumentBuilder builder(converted.points.size(), cleaned.text.size());
+    const auto nameOf = [&](const RunPoint& point) {
+        return list.substr(point.nameBegin, point.nameSize);
+    };
+    for (const RunPoint& point : converted.points) {
+        builder.AddPoint(point.latitude, point.longitude, nameOf(point));
+    }
+    // The route runs from the first point to the last, never from a heading.
+    const std::string_view firstName = nameOf(converted.points.front());
+    const std::string_view lastName = nameOf(converted.points.back());
+    GenerateGpxOutput output;
+    output.document = std::move(builder).Finish(firstName, lastName);
+    output.firstName = firstName;
+    output.lastName = lastName;
+    output.system = input.system;
+    output.firstPointLine = headingLines + 1;
+    output.points = std::move(converted.points);
+    output.cleanedList = std::move(cleaned.text);
+    return output;
+}
+
+}  // namespace wayfrel

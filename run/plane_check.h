@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace wayfrel {
+
+// A plane point made ready for conversion: the easting without its zone
+// number (m) and, when Y carried a zone number, that zone's central meridian
+// (whole degrees, which is also its packed angle), else 0 with `zoned` unset.
+struct PlaneInput {
+    double easting = 0.0;
+    bool zoned = false;
+    int meridian = 0;
+};
+
+// Reads the zone number of Y (x northing, y easting, m) and checks that the
+// point is plausible: Y of 1,000,000 or more carries the zone number
+// ⌊Y / 1,000,000⌋ in front of the easting (ReadZoneNumber); the easting must lie from 100,000 to
+// 900,000 m and x from 100,000 to 6,700,000 m (about 1°N to 60°N). Otherwise the text after "第N行" that
+// says what is wrong: a blank inside the name, a zone number that is no zone, X and Y perhaps swapped,
+// WGS-84 degrees with a plane system chosen, an easting or X out of range.
+// `line` is quoted; `fieldCount` (fields of the line) hints at a decimal comma.
+std::variant<PlaneInput, std::string> CheckPlanePoint(double x, double y, std::string_view line,
+                                                      std::size_t fieldCount);
+
+}  // namespace wayfrel
