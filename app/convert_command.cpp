@@ -1,6 +1,7 @@
 // wayfrel convert: the Generate-GPX run without a window, for scripts and
 // batches. It writes exactly the file that saving from the main window writes.
 #include <QCommandLineOption>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -15,6 +16,8 @@
 #include "run/generate_gpx.h"
 #include "formats/gpx_file.h"
 #include "formats/kml_document.h"
+#include "formats/modern_gpx.h"
+#include "run/run_description.h"
 #include "run/run_defaults.h"
 #include "geodesy/arithmetic_error.h"
 #include "text/number_field.h"
@@ -182,6 +185,13 @@ int RunConvert(int argc, char** argv) {
     const QCommandLineOption encodingOption(
         "encoding", "Names in a Shapefile: utf-8 (default) or gbk (older CAD and GIS programs).",
         "encoding", "utf-8");
+    const QCommandLineOption gpxOption(
+        "gpx",
+        "Which GPX: legacy (default: the document receivers' desktop programs have read\n"
+        "for years, fixed bounds and time) or modern (GPX 1.1 with the points' bounds,\n"
+        "the time of writing in UTC, <ele> from H, the symbol Waypoint, and <metadata>\n"
+        "naming the coordinate system and shift used).",
+        "kind", "legacy");
     const QCommandLineOption inputFormatOption(
         "input-format",
         "Layout of the input: list (default: name,X,Y with any separators) or cass (a CASS\n"
@@ -189,7 +199,7 @@ int RunConvert(int argc, char** argv) {
         "layout", "list");
     parser.addOptions({systemOption, loOption, dxOption, dyOption, dzOption, hOption, rxOption,
                        ryOption, rzOption, ppmOption, outputOption, formatOption,
-                       inputFormatOption, encodingOption});
+                       inputFormatOption, encodingOption, gpxOption});
     parser.addPositionalArgument("FILE", "The point list; stdin when absent or \"-\".", "[FILE]");
 
     if (const int status = command.parse(); status >= 0) {
@@ -213,6 +223,11 @@ int RunConvert(int argc, char** argv) {
     if (layout != "list" && layout != "cass") {
         return command.usageError(
             QString("未知的输入格式 --input-format “%1”（应为 list 或 cass）").arg(layout));
+    }
+    const QString gpxKind = parser.value(gpxOption);
+    if (gpxKind != "legacy" && gpxKind != "modern") {
+        return command.usageError(
+            QString("未知的GPX种类 --gpx “%1”（应为 legacy 或 modern）").arg(gpxKind));
     }
     const std::optional<NameEncoding> encoding = NameEncodingNamed(parser.value(encodingOption));
     if (!encoding) {
@@ -320,7 +335,16 @@ int RunConvert(int argc, char** argv) {
         }
         return kExitDone;
     }
-    const std::string& document = output.document;
+    std::string modern;
+    if (gpxKind == "modern") {
+        const std::string description = RunDescription(input);
+        const std::string creator = "Wayfrel " WAYFREL_VERSION;
+        const std::string time =
+            QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+        modern = ModernGpxDocument(
+            output, {creator, time, description, ReadNumberField(input.h).value_or(0.0)});
+    }
+    const std::string& document = gpxKind == "modern" ? modern : output.document;
 
     if (toStdout) {
         for (const std::string_view piece : GpxFilePieces(document)) {
