@@ -36,6 +36,9 @@ int Check(const uint8_t* data, std::size_t size);
 namespace command_options {
 int Check(const uint8_t* data, std::size_t size);
 }
+namespace sheet_points {
+int Check(const uint8_t* data, std::size_t size);
+}
 
 struct Harness {
     std::string_view name;
@@ -47,7 +50,7 @@ inline constexpr Harness kHarnesses[] = {
     {"plane_to_wgs84", plane_to_wgs84::Check},       {"generate_gpx", generate_gpx::Check},
     {"remembered_fields", remembered_fields::Check}, {"wgs84_list", wgs84_list::Check},
     {"common_point_list", common_point_list::Check}, {"cass_reader", cass_reader::Check},
-    {"command_options", command_options::Check},
+    {"command_options", command_options::Check},     {"sheet_points", sheet_points::Check},
 };
 
 }  // namespace wayfrel::fuzz
