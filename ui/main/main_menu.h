@@ -40,12 +40,18 @@ class MainMenu final : public QObject {
     // the menu's zones) or, with WGS-84 selected, as latitude and longitude;
     // the output box tells what was read and which meridians were used.
     void openGpxFile();
+    // A file named on the command line (a double-click in the file manager):
+    // a .gpx as 打开GPX文件… reads it, anything else into the list box as
+    // 打开点列表… reads it.
+    void openNamedFile(const QString& path);
     // 使用说明: the help window.
     void showHelp();
     // 关于 Wayfrel: version, and the libraries with their licences.
     void showAbout();
 
   private:
+    void openPointListAt(const QString& path);
+    void openGpxFileAt(const QString& path);
     void wrapContent(QWidget* window);
     void buildMenus();
 
