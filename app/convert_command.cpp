@@ -4,26 +4,31 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "io/gis_output.h"
 #include "command_line.h"
 #include "commands.h"
 #include "formats/csv_document.h"
-#include "run/generate_gpx.h"
+#include "formats/gdal_sheet.h"
 #include "formats/gpx_file.h"
 #include "formats/kml_document.h"
 #include "formats/modern_gpx.h"
-#include "run/run_description.h"
-#include "run/run_defaults.h"
+#include "formats/plane_formats.h"
 #include "geodesy/arithmetic_error.h"
-#include "text/number_field.h"
 #include "io/atomic_writer.h"
+#include "io/gis_output.h"
 #include "io/list_file.h"
+#include "run/generate_gpx.h"
+#include "run/run_defaults.h"
+#include "run/run_description.h"
 #include "text/cass_list.h"
+#include "text/number_field.h"
+#include "text/sheet_points.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -192,15 +197,20 @@ int RunConvert(int argc, char** argv) {
         "the time of writing in UTC, <ele> from H, the symbol Waypoint, and <metadata>\n"
         "naming the coordinate system and shift used).",
         "kind", "legacy");
+    const QCommandLineOption sheetOption(
+        "sheet", "The sheet of an .xlsx or .ods input to read (default: the first).", "name");
     const QCommandLineOption inputFormatOption(
         "input-format",
         "Layout of the input: list (default: name,X,Y with any separators) or cass (a CASS\n"
         "coordinate file: name,code,Y,X,H, as `wayfrel to-plane --format cass` writes).",
         "layout", "list");
     parser.addOptions({systemOption, loOption, dxOption, dyOption, dzOption, hOption, rxOption,
-                       ryOption, rzOption, ppmOption, outputOption, formatOption,
-                       inputFormatOption, encodingOption, gpxOption});
-    parser.addPositionalArgument("FILE", "The point list; stdin when absent or \"-\".", "[FILE]");
+                       ryOption, rzOption, ppmOption, outputOption, formatOption, inputFormatOption,
+                       encodingOption, gpxOption, sheetOption});
+    parser.addPositionalArgument(
+        "FILE",
+        "The point list, or an .xlsx/.ods sheet (columns by heading); stdin when absent or \"-\".",
+        "[FILE]");
 
     if (const int status = command.parse(); status >= 0) {
         return status;
@@ -215,9 +225,9 @@ int RunConvert(int argc, char** argv) {
     const std::optional<GisFormat> gisFormat =
         GisFormatNamed(parser.value(formatOption).toStdString());
     if (!format && !gisFormat) {
-        return command.usageError(
-            QString("未知的格式 --format “%1”（应为 gpx、kml、csv、shp、dxf、xlsx、gpkg、geojson 或 kmz）")
-                .arg(parser.value(formatOption)));
+        return command.usageError(QString("未知的格式 --format “%1”（应为 "
+                                          "gpx、kml、csv、shp、dxf、xlsx、gpkg、geojson 或 kmz）")
+                                      .arg(parser.value(formatOption)));
     }
     const QString layout = parser.value(inputFormatOption);
     if (layout != "list" && layout != "cass") {
@@ -231,8 +241,8 @@ int RunConvert(int argc, char** argv) {
     }
     const std::optional<NameEncoding> encoding = NameEncodingNamed(parser.value(encodingOption));
     if (!encoding) {
-        return command.usageError(
-            QString("未知的编码 --encoding “%1”（应为 utf-8 或 gbk）").arg(parser.value(encodingOption)));
+        return command.usageError(QString("未知的编码 --encoding “%1”（应为 utf-8 或 gbk）")
+                                      .arg(parser.value(encodingOption)));
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
@@ -260,15 +270,49 @@ int RunConvert(int argc, char** argv) {
         command.error("无法读取标准输入：标准输入已关闭");
         return kExitFailed;
     }
-    QString readError;
-    const std::optional<QString> listText = ReadListFile(inputPath, &readError);
-    if (!listText) {
-        command.error(readError);
-        return kExitFailed;
-    }
-
     GenerateGpxInput input;
-    input.listText = listText->toStdString();
+    const std::string pathText = inputPath.toStdString();
+    const bool spreadsheet = !fromStdin && (QFileInfo(QString::fromLocal8Bit(inputPath))
+                                                .suffix()
+                                                .toLower()
+                                                .contains(QRegularExpression("^(xlsx|ods)$")));
+    if (spreadsheet && IsSheetFile(pathText)) {
+        // Columns found by their headings (点名, X, Y or 纬度, 经度 …), or in list
+        // order; each value checked with its sheet, row and column named. The
+        // run then reads them as a list, numbers in their shortest exact form.
+        const auto sheet =
+            ReadSheet(pathText, parser.isSet(sheetOption)
+                                    ? std::optional(parser.value(sheetOption).toStdString())
+                                    : std::nullopt);
+        if (const auto* message = std::get_if<std::string>(&sheet)) {
+            command.error(QString::fromStdString(*message));
+            return kExitFailed;
+        }
+        const Sheet& read = std::get<Sheet>(sheet);
+        const auto rows = ReadSheetPoints(read.rows, read.name, *system == Datum::kWgs84);
+        if (const auto* message = std::get_if<std::string>(&rows)) {
+            command.error(QString::fromStdString(*message));
+            return kExitFailed;
+        }
+        for (const SheetPoint& point : std::get<std::vector<SheetPoint>>(rows)) {
+            input.listText += ListSafeName(point.name);
+            for (const double value : {point.first, point.second}) {
+                char text[64];
+                const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+                input.listText += ',';
+                input.listText.append(text, end);
+            }
+            input.listText += "\r\n";
+        }
+    } else {
+        QString readError;
+        const std::optional<QString> listText = ReadListFile(inputPath, &readError);
+        if (!listText) {
+            command.error(readError);
+            return kExitFailed;
+        }
+        input.listText = listText->toStdString();
+    }
     if (layout == "cass") {
         auto cass = CassToPointList(input.listText);
         if (const auto* error = std::get_if<CassListError>(&cass)) {
@@ -303,8 +347,7 @@ int RunConvert(int argc, char** argv) {
         std::vector<GisFile> files;
         try {
             // H was read by the run, so it is a number here.
-            files = RunAsGis(output, ReadNumberField(input.h).value_or(0.0), *gisFormat,
-                             *encoding);
+            files = RunAsGis(output, ReadNumberField(input.h).value_or(0.0), *gisFormat, *encoding);
         } catch (const std::exception& error) {
             command.error(QString::fromUtf8(error.what()));
             return kExitFailed;

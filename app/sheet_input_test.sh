@@ -21,4 +21,11 @@ cmp from-gpx.txt from-csv.txt
 ogr2ogr -f ODS ours.ods ours.xlsx
 "$wayfrel" to-plane --sheet points ours.ods > from-ods.txt
 cmp from-gpx.txt from-ods.txt
+# convert reads plane points from a sheet by their headings: to-plane's .xlsx
+# (点名,X,Y,H) gives the GPX its list gives.
+"$wayfrel" to-plane run.gpx > back.txt
+"$wayfrel" convert -o from-list.gpx back.txt
+"$wayfrel" to-plane --format xlsx -o back.xlsx run.gpx
+"$wayfrel" convert -o from-sheet.gpx back.xlsx
+cmp from-list.gpx from-sheet.gpx
 echo ok
