@@ -39,6 +39,9 @@ int Check(const uint8_t* data, std::size_t size);
 namespace system_spelling {
 int Check(const uint8_t* data, std::size_t size);
 }
+namespace sheet_points {
+int Check(const uint8_t* data, std::size_t size);
+}
 namespace saved_files {
 int Check(const uint8_t* data, std::size_t size);
 }
@@ -55,6 +58,7 @@ inline constexpr Harness kHarnesses[] = {
     {"common_point_list", common_point_list::Check}, {"cass_reader", cass_reader::Check},
     {"command_options", command_options::Check},
     {"system_spelling", system_spelling::Check},       {"saved_files", saved_files::Check},
+    {"sheet_points", sheet_points::Check},
 };
 
 }  // namespace wayfrel::fuzz
