@@ -149,98 +149,10 @@ double EarthCentredCondition(const std::vector<Prepared>& prepared,
             .eigenvalues());
 }
 
-std::string Fixed(double value, int decimals) {
-    char text[32];
-    const auto end =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
-    return std::string(text, end);
-}
-
-// One round of the blunder test over the points `in`: each one's largest
-// horizontal |w|, smaller horizontal redundancy number, and the sums of the
-// a-posteriori σ. False when the points determine no solution.
-struct Round {
-    std::vector<double> statistic;
-    std::vector<double> redundancy;
-    double sumV2 = 0.0;
-    double sumR = 0.0;
-};
-
-bool TestRound(const std::vector<Prepared>& prepared, const std::vector<std::size_t>& in,
-               const std::vector<std::size_t>& outside, int unknowns,
-               const BlunderTestOptions& test, Round& round) {
-    // Rows in each point's north, east, up directions; observation variances.
-    const double variance[3] = {test.sigmaHorizontal * test.sigmaHorizontal,
-                                test.sigmaHorizontal * test.sigmaHorizontal,
-                                test.sigmaVertical * test.sigmaVertical};
-    Matrix normal = Matrix::Zero(unknowns, unknowns);
-    Matrix weighted = Matrix::Zero(unknowns, unknowns);
-    Vector rhs = Vector::Zero(unknowns);
-    const auto rows = [&](const Prepared& p) {
-        Eigen::Matrix3d r;
-        r.row(0) = p.north.transpose();
-        r.row(1) = p.east.transpose();
-        r.row(2) = p.up.transpose();
-        return r;
-    };
-    for (std::size_t i : in) {
-        const Prepared& p = prepared[i];
-        const Design a = rows(p) * p.design;
-        const Eigen::Vector3d y = rows(p) * p.observation;
-        for (int k = 0; k < 3; ++k) {
-            normal.noalias() += a.row(k).transpose() * a.row(k);
-            weighted.noalias() += variance[k] * a.row(k).transpose() * a.row(k);
-            rhs.noalias() += a.row(k).transpose() * y(k);
-        }
-    }
-    const Eigen::LDLT<Matrix> ldlt(normal);
-    if (ldlt.info() != Eigen::Success || ldlt.rcond() < kSingular) {
-        return false;
-    }
-    const Vector u = ldlt.solve(rhs);
-    const Matrix inverse = ldlt.solve(Matrix::Identity(unknowns, unknowns));
-    const Matrix spread = inverse * weighted * inverse;
-    round = {};
-    const auto testPoint = [&](std::size_t i, bool inSolution) {
-        const Prepared& p = prepared[i];
-        const Design a = rows(p) * p.design;
-        const Eigen::Vector3d y = rows(p) * p.observation;
-        double largest = 0.0;
-        double smallestR = 1.0;
-        for (int k = 0; k < 2; ++k) {
-            const auto row = a.row(k).transpose();
-            const double v = y(k) - row.dot(u);
-            const double h = row.dot(inverse * row);
-            // In the solution: Var(v) = σ²(1 − 2h) + aᵀ N⁻¹ (Σ σ² a aᵀ) N⁻¹ a, which
-            // is σ²·r for equal σ (r = 1 − h). Outside it the observation is
-            // independent of the solution: σ² + aᵀ N⁻¹ (Σ σ² a aᵀ) N⁻¹ a.
-            const double r = inSolution ? 1.0 - h : 1.0;
-            const double varianceOfV =
-                variance[k] * (inSolution ? 1.0 - 2.0 * h : 1.0) + row.dot(spread * row);
-            smallestR = std::min(smallestR, r);
-            if (inSolution) {
-                round.sumV2 += v * v;
-                round.sumR += std::max(r, 0.0);
-            }
-            if (varianceOfV > 0.0) {
-                largest = std::max(largest, std::fabs(v) / std::sqrt(varianceOfV));
-            }
-        }
-        round.statistic.push_back(Finite(largest));
-        round.redundancy.push_back(smallestR);
-    };
-    for (std::size_t i : in) {
-        testPoint(i, true);
-    }
-    for (std::size_t i : outside) {
-        testPoint(i, false);
-    }
-    return true;
-}
-
+// The blunder test on the north and east rows of each point (its up row
+// enters the solution but is not judged).
 void Snoop(std::span<const EarthCentredPair> points, const std::vector<Prepared>& prepared,
-           const std::vector<std::size_t>& used, int unknowns, std::size_t minimum,
-           const BlunderTestOptions& test, CommonPointSolution& solution) {
+           int unknowns, std::size_t minimum, const BlunderTestOptions& test, CommonPointSolution& solution) {
     solution.sigmaHorizontal = test.sigmaHorizontal;
     if (!(test.sigmaHorizontal > 0.0) || !(test.sigmaVertical > 0.0)) {
         return;
@@ -270,55 +182,15 @@ void Snoop(std::span<const EarthCentredPair> points, const std::vector<Prepared>
             rows[i].rows.push_back(std::move(row));
         }
     }
-    std::vector<std::size_t> in = used;
-    while (in.size() > minimum) {
-        Round round;
-        if (!TestRound(prepared, in, unused, unknowns, test, round)) {
-            break;
-        }
-        for (std::size_t k = 0; k < unused.size(); ++k) {
-            CommonPointResult& result = solution.points[unused[k]];
-            result.statistic = round.statistic[in.size() + k];
-            result.redundancy = 1.0;
-            const bool blunder = *result.statistic > kSnoopingCritical;
-            result.test = blunder ? BlunderTest::kFlagged : BlunderTest::kPassed;
-            result.probableBlunder = blunder;
-            result.blunderNote =
-                blunder ? "未参与解算，标准化残差 w = " + Fixed(*result.statistic, 2) + " > " +
-                              Fixed(kSnoopingCritical, 2) + "（正态分布，α = 0.001），可能是粗差"
-                        : std::string();
-        }
-        std::optional<std::size_t> worst;
-        for (std::size_t k = 0; k < in.size(); ++k) {
-            CommonPointResult& result = solution.points[in[k]];
-            result.statistic = round.statistic[k];
-            result.redundancy = round.redundancy[k];
-            const bool testable = round.redundancy[k] >= kMinRedundancy;
-            result.test = testable ? BlunderTest::kPassed : BlunderTest::kUntestable;
-            if (testable && round.statistic[k] > kSnoopingCritical &&
-                (!worst || round.statistic[k] > round.statistic[*worst])) {
-                worst = k;
-            }
-        }
-        if (!worst) {
-            if (round.sumR > 0.0) {
-                solution.aPosterioriSigma = Finite(std::sqrt(round.sumV2 / round.sumR));
-            }
-            break;
-        }
-        CommonPointResult& flagged = solution.points[in[*worst]];
-        flagged.test = BlunderTest::kFlagged;
-        flagged.probableBlunder = true;
-        flagged.blunderNote = "标准化残差 w = " + Fixed(*flagged.statistic, 2) + " > " +
-                              Fixed(kSnoopingCritical, 2) + "（正态分布，α = 0.001），可能是粗差";
-        in.erase(in.begin() + static_cast<std::ptrdiff_t>(*worst));
-    }
-    for (std::size_t i : used) {
+    SnoopingOutcome outcome = SnoopBlunders(rows, static_cast<std::size_t>(unknowns), minimum);
+    for (std::size_t i = 0; i < points.size(); ++i) {
         CommonPointResult& result = solution.points[i];
-        if (result.test == BlunderTest::kUntestable) {
-            result.blunderNote =
-                "多余观测分量 r = " + Fixed(result.redundancy, 2) + " < 0.1，无法检验";
-        }
+        SnoopingVerdict& verdict = outcome.points[i];
+        result.test = verdict.test;
+        result.statistic = verdict.statistic;
+        result.redundancy = verdict.redundancy;
+        result.probableBlunder = verdict.probableBlunder;
+        result.blunderNote = std::move(verdict.blunderNote);
     }
     solution.aPosterioriSigma = outcome.aPosterioriSigma;
 }
