@@ -104,9 +104,9 @@ QString ConversionOptions::output() const {
 }
 
 NameEncoding ConversionOptions::encoding() const {
-    return use_.encoding ? NameEncodingNamed(command_.parser().value(encoding_))
-                               .value_or(NameEncoding::kUtf8)
-                         : NameEncoding::kUtf8;
+    return use_.encoding
+               ? NameEncodingNamed(command_.parser().value(encoding_)).value_or(NameEncoding::kUtf8)
+               : NameEncoding::kUtf8;
 }
 
 bool ConversionOptions::modernGpx() const {

@@ -263,8 +263,7 @@ int RunConvert(int argc, char** argv) {
         return kExitDone;
     }
     if (format != Format::Gpx) {
-        const std::string bytes =
-            format == Format::Kml ? KmlDocument(output) : CsvDocument(output);
+        const std::string bytes = format == Format::Kml ? KmlDocument(output) : CsvDocument(output);
         if (toStdout) {
             return WriteStdout(command, bytes) ? kExitDone : kExitFailed;
         }

@@ -152,7 +152,8 @@ double EarthCentredCondition(const std::vector<Prepared>& prepared,
 // The blunder test on the north and east rows of each point (its up row
 // enters the solution but is not judged).
 void Snoop(std::span<const EarthCentredPair> points, const std::vector<Prepared>& prepared,
-           int unknowns, std::size_t minimum, const BlunderTestOptions& test, CommonPointSolution& solution) {
+           int unknowns, std::size_t minimum, const BlunderTestOptions& test,
+           CommonPointSolution& solution) {
     solution.sigmaHorizontal = test.sigmaHorizontal;
     if (!(test.sigmaHorizontal > 0.0) || !(test.sigmaVertical > 0.0)) {
         return;
