@@ -61,13 +61,32 @@ ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
            Text(kDefaultRotationOrScale)),
       h_("h", use.heightHelp.arg(Text(kDefaultH)), "text", Text(kDefaultH)),
       output_("o", use.outputHelp, "file"),
-      format_("format", use.formatHelp, "format", use.formats.front()) {
+      format_("format", use.formatHelp, "format", use.formats.front()),
+      encoding_("encoding",
+                "Names in a Shapefile: utf-8 (default) or gbk (older CAD and GIS programs).",
+                "encoding", "utf-8"),
+      gpxKind_("gpx",
+               "Which GPX: legacy (default: the document receivers' desktop programs have read\n"
+               "for years, fixed bounds and time) or modern (GPX 1.1 with the points' bounds,\n"
+               "the time of writing in UTC, <ele> from H, the symbol Waypoint, and <metadata>\n"
+               "naming the coordinate system and shift used).",
+               "kind", "legacy"),
+      sheet_("sheet", use.sheetHelp, "name") {
     QCommandLineParser& parser = command.parser();
     parser.addOptions({system_, lo_});
     if (use.zones) {
         parser.addOptions({zoneWidth_, zonePrefix_});
     }
     parser.addOptions({dx_, dy_, dz_, rx_, ry_, rz_, ppm_, h_, output_, format_});
+    if (use.encoding) {
+        parser.addOption(encoding_);
+    }
+    if (use.gpxKind) {
+        parser.addOption(gpxKind_);
+    }
+    if (!use.sheetHelp.isEmpty()) {
+        parser.addOption(sheet_);
+    }
 }
 
 std::size_t ConversionOptions::format() const {
@@ -76,8 +95,29 @@ std::size_t ConversionOptions::format() const {
                                     use_.formats.begin());
 }
 
+QString ConversionOptions::formatName() const {
+    return command_.parser().value(format_);
+}
+
 QString ConversionOptions::output() const {
     return command_.parser().value(output_);
+}
+
+NameEncoding ConversionOptions::encoding() const {
+    return use_.encoding
+               ? NameEncodingNamed(command_.parser().value(encoding_)).value_or(NameEncoding::kUtf8)
+               : NameEncoding::kUtf8;
+}
+
+bool ConversionOptions::modernGpx() const {
+    return use_.gpxKind && command_.parser().value(gpxKind_) == "modern";
+}
+
+std::optional<std::string> ConversionOptions::sheet() const {
+    if (use_.sheetHelp.isEmpty() || !command_.parser().isSet(sheet_)) {
+        return std::nullopt;
+    }
+    return command_.parser().value(sheet_).toStdString();
 }
 
 std::optional<ConversionSettings> ConversionOptions::parse(int& status) const {
@@ -97,6 +137,19 @@ std::optional<ConversionSettings> ConversionOptions::parse(int& status) const {
         }
         command_.usageError(
             QString("未知的格式 --format “%1”（应为 %2）").arg(parser.value(format_), names));
+        return std::nullopt;
+    }
+    if (use_.gpxKind) {
+        const QString kind = parser.value(gpxKind_);
+        if (kind != "legacy" && kind != "modern") {
+            command_.usageError(
+                QString("未知的GPX种类 --gpx “%1”（应为 legacy 或 modern）").arg(kind));
+            return std::nullopt;
+        }
+    }
+    if (use_.encoding && !NameEncodingNamed(parser.value(encoding_))) {
+        command_.usageError(QString("未知的编码 --encoding “%1”（应为 utf-8 或 gbk）")
+                                .arg(parser.value(encoding_)));
         return std::nullopt;
     }
     const QString systemName = parser.value(system_);

@@ -3,16 +3,20 @@
 #include <QCommandLineOption>
 #include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "command_line.h"
+#include "io/gis_output.h"
 #include "run/conversion_settings.h"
 
 namespace wayfrel {
 
 // The options every conversion command shares, declared once: --system, --lo,
 // --zone-width, --zone-prefix, --dx --dy --dz, --rx --ry --rz --ppm, -h, -o and
-// --format. Each command says which datums --system takes, whether it projects
+// --format, and where a command asks for them --encoding (names in a
+// Shapefile), --gpx (legacy or modern) and --sheet (a spreadsheet's sheet).
+// Each command says which datums --system takes, whether it projects
 // (the zones, the way back) and what --format names; the rest is the same.
 // Their values are read by one reading per kind (a datum's option name, a
 // number as the windows read it, a zone width) with one wording for errors.
@@ -25,6 +29,9 @@ class ConversionOptions {
         QString formatHelp;            // the formats, the first the default
         std::vector<QString> formats;  // what --format takes, the first the default
         QString outputHelp;
+        bool encoding = false;  // --encoding: utf-8 or gbk names in a Shapefile
+        bool gpxKind = false;   // --gpx: legacy or modern
+        QString sheetHelp;      // --sheet, when not empty
     };
 
     ConversionOptions(CommandLine& command, const Use& use);
@@ -38,13 +45,20 @@ class ConversionOptions {
 
     // The index in Use::formats of --format's value (after parse()).
     std::size_t format() const;
+    QString formatName() const;
     QString output() const;
+    // --encoding's value (after parse(); UTF-8 when the command has none).
+    NameEncoding encoding() const;
+    // Whether --gpx modern was asked for.
+    bool modernGpx() const;
+    // --sheet's value, when given.
+    std::optional<std::string> sheet() const;
 
   private:
     CommandLine& command_;
     Use use_;
     QCommandLineOption system_, lo_, zoneWidth_, zonePrefix_, dx_, dy_, dz_, rx_, ry_, rz_, ppm_,
-        h_, output_, format_;
+        h_, output_, format_, encoding_, gpxKind_, sheet_;
 };
 
 }  // namespace wayfrel

@@ -1,9 +1,12 @@
 // wayfrel convert: the Generate-GPX run without a window, for scripts and
 // batches. It writes exactly the file that saving from the main window writes.
 #include <QCommandLineOption>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,13 +15,20 @@
 #include "commands.h"
 #include "conversion_options.h"
 #include "formats/csv_document.h"
+#include "formats/gdal_sheet.h"
 #include "formats/gpx_file.h"
 #include "formats/kml_document.h"
+#include "formats/modern_gpx.h"
+#include "formats/plane_formats.h"
 #include "io/atomic_writer.h"
+#include "io/gis_output.h"
 #include "io/list_file.h"
 #include "run/conversion_settings.h"
 #include "run/generate_gpx.h"
+#include "run/run_description.h"
 #include "text/cass_list.h"
+#include "text/number_field.h"
+#include "text/sheet_points.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -29,7 +39,26 @@
 namespace wayfrel {
 namespace {
 
+// In the order of --format's names; the rest are the GDAL-backed formats.
 enum class Format { Gpx, Kml, Csv };
+
+// The run's points for the GDAL-backed formats: on WGS-84, the latitude and
+// longitude the GPX holds, the run's H, the route as the line.
+std::vector<GisFile> RunAsGis(const GenerateGpxOutput& run, double height, GisFormat format,
+                              NameEncoding encoding) {
+    if (format == GisFormat::kKmz) {
+        return {{".kmz", ZipKml(KmlDocument(run))}};
+    }
+    std::vector<GisPoint> points;
+    points.reserve(run.points.size());
+    for (std::size_t i = 0; i < run.points.size(); ++i) {
+        const RunPoint& point = run.points[i];
+        points.push_back({std::string(run.name(point)), run.firstPointLine + i, point.latitude,
+                          point.longitude, height});
+    }
+    return GisFilesOf(std::move(points), std::nullopt, true, run.firstName + " TO " + run.lastName,
+                      format, encoding);
+}
 
 // Whether standard input was closed before the program started: then the
 // system may hand its number to the next file opened, so it is noted first.
@@ -92,24 +121,35 @@ int RunConvert(int argc, char** argv) {
          .heightHelp = "Mean height H of the points, metres (default %1).",
          .formatHelp =
              "What to write: gpx (default, the GPX 1.1 file), kml (KML 2.2: one placemark per\n"
-             "point and the route as a line) or csv (name, latitude, longitude; UTF-8 with BOM).",
-         .formats = {"gpx", "kml", "csv"},
-         .outputHelp =
-             "Write the file to <file> (replaced only when complete) instead of stdout."});
+             "point and the route as a line), csv (name, latitude, longitude; UTF-8 with BOM),\n"
+             "or through GDAL, on WGS-84 (EPSG:4326) with the route as a line: shp (Shapefile,\n"
+             "a second file set <name>_line for the route), dxf, xlsx, gpkg, geojson, kmz (the\n"
+             "KML above zipped).",
+         .formats = {"gpx", "kml", "csv", "shp", "dxf", "xlsx", "gpkg", "geojson", "kmz"},
+         .outputHelp = "Write the file to <file> (replaced only when complete) instead of stdout.",
+         .encoding = true,
+         .gpxKind = true,
+         .sheetHelp = "The sheet of an .xlsx or .ods input to read (default: the first)."});
     const QCommandLineOption inputFormatOption(
         "input-format",
         "Layout of the input: list (default: name,X,Y with any separators) or cass (a CASS\n"
         "coordinate file: name,code,Y,X,H, as `wayfrel to-plane --format cass` writes).",
         "layout", "list");
     parser.addOption(inputFormatOption);
-    parser.addPositionalArgument("FILE", "The point list; stdin when absent or \"-\".", "[FILE]");
+    parser.addPositionalArgument(
+        "FILE",
+        "The point list, or an .xlsx/.ods sheet (columns by heading); stdin when absent or \"-\".",
+        "[FILE]");
 
     int status = 0;
     const std::optional<ConversionSettings> settings = options.parse(status);
     if (!settings) {
         return status;
     }
-    const std::optional<Format> format = static_cast<Format>(options.format());
+    const std::optional<GisFormat> gisFormat = GisFormatNamed(options.formatName().toStdString());
+    // Unused for the GDAL-backed formats, which are written before it is looked at.
+    const Format format = gisFormat ? Format::Gpx : static_cast<Format>(options.format());
+    const NameEncoding encoding = options.encoding();
     const QString layout = parser.value(inputFormatOption);
     if (layout != "list" && layout != "cass") {
         return command.usageError(
@@ -141,14 +181,48 @@ int RunConvert(int argc, char** argv) {
         command.error("无法读取标准输入：标准输入已关闭");
         return kExitFailed;
     }
-    QString readError;
-    const std::optional<QString> listText = ReadListFile(inputPath, &readError);
-    if (!listText) {
-        command.error(readError);
-        return kExitFailed;
+    std::string listText;
+    const std::string pathText = inputPath.toStdString();
+    const bool spreadsheet = !fromStdin && (QFileInfo(QString::fromLocal8Bit(inputPath))
+                                                .suffix()
+                                                .toLower()
+                                                .contains(QRegularExpression("^(xlsx|ods)$")));
+    if (spreadsheet && IsSheetFile(pathText)) {
+        // Columns found by their headings (点名, X, Y or 纬度, 经度 …), or in list
+        // order; each value checked with its sheet, row and column named. The
+        // run then reads them as a list, numbers in their shortest exact form.
+        const auto sheet = ReadSheet(pathText, options.sheet());
+        if (const auto* message = std::get_if<std::string>(&sheet)) {
+            command.error(QString::fromStdString(*message));
+            return kExitFailed;
+        }
+        const Sheet& read = std::get<Sheet>(sheet);
+        const auto rows = ReadSheetPoints(read.rows, read.name, settings->datum == Datum::kWgs84);
+        if (const auto* message = std::get_if<std::string>(&rows)) {
+            command.error(QString::fromStdString(*message));
+            return kExitFailed;
+        }
+        for (const SheetPoint& point : std::get<std::vector<SheetPoint>>(rows)) {
+            listText += ListSafeName(point.name);
+            for (const double value : {point.first, point.second}) {
+                char text[64];
+                const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+                listText += ',';
+                listText.append(text, end);
+            }
+            listText += "\r\n";
+        }
+    } else {
+        QString readError;
+        const std::optional<QString> read = ReadListFile(inputPath, &readError);
+        if (!read) {
+            command.error(readError);
+            return kExitFailed;
+        }
+        listText = read->toStdString();
     }
 
-    GenerateGpxInput input = GenerateGpxInputFor(listText->toStdString(), *settings);
+    GenerateGpxInput input = GenerateGpxInputFor(std::move(listText), *settings);
     if (layout == "cass") {
         auto cass = CassToPointList(input.listText);
         if (const auto* error = std::get_if<CassListError>(&cass)) {
@@ -165,9 +239,31 @@ int RunConvert(int argc, char** argv) {
         return kExitFailed;
     }
     const GenerateGpxOutput& output = std::get<GenerateGpxOutput>(result);
-    if (*format != Format::Gpx) {
-        const std::string bytes =
-            *format == Format::Kml ? KmlDocument(output) : CsvDocument(output);
+    if (gisFormat) {
+        std::vector<GisFile> gisFiles;
+        try {
+            // H was read by the run, so it is a number here.
+            gisFiles =
+                RunAsGis(output, ReadNumberField(input.h).value_or(0.0), *gisFormat, encoding);
+        } catch (const std::exception& error) {
+            command.error(QString::fromUtf8(error.what()));
+            return kExitFailed;
+        }
+        if (toStdout) {
+            if (gisFiles.size() != 1) {
+                return command.usageError("Shapefile由多个文件组成，请用 -o 指定文件名");
+            }
+            return WriteStdout(command, gisFiles.front().bytes) ? kExitDone : kExitFailed;
+        }
+        QString error;
+        if (!WriteGisFilesAt(outputPath, *gisFormat, gisFiles, &error)) {
+            command.error(error);
+            return kExitFailed;
+        }
+        return kExitDone;
+    }
+    if (format != Format::Gpx) {
+        const std::string bytes = format == Format::Kml ? KmlDocument(output) : CsvDocument(output);
         if (toStdout) {
             return WriteStdout(command, bytes) ? kExitDone : kExitFailed;
         }
@@ -178,7 +274,16 @@ int RunConvert(int argc, char** argv) {
         }
         return kExitDone;
     }
-    const std::string& document = output.document;
+    std::string modern;
+    if (options.modernGpx()) {
+        const std::string description = RunDescription(input);
+        const std::string creator = "Wayfrel " WAYFREL_VERSION;
+        const std::string time =
+            QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+        modern = ModernGpxDocument(
+            output, {creator, time, description, ReadNumberField(input.h).value_or(0.0)});
+    }
+    const std::string& document = options.modernGpx() ? modern : output.document;
 
     if (toStdout) {
         for (const std::string_view piece : GpxFilePieces(document)) {

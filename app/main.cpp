@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +15,7 @@ constexpr char kUsage[] =
     "       wayfrel transform [options] any coordinate system to any other (zone change,\n"
     "                                   datum change, user systems)\n"
     "       wayfrel systems [show SYSTEM]  the built-in and saved coordinate systems\n"
+    "       wayfrel FILE                open a GPX file or a point list in the window\n"
     "       wayfrel COMMAND --help      the options of a command\n";
 
 constexpr char kHelp[] =
@@ -70,8 +73,15 @@ int main(int argc, char** argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
-    // Anything else but the toolkit's own options ("-style", "-platform", …,
-    // checked by the window program) is a mistyped command, not the window.
+    // A file that exists opens in the window (the desktop's double-click on a
+    // GPX file or a point list). Anything else but the toolkit's own options
+    // ("-style", "-platform", …, checked by the window program) is a mistyped
+    // command, not the window.
+    struct stat status {};
+    if (argc == 2 && argv[1][0] != '-' && ::stat(argv[1], &status) == 0 &&
+        S_ISREG(status.st_mode)) {
+        return wayfrel::RunWindow(argc, argv);
+    }
     if (argc > 1 && argv[1][0] != '-') {
         std::fprintf(stderr, "wayfrel：未知的命令“%s”\n%s", argv[1], kUsage);
         return 2;

@@ -14,13 +14,16 @@
 #include "command_line.h"
 #include "commands.h"
 #include "conversion_options.h"
+#include "formats/gdal_sheet.h"
 #include "geodesy/zone.h"
 #include "io/atomic_writer.h"
+#include "io/gis_output.h"
 #include "io/gpx_reader.h"
 #include "io/list_file.h"
 #include "io/text_decoding.h"
 #include "run/conversion_settings.h"
 #include "run/plane_run.h"
+#include "text/sheet_points.h"
 #include "text/wgs84_list.h"
 
 namespace wayfrel {
@@ -214,6 +217,79 @@ class ZoneNames {
     std::map<double, QStringList> names_;
 };
 
+// The reverse run's points through GDAL, on their one plane system. Points
+// on several meridians have no one system, so they are refused.
+int WritePlaneGis(const CommandLine& command, const PlaneRunWriter& writer, Datum datum,
+                  const ReverseParameters& parameters, GisFormat format, NameEncoding encoding,
+                  const QByteArray& outputPath) {
+    if (writer.meridians().size() != 1) {
+        command.error(
+            QString("点位于%1个投影带，而一个%2文件只有一个坐标系（请用 --lo 指定中央子午线）")
+                .arg(writer.meridians().size())
+                .arg(Text(ExtensionOf(format).substr(1))));
+        return kExitFailed;
+    }
+    const std::vector<PlanePoint>& kept = writer.points();
+    PlaneOutputSystem plane;
+    plane.datum = datum;
+    plane.meridian = writer.meridians().front();
+    plane.zonePrefix = kept.front().plane.zone;
+    plane.shift = {parameters.dx, parameters.dy, parameters.dz, parameters.rx,
+                   parameters.ry, parameters.rz, parameters.ppm};
+    std::vector<GisPoint> rows;
+    rows.reserve(kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const PlaneCoordinates& c = kept[i].plane;
+        rows.push_back({kept[i].name, i + 1, c.x, c.y, c.h});
+    }
+    std::vector<GisFile> files;
+    try {
+        const std::string lineName = kept.front().name + " TO " + kept.back().name;
+        files = GisFilesOf(std::move(rows), plane, format == GisFormat::kDxf, lineName, format,
+                           encoding);
+    } catch (const std::exception& error) {
+        command.error(QString::fromUtf8(error.what()));
+        return kExitFailed;
+    }
+    if (outputPath.isEmpty()) {
+        if (files.size() != 1) {
+            command.error("Shapefile由多个文件组成，请用 -o 指定文件名");
+            return kExitUsage;
+        }
+        return WriteStdout(command, files.front().bytes) ? kExitDone : kExitFailed;
+    }
+    QString error;
+    if (!WriteGisFilesAt(outputPath, format, files, &error)) {
+        command.error(error);
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+
+// Points from a spreadsheet or CSV: columns by their headings (纬度, 经度,
+// 高程 …) or in list order. Nothing, with the message given, when they cannot
+// be read.
+std::optional<std::vector<WgsPoint>> ReadSheetInput(const CommandLine& command,
+                                                    const QByteArray& path,
+                                                    const std::optional<std::string>& sheetName) {
+    const auto sheet = ReadSheet(path.toStdString(), sheetName);
+    if (const auto* message = std::get_if<std::string>(&sheet)) {
+        command.error(QString::fromStdString(*message));
+        return std::nullopt;
+    }
+    const Sheet& read = std::get<Sheet>(sheet);
+    const auto rows = ReadSheetPoints(read.rows, read.name, true);
+    if (const auto* message = std::get_if<std::string>(&rows)) {
+        command.error(QString::fromStdString(*message));
+        return std::nullopt;
+    }
+    std::vector<WgsPoint> points;
+    for (const SheetPoint& point : std::get<std::vector<SheetPoint>>(rows)) {
+        points.push_back({point.name, point.first, point.second, point.h});
+    }
+    return points;
+}
+
 }  // namespace
 
 int RunToPlane(int argc, char** argv) {
@@ -250,10 +326,16 @@ int RunToPlane(int argc, char** argv) {
         {.datums = {Datum::kBeijing1954, Datum::kXian1980, Datum::kCgcs2000},
          .zones = true,
          .heightHelp = "WGS-84 height of points without one, metres (default %1).",
-         .formatHelp = "list (name,X,Y: the list the window reads, default), cass "
-                       "(name,,Y,X,H) or csv (heading name,x_north,y_east,h).",
-         .formats = {"list", "cass", "csv"},
-         .outputHelp = "Write to <file> (replaced only when complete) instead of stdout."});
+         .formatHelp =
+             "list (name,X,Y: the list the window reads, default), cass (name,,Y,X,H) or\n"
+             "csv (heading name,x_north,y_east,h); or through GDAL, with the system attached\n"
+             "(its EPSG code where EPSG has one, with the shift as TOWGS84): shp, dxf, xlsx,\n"
+             "gpkg, geojson, kmz. DXF: east is the drawing's X, north its Y (CAD's X is the\n"
+             "surveyor's Y), each name as text beside its point, the points joined by a line.",
+         .formats = {"list", "cass", "csv", "shp", "dxf", "xlsx", "gpkg", "geojson", "kmz"},
+         .outputHelp = "Write to <file> (replaced only when complete) instead of stdout.",
+         .encoding = true,
+         .sheetHelp = "The sheet of an .xlsx or .ods input to read (default: the first)."});
     parser.addPositionalArgument("FILE", "GPX file or WGS-84 list; stdin when absent or \"-\".",
                                  "[FILE]");
 
@@ -262,7 +344,12 @@ int RunToPlane(int argc, char** argv) {
     if (!settings) {
         return status;
     }
-    const std::optional<PlaneFormat> format = static_cast<PlaneFormat>(options.format());
+    // The GDAL-backed formats are written from the kept points; the run's own
+    // text is then the list's, and unused.
+    const std::optional<GisFormat> gisFormat = GisFormatNamed(options.formatName().toStdString());
+    const PlaneFormat format =
+        gisFormat ? PlaneFormat::kList : static_cast<PlaneFormat>(options.format());
+    const NameEncoding encoding = options.encoding();
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         return command.usageError("最多只能给一个输入文件");
@@ -291,6 +378,68 @@ int RunToPlane(int argc, char** argv) {
                           .arg(outputName));
         return kExitFailed;
     }
+    const Ellipsoid& local = DatumInfoOf(settings->datum).ellipsoid();
+    std::optional<PlaneRunWriter> writer;
+    ZoneNames zoneNames(parameters.zoneWidth);
+    std::optional<PlaneRunError> runError;
+    std::size_t read = 0;
+    const auto startWriter = [&] {
+        writer.emplace(local, parameters, defaultHeight, format);
+        writer->KeepPoints(gisFormat.has_value());
+    };
+    // What every input ends with: the run's faults, the zones note, the output.
+    const auto finish = [&]() -> int {
+        if (read == 0) {
+            command.error("没有可换算的点");
+            return kExitFailed;
+        }
+        if (runError) {
+            command.error(QString::fromUtf8(runError->what()));
+            return kExitFailed;
+        }
+        if (gisFormat) {
+            return WritePlaneGis(command, *writer, settings->datum, parameters, *gisFormat,
+                                 encoding, toStdout ? QByteArray() : outputPath);
+        }
+        if (writer->meridians().size() > 1 && !parameters.zonePrefix && !parameters.lo) {
+            command.error(zoneNames.Note(writer->meridians()));
+        }
+        const std::vector<std::string_view> pieces = writer->pieces();
+        if (toStdout) {
+            for (const std::string_view piece : pieces) {
+                if (!WriteStdout(command, piece)) {
+                    return kExitFailed;
+                }
+            }
+            return kExitDone;
+        }
+        QString error;
+        if (!WriteFileAtomically(outputPath, pieces, &error)) {
+            command.error(QString("无法写入“%1”：%2").arg(outputName, error));
+            return kExitFailed;
+        }
+        return kExitDone;
+    };
+    if (IsSheetFile(inputPath.toStdString())) {
+        const std::optional<std::vector<WgsPoint>> points =
+            ReadSheetInput(command, inputPath, options.sheet());
+        if (!points) {
+            return kExitFailed;
+        }
+        read = points->size();
+        if (!points->empty()) {
+            try {
+                startWriter();
+                for (const WgsPoint& point : *points) {
+                    zoneNames.Add(point.name, point.longitude);
+                    writer->Add(point.name, point.latitude, point.longitude, point.height);
+                }
+            } catch (const PlaneRunError& error) {
+                runError = error;
+            }
+        }
+        return finish();
+    }
     QString readError;
     Input input;
     if (!input.Open(inputPath, &readError)) {
@@ -309,18 +458,13 @@ int RunToPlane(int argc, char** argv) {
             "或WGS-84点列表");
         return kExitFailed;
     }
-    const Ellipsoid& local = DatumInfoOf(settings->datum).ellipsoid();
 
     // A GPX file goes straight from its pieces through the run into the
     // output's pieces.
-    std::optional<PlaneRunWriter> writer;
-    ZoneNames zoneNames(parameters.zoneWidth);
-    std::optional<PlaneRunError> runError;
-    std::size_t read = 0;
     bool streamed = false;
     if (kind == InputKind::kGpx) {
         try {
-            writer.emplace(local, parameters, defaultHeight, *format);
+            startWriter();
         } catch (const PlaneRunError& error) {
             runError = error;
         }
@@ -366,7 +510,7 @@ int RunToPlane(int argc, char** argv) {
         read = points->size();
         if (!points->empty()) {
             try {
-                writer.emplace(local, parameters, defaultHeight, *format);
+                startWriter();
                 for (const WgsPoint& point : *points) {
                     zoneNames.Add(point.name, point.longitude);
                     writer->Add(point.name, point.latitude, point.longitude, point.height);
@@ -376,32 +520,7 @@ int RunToPlane(int argc, char** argv) {
             }
         }
     }
-    if (read == 0) {
-        command.error("没有可换算的点");
-        return kExitFailed;
-    }
-    if (runError) {
-        command.error(QString::fromUtf8(runError->what()));
-        return kExitFailed;
-    }
-    if (writer->meridians().size() > 1 && !parameters.zonePrefix && !parameters.lo) {
-        command.error(zoneNames.Note(writer->meridians()));
-    }
-    const std::vector<std::string_view> pieces = writer->pieces();
-    if (toStdout) {
-        for (const std::string_view piece : pieces) {
-            if (!WriteStdout(command, piece)) {
-                return kExitFailed;
-            }
-        }
-        return kExitDone;
-    }
-    QString error;
-    if (!WriteFileAtomically(outputPath, pieces, &error)) {
-        command.error(QString("无法写入“%1”：%2").arg(outputName, error));
-        return kExitFailed;
-    }
-    return kExitDone;
+    return finish();
 }
 
 }  // namespace wayfrel

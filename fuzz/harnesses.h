@@ -39,6 +39,9 @@ int Check(const uint8_t* data, std::size_t size);
 namespace system_spelling {
 int Check(const uint8_t* data, std::size_t size);
 }
+namespace sheet_points {
+int Check(const uint8_t* data, std::size_t size);
+}
 namespace saved_files {
 int Check(const uint8_t* data, std::size_t size);
 }
@@ -49,12 +52,18 @@ struct Harness {
 };
 
 inline constexpr Harness kHarnesses[] = {
-    {"leading_number", leading_number::Check},       {"packed_angle", packed_angle::Check},
-    {"plane_to_wgs84", plane_to_wgs84::Check},       {"generate_gpx", generate_gpx::Check},
-    {"remembered_fields", remembered_fields::Check}, {"wgs84_list", wgs84_list::Check},
-    {"common_point_list", common_point_list::Check}, {"cass_reader", cass_reader::Check},
+    {"leading_number", leading_number::Check},
+    {"packed_angle", packed_angle::Check},
+    {"plane_to_wgs84", plane_to_wgs84::Check},
+    {"generate_gpx", generate_gpx::Check},
+    {"remembered_fields", remembered_fields::Check},
+    {"wgs84_list", wgs84_list::Check},
+    {"common_point_list", common_point_list::Check},
+    {"cass_reader", cass_reader::Check},
     {"command_options", command_options::Check},
-    {"system_spelling", system_spelling::Check},       {"saved_files", saved_files::Check},
+    {"system_spelling", system_spelling::Check},
+    {"saved_files", saved_files::Check},
+    {"sheet_points", sheet_points::Check},
 };
 
 }  // namespace wayfrel::fuzz

@@ -47,8 +47,25 @@ out="$("$work/root/usr/bin/wayfrel" --version)"
 gzip -t "$work/root/usr/share/man/man1/wayfrel.1.gz"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libqt6widgets6 libc6; do
+# Chinese dialogs on a fresh install: Qt's translations and a CJK font; GDAL
+# through shlibdeps.
+for library in libqt6widgets6 libc6 libgdal qt6-translations-l10n fonts-wqy-microhei; do
     echo "$depends" | grep -q "$library" \
         || { echo "Depends lacks $library: $depends" >&2; exit 1; }
 done
 [ "$(dpkg-deb -f "$deb" Section)" = science ] || { echo "Section is not science" >&2; exit 1; }
+
+# One source: the description, the menu entry and the AppStream text tell the
+# same story (CGCS2000, the formats, the way back), and a double-click on a
+# GPX file or a point list opens it.
+description="$(dpkg-deb -f "$deb" Description)"
+for word in CGCS2000 Shapefile "way back" 公共点; do
+    case "$description" in *"$word"*) ;; *) echo "Description lacks $word" >&2; exit 1 ;; esac
+done
+desktop="$work/root/usr/share/applications/wayfrel.desktop"
+grep -q '^MimeType=application/gpx+xml;text/plain;text/csv;$' "$desktop" \
+    || { echo "no MimeType for GPX and point lists" >&2; exit 1; }
+grep -q '^Exec=wayfrel %f$' "$desktop" || { echo "Exec takes no file" >&2; exit 1; }
+grep -q 'CGCS2000' "$desktop" || { echo "desktop entry lacks CGCS2000" >&2; exit 1; }
+grep -q 'CGCS2000' "$work/root/usr/share/metainfo/io.github.wayfrel.Wayfrel.metainfo.xml" \
+    || { echo "AppStream text lacks CGCS2000" >&2; exit 1; }

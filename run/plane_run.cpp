@@ -67,6 +67,9 @@ void PlaneRunWriter::Add(std::string_view name, double latitude, double longitud
         }
         lastMeridian_ = plane.meridian;
     }
+    if (keepPoints_) {
+        points_.push_back({std::string(name), plane});
+    }
     ++count_;
 }
 

@@ -32,6 +32,13 @@ struct PlaneRunOutput {
     std::vector<double> meridians;
 };
 
+// A converted point as kept for the formats written from points rather than
+// text: its name and plane coordinates (m).
+struct PlanePoint {
+    std::string name;
+    PlaneCoordinates plane;
+};
+
 // A point that could not be converted: its 0-based index and a Chinese
 // message naming it.
 class PlaneRunError : public std::runtime_error {
@@ -73,6 +80,11 @@ class PlaneRunWriter {
     void Add(std::string_view name, double latitude, double longitude,
              std::optional<double> height);
 
+    // Keep every converted point (off by default: a large file's points are
+    // not held beside its text).
+    void KeepPoints(bool keep) { keepPoints_ = keep; }
+    const std::vector<PlanePoint>& points() const { return points_; }
+
     std::size_t pointCount() const { return count_; }
     // Central meridians in order of first use, decimal degrees.
     const std::vector<double>& meridians() const { return meridians_; }
@@ -90,6 +102,8 @@ class PlaneRunWriter {
     std::size_t count_ = 0;
     std::vector<double> meridians_;
     double lastMeridian_ = 0.0;
+    bool keepPoints_ = false;
+    std::vector<PlanePoint> points_;
 };
 
 }  // namespace wayfrel

@@ -36,12 +36,13 @@ class FakeDialogs final : public Dialogs {
         return askOpenFileName(parent, title, filters);
     }
     QString askSaveFileNameAndFilter(QWidget* parent, const QString& title, const QString& filters,
-                                     QString* chosenFilter) override {
+                                     QString* chosenFilter,
+                                     const QString& startFolder = QString()) override {
         if (chosenFilter != nullptr) {
             *chosenFilter =
                 nextFilter.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : nextFilter;
         }
-        return askSaveFileName(parent, title, filters, QString());
+        return askSaveFileName(parent, title, filters, startFolder);
     }
     void showMessage(QWidget*, const QString&, const QString& text) override {
         messages.push_back(text);

@@ -38,8 +38,8 @@ class QtDialogs final : public Dialogs {
     }
 
     QString askSaveFileNameAndFilter(QWidget* parent, const QString& title, const QString& filters,
-                                     QString* chosenFilter) override {
-        return QFileDialog::getSaveFileName(parent, title, QString(), filters, chosenFilter);
+                                     QString* chosenFilter, const QString& startFolder) override {
+        return QFileDialog::getSaveFileName(parent, title, startFolder, filters, chosenFilter);
     }
 
     void showMessage(QWidget* parent, const QString& title, const QString& text) override {

@@ -30,11 +30,13 @@ class Dialogs {
     virtual QString askOpenFileNameAndFilter(QWidget* parent, const QString& title,
                                              const QString& filters, QString* chosenFilter) = 0;
 
-    // A save dialog offering several filter entries (";;" between them);
-    // returns the chosen path (empty when cancelled) and the entry chosen in
+    // A save dialog offering several filter entries (";;" between them),
+    // opened in `startFolder` (the system's choice when empty); returns the
+    // chosen path (empty when cancelled) and the entry chosen in
     // `chosenFilter`.
     virtual QString askSaveFileNameAndFilter(QWidget* parent, const QString& title,
-                                             const QString& filters, QString* chosenFilter) = 0;
+                                             const QString& filters, QString* chosenFilter,
+                                             const QString& startFolder = QString()) = 0;
 
     // A modal message box with one OK button.
     virtual void showMessage(QWidget* parent, const QString& title, const QString& text) = 0;

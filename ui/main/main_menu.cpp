@@ -205,9 +205,12 @@ void MainMenu::openPointList() {
     QString filter;
     const QString path = CurrentDialogs().askOpenFileNameAndFilter(
         window_, QStringLiteral("打开点列表"), kListFilter, &filter);
-    if (path.isEmpty()) {
-        return;
+    if (!path.isEmpty()) {
+        openPointListAt(path, filter);
     }
+}
+
+void MainMenu::openPointListAt(const QString& path, const QString& filter) {
     // The decoding rules and messages of a file dropped on the list box.
     QString error;
     const std::optional<QString> text = ReadListFile(path, &error);
@@ -259,9 +262,20 @@ void MainMenu::savePointList() {
 void MainMenu::openGpxFile() {
     const QString path = CurrentDialogs().askOpenFileName(
         window_, QStringLiteral("打开GPX文件"), QStringLiteral("GPX文件 (*.gpx);;所有文件 (*)"));
-    if (path.isEmpty()) {
-        return;
+    if (!path.isEmpty()) {
+        openGpxFileAt(path);
     }
+}
+
+void MainMenu::openNamedFile(const QString& path) {
+    if (QFileInfo(path).suffix().compare(QStringLiteral("gpx"), Qt::CaseInsensitive) == 0) {
+        openGpxFileAt(path);
+    } else {
+        openPointListAt(path);
+    }
+}
+
+void MainMenu::openGpxFileAt(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         CurrentDialogs().showMessage(window_, window_->windowTitle(),

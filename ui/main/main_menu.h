@@ -46,12 +46,20 @@ class MainMenu final : public QObject {
     // output box tells what was read and which meridians were used. The list
     // replaced stays reachable with Ctrl+Z, as after 打开点列表….
     void openGpxFile();
+    // A file named on the command line (a double-click in the file manager):
+    // a .gpx as 打开GPX文件… reads it, anything else into the list box as
+    // 打开点列表… reads it.
+    void openNamedFile(const QString& path);
     // 使用说明: the help window.
     void showHelp();
     // 关于 Wayfrel: version, and the libraries with their licences.
     void showAbout();
 
   private:
+    // `filter` is the open dialog's entry chosen (the CASS entry reads CASS
+    // rows); empty for a file named on the command line.
+    void openPointListAt(const QString& path, const QString& filter = QString());
+    void openGpxFileAt(const QString& path);
     void wrapContent(QWidget* window);
     void buildMenus();
 

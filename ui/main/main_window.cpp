@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -17,11 +18,14 @@
 #include <exception>
 #include <variant>
 
+#include "formats/modern_gpx.h"
 #include "io/gpx_save.h"
 #include "io/list_file.h"
 #include "io/settings_store.h"
 #include "run/conversion_settings.h"
 #include "run/generate_gpx.h"
+#include "run/run_defaults.h"
+#include "run/run_description.h"
 #include "text/number_field.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/field_fit.h"
@@ -340,6 +344,9 @@ void MainWindow::runConversion() {
         controls_.outputEdit()->setPlainText(FromUtf8(shown.box));
         controls_.documentHolder()->setUtf8(std::move(shown.holder));
         generated_ = true;
+        lastRunDescription_ = RunDescription(input);
+        // H was read by the run, so it is a number here.
+        lastRunHeight_ = ReadNumberField(input.h).value_or(0.0);
         keepRun(std::move(*output));
         return;
     }
@@ -375,15 +382,24 @@ void MainWindow::runConversion() {
     }
 }
 
+void MainWindow::openNamedFile(const QString& path) {
+    menu_->openNamedFile(path);
+}
+
 void MainWindow::saveGpx() {
     // Before a run the output box holds the start text, which is no GPX.
     if (!generated_) {
         CurrentDialogs().showMessage(this, kMessageTitle, QStringLiteral("请先生成GPX文件"));
         return;
     }
-    QString path =
-        CurrentDialogs().askSaveFileName(this, QStringLiteral("另存转换数据文件"),
-                                         QStringLiteral("转换数据 (*.gpx)"), lastSaveFolder_);
+    // The legacy document first (receivers' desktop programs have read it for
+    // years), the present-day GPX 1.1 as the second entry.
+    const QString legacy = QStringLiteral("转换数据 (*.gpx)");
+    const QString modern = QStringLiteral("转换数据，GPX 1.1新格式：实际范围、写入时间、高程、坐标系 (*.gpx)");
+    QString chosen;
+    QString path = CurrentDialogs().askSaveFileNameAndFilter(
+        this, QStringLiteral("另存转换数据文件"), legacy + QStringLiteral(";;") + modern, &chosen,
+        lastSaveFolder_);
     if (path.isEmpty()) {
         return;
     }
@@ -392,7 +408,14 @@ void MainWindow::saveGpx() {
     }
     std::string fromOutputBox;
     const std::string* text = &controls_.documentHolder()->utf8();
-    if (text->empty()) {
+    if (chosen == modern && lastRun_) {
+        const std::string creator = "Wayfrel " WAYFREL_VERSION;
+        const std::string time =
+            QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+        fromOutputBox =
+            ModernGpxDocument(*lastRun_, {creator, time, lastRunDescription_, lastRunHeight_});
+        text = &fromOutputBox;
+    } else if (text->empty()) {
         fromOutputBox = BoxTextCrLf(*controls_.outputEdit());
         text = &fromOutputBox;
     }

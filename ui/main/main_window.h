@@ -49,6 +49,10 @@ class MainWindow final : public QWidget {
     // choice and seven parameters in force).
     void showSettings(const ConversionSettings& settings);
 
+    // A file named on the command line: a .gpx read as 打开GPX文件… does, a
+    // point list into the list box as 打开点列表… does.
+    void openNamedFile(const QString& path);
+
   public slots:
     // The points of the last successful run: drawn in the one "点位预览"
     // window, or written as KML or CSV to a file the user names. Before any
@@ -56,6 +60,10 @@ class MainWindow final : public QWidget {
     void showPreview();
     void exportKml();
     void exportCsv();
+    // 导出GIS、CAD、Excel…: the same points through GDAL on WGS-84 (EPSG:4326),
+    // the route as a line: Shapefile (names in UTF-8 or, as the dialog's
+    // second entry, GBK), DXF, Excel, GeoPackage, GeoJSON or KMZ.
+    void exportGis();
 
   signals:
     // A run succeeded: the preview and the exports have points from now on.
@@ -96,6 +104,10 @@ class MainWindow final : public QWidget {
     std::shared_ptr<const GenerateGpxOutput> lastRun_;
     QPointer<PreviewWindow> preview_;
     QLabel* previewOffer_ = nullptr;
+    // The last run's coordinate system and shift in words, and its H (m), for
+    // the present-day GPX and the GIS exports.
+    std::string lastRunDescription_;
+    double lastRunHeight_ = 0.0;
     SevenParameterIndicator* sevenParameters_ = nullptr;
 };
 

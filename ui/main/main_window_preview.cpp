@@ -3,6 +3,7 @@
 // output controls hold) and hands them on.
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -11,6 +12,7 @@
 #include "formats/csv_document.h"
 #include "formats/kml_document.h"
 #include "io/atomic_writer.h"
+#include "io/gis_output.h"
 #include "main_window.h"
 #include "run/generate_gpx.h"
 #include "ui/common/dialogs.h"
@@ -51,7 +53,10 @@ void MainWindow::setUpPreviewOffer() {
         QAction* csv = new QAction(QStringLiteral("导出CSV(&V)…"), file);
         csv->setObjectName(QStringLiteral("actionExportCsv"));
         connect(csv, &QAction::triggered, this, &MainWindow::exportCsv);
-        file->insertActions(quit, {kml, csv});
+        QAction* gis = new QAction(QStringLiteral("导出GIS、CAD、Excel(&I)…"), file);
+        gis->setObjectName(QStringLiteral("actionExportGis"));
+        connect(gis, &QAction::triggered, this, &MainWindow::exportGis);
+        file->insertActions(quit, {kml, csv, gis});
         file->insertSeparator(quit);
     }
 }
@@ -117,6 +122,74 @@ void MainWindow::exportCsv() {
     if (haveRun()) {
         exportPoints(QStringLiteral("导出CSV文件"), QStringLiteral("CSV文件 (*.csv)"),
                      CsvDocument(*lastRun_));
+    }
+}
+
+namespace {
+
+// The export dialog's entries and what each writes.
+struct GisChoice {
+    const char* filter;
+    GisFormat format;
+    NameEncoding encoding;
+};
+constexpr GisChoice kGisChoices[] = {
+    {"Shapefile (*.shp)", GisFormat::kShapefile, NameEncoding::kUtf8},
+    {"Shapefile，GBK编码，供旧版CAD和GIS程序 (*.shp)", GisFormat::kShapefile, NameEncoding::kGbk},
+    {"DXF，供CAD (*.dxf)", GisFormat::kDxf, NameEncoding::kUtf8},
+    {"Excel (*.xlsx)", GisFormat::kXlsx, NameEncoding::kUtf8},
+    {"GeoPackage (*.gpkg)", GisFormat::kGeoPackage, NameEncoding::kUtf8},
+    {"GeoJSON (*.geojson)", GisFormat::kGeoJson, NameEncoding::kUtf8},
+    {"KMZ (*.kmz)", GisFormat::kKmz, NameEncoding::kUtf8},
+};
+
+}  // namespace
+
+void MainWindow::exportGis() {
+    if (!haveRun()) {
+        return;
+    }
+    QStringList filters;
+    for (const GisChoice& choice : kGisChoices) {
+        filters << QString::fromUtf8(choice.filter);
+    }
+    QString chosen;
+    const QString path = CurrentDialogs().askSaveFileNameAndFilter(
+        this, QStringLiteral("导出GIS、CAD、Excel文件"), filters.join(QStringLiteral(";;")),
+        &chosen, lastSaveFolder_);
+    if (path.isEmpty()) {
+        return;
+    }
+    const GisChoice* choice = &kGisChoices[0];
+    for (const GisChoice& candidate : kGisChoices) {
+        if (chosen == QString::fromUtf8(candidate.filter)) {
+            choice = &candidate;
+        }
+    }
+    const GenerateGpxOutput& run = *lastRun_;
+    QString error;
+    try {
+        std::vector<GisFile> files;
+        if (choice->format == GisFormat::kKmz) {
+            files = {{".kmz", ZipKml(KmlDocument(run))}};
+        } else {
+            std::vector<GisPoint> points;
+            points.reserve(run.points.size());
+            for (std::size_t i = 0; i < run.points.size(); ++i) {
+                const RunPoint& point = run.points[i];
+                points.push_back({std::string(run.name(point)), run.firstPointLine + i,
+                                  point.latitude, point.longitude, lastRunHeight_});
+            }
+            files =
+                GisFilesOf(std::move(points), std::nullopt, true,
+                           run.firstName + " TO " + run.lastName, choice->format, choice->encoding);
+        }
+        WriteGisFilesAt(QFile::encodeName(path), choice->format, files, &error);
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+    }
+    if (!error.isEmpty()) {
+        CurrentDialogs().showMessage(this, QStringLiteral("Wayfrel"), error);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -146,6 +147,40 @@ TEST_F(MainWindowPreviewTest, ExportsTheLastRunAsKmlAndCsv) {
     form.exportKml();
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_THAT(dialogs.messages.front().toStdString(), testing::HasSubstr("无法保存文件"));
+}
+
+TEST_F(MainWindowPreviewTest, ExportsAShapefileThatOgrinfoReadsBack) {
+    run();
+    dialogs.nextPath = dir.filePath("points.shp");
+    dialogs.nextFilter = QStringLiteral("Shapefile，GBK编码，供旧版CAD和GIS程序 (*.shp)");
+    form.findChild<QAction*>("actionExportGis")->trigger();
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+    EXPECT_EQ(dialogs.askedTitles.last(), QStringLiteral("导出GIS、CAD、Excel文件"));
+    EXPECT_EQ(ReadAll(dir.filePath("points.cpg")), "CP936");
+
+    QProcess ogrinfo;
+    ogrinfo.start(QStringLiteral("ogrinfo"),
+                  {QStringLiteral("-ro"), QStringLiteral("-al"), dir.filePath("points.shp")});
+    ASSERT_TRUE(ogrinfo.waitForFinished(60000));
+    const std::string listing = ogrinfo.readAllStandardOutput().toStdString();
+    EXPECT_THAT(listing, testing::HasSubstr("Feature Count: 15"));
+    EXPECT_THAT(listing, testing::HasSubstr("WGS 84"));
+    EXPECT_THAT(listing, testing::HasSubstr("name (String) = 4+01"));
+    EXPECT_THAT(listing, testing::HasSubstr("POINT (110.339931 31.625215)"));
+    // The route as its own file set.
+    EXPECT_TRUE(QFile::exists(dir.filePath("points_line.shp")));
+}
+
+TEST_F(MainWindowPreviewTest, SavesThePresentDayGpxWhenChosen) {
+    run();
+    dialogs.nextPath = dir.filePath("modern.gpx");
+    dialogs.nextFilter =
+        QStringLiteral("转换数据，GPX 1.1新格式：实际范围、写入时间、高程、坐标系 (*.gpx)");
+    form.findChild<QPushButton*>("Command2")->click();
+    const std::string saved = ReadAll(dialogs.nextPath);
+    EXPECT_THAT(saved, testing::HasSubstr("<sym>Waypoint</sym>"));
+    EXPECT_THAT(saved, testing::HasSubstr("<desc>北京54（Beijing-1954）"));
+    EXPECT_THAT(saved, testing::HasSubstr("<bounds minlat=\"31.609043\""));
 }
 
 }  // namespace

@@ -373,7 +373,8 @@ TEST_F(MainWindowTest, SavesTheSampleRunToExactBytes) {
     click("Command1");
     EXPECT_EQ(saveTo("sample.gpx"), FixtureBytes("sample-bj54.gpx"));
     EXPECT_EQ(dialogs.askedTitles, QStringList{"另存转换数据文件"});
-    EXPECT_EQ(dialogs.askedFilters, QStringList{"转换数据 (*.gpx)"});
+    EXPECT_EQ(dialogs.askedFilters,
+              QStringList{"转换数据 (*.gpx);;转换数据，GPX 1.1新格式：实际范围、写入时间、高程、坐标系 (*.gpx)"});
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
     // A name typed without an extension gets ".gpx" (desktop GPS software

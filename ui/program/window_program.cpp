@@ -51,8 +51,10 @@ int RunWindow(int argc, char** argv) {
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
-    // QApplication took the toolkit's options out; anything left is unknown.
-    if (argc > 1) {
+    // QApplication took the toolkit's options out; what is left is one file to
+    // open (the desktop's double-click), or an unknown option.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 2 || (arguments.size() == 2 && arguments[1].startsWith('-'))) {
         std::fprintf(stderr, "wayfrel：未知的选项“%s”（见 wayfrel --help）\n", argv[1]);
         return 2;
     }
@@ -63,6 +65,9 @@ int RunWindow(int argc, char** argv) {
     MainWindow form;
     WireWindows(form);
     form.show();
+    if (arguments.size() == 2) {
+        form.openNamedFile(arguments[1]);
+    }
     return app.exec();
 }
 

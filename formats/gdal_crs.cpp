@@ -1,0 +1,168 @@
+#include "formats/gdal_crs.h"
+
+#include <ogr_spatialref.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace wayfrel {
+namespace {
+
+// The EPSG registry's Chinese Gauss-Krüger systems: each family is a run of
+// consecutive codes over its zones or meridians (75°–135° E). The test checks
+// every code against PROJ's database.
+struct EpsgFamily {
+    Datum datum;
+    int threeZone;  // 3° zones 25–45
+    int threeCm;    // 3° CM 75E–135E, every 3°
+    int sixZone;    // 6° zones 13–23
+    int sixCm;      // 6° CM 75E–135E, every 6°
+    int geographic;
+};
+constexpr EpsgFamily kFamilies[] = {
+    {Datum::kCgcs2000, 4513, 4534, 4491, 4502, 4490},
+    {Datum::kBeijing1954, 2401, 2422, 21413, 21473, 4214},
+    {Datum::kXian1980, 2349, 2370, 2327, 2338, 4610},
+};
+
+const EpsgFamily* FamilyOf(Datum datum) {
+    for (const EpsgFamily& family : kFamilies) {
+        if (family.datum == datum) {
+            return &family;
+        }
+    }
+    return nullptr;
+}
+
+// The whole degree `value` is, if it is one.
+std::optional<int> WholeDegrees(double value) {
+    const double rounded = std::round(value);
+    if (rounded != value || rounded < 75.0 || rounded > 135.0) {
+        return std::nullopt;
+    }
+    return static_cast<int>(rounded);
+}
+
+bool HasShift(const SevenParameters& p) {
+    return p.dx != 0.0 || p.dy != 0.0 || p.dz != 0.0 || !p.IsThreeParameter();
+}
+
+void Check(OGRErr error, const char* what) {
+    if (error != OGRERR_NONE) {
+        throw std::runtime_error(std::string("GDAL无法建立坐标系：") + what);
+    }
+}
+
+}  // namespace
+
+std::optional<int> EpsgCodeOf(const CoordinateSystem& system) {
+    if (!system.datum) {
+        return std::nullopt;
+    }
+    if (system.IsGeographic()) {
+        if (*system.datum == Datum::kWgs84) {
+            return 4326;
+        }
+        return FamilyOf(*system.datum)->geographic;
+    }
+    const EpsgFamily* family = FamilyOf(*system.datum);
+    const GaussKrugerProjection& gk = *system.projection;
+    if (family == nullptr || gk.k0 != 1.0 || gk.falseNorthing != 0.0 ||
+        gk.projectionHeight != 0.0) {
+        return std::nullopt;
+    }
+    const std::optional<int> cm = WholeDegrees(gk.centralMeridian);
+    if (!cm || *cm % 3 != 0) {
+        return std::nullopt;
+    }
+    const bool onSix = (*cm + 3) % 6 == 0;
+    if (gk.zonePrefix == 0) {
+        if (gk.falseEasting != 500000.0) {
+            return std::nullopt;
+        }
+        return onSix ? family->sixCm + (*cm - 75) / 6 : family->threeCm + (*cm - 75) / 3;
+    }
+    if (gk.falseEasting != gk.zonePrefix * 1e6 + 500000.0) {
+        return std::nullopt;
+    }
+    if (gk.zonePrefix == *cm / 3) {
+        return family->threeZone + (gk.zonePrefix - 25);
+    }
+    if (onSix && gk.zonePrefix == (*cm + 3) / 6) {
+        return family->sixZone + (gk.zonePrefix - 13);
+    }
+    return std::nullopt;
+}
+
+void FillSpatialReference(const CoordinateSystem& system, OGRSpatialReference& reference) {
+    reference.Clear();
+    const std::optional<int> code = EpsgCodeOf(system);
+    const bool shifted = HasShift(system.toWgs84);
+    if (code && !shifted) {
+        Check(reference.importFromEPSG(*code), "EPSG");
+        reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+        return;
+    }
+    // A shift of the user's own: readers take an EPSG code over the definition,
+    // and GDAL drops the TOWGS84 of a datum it knows by name, either moving the
+    // points by tens of metres. So the system keeps EPSG's projection name but
+    // no code, and its datum is named as this one's, with the shift.
+    std::string geographicName;
+    std::string projectedName;
+    std::string datumName = "User";
+    std::string ellipsoidName = "User ellipsoid";
+    if (code) {
+        OGRSpatialReference epsg;
+        Check(epsg.importFromEPSG(*code), "EPSG");
+        projectedName = epsg.IsProjected() ? epsg.GetName() : "";
+        ellipsoidName = epsg.GetAttrValue("SPHEROID");
+    }
+    double a = system.semiMajorAxis;
+    double inverseFlattening = system.inverseFlattening;
+    if (system.datum) {
+        const DatumInfo& info = DatumInfoOf(*system.datum);
+        a = info.ellipsoid().a;
+        inverseFlattening = info.inverseFlattening;
+        datumName = std::string(info.englishName) + (shifted ? " local shift" : "");
+        if (!code) {
+            ellipsoidName = std::string(info.englishName) + " ellipsoid";
+        }
+    }
+    if (system.projection) {
+        a += system.projection->projectionHeight;
+    }
+    if (geographicName.empty()) {
+        geographicName = system.name.empty() ? datumName : system.name;
+    }
+    Check(reference.SetGeogCS(geographicName.c_str(), datumName.c_str(), ellipsoidName.c_str(),
+                              a, inverseFlattening),
+          "椭球");
+    if (system.projection) {
+        const GaussKrugerProjection& gk = *system.projection;
+        if (projectedName.empty()) {
+            projectedName = geographicName + " / Gauss-Kruger CM " +
+                            std::to_string(gk.centralMeridian);
+        }
+        Check(reference.SetProjCS(projectedName.c_str()), "投影名");
+        Check(reference.SetTM(0.0, gk.centralMeridian, gk.k0, gk.falseEasting, gk.falseNorthing),
+              "高斯投影");
+        Check(reference.SetLinearUnits(SRS_UL_METER, 1.0), "单位");
+    }
+    if (shifted) {
+        const SevenParameters& p = system.toWgs84;
+        Check(reference.SetTOWGS84(p.dx, p.dy, p.dz, -p.rx, -p.ry, -p.rz, p.ppm), "TOWGS84");
+    }
+    reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+}
+
+std::string SpatialReferenceWkt(const CoordinateSystem& system) {
+    OGRSpatialReference reference;
+    FillSpatialReference(system, reference);
+    char* wkt = nullptr;
+    reference.exportToWkt(&wkt);
+    std::string out = wkt == nullptr ? "" : wkt;
+    CPLFree(wkt);
+    return out;
+}
+
+}  // namespace wayfrel

@@ -1,0 +1,389 @@
+#include "formats/gdal_writer.h"
+
+#include <cpl_conv.h>
+#include <cpl_string.h>
+#include <cpl_vsi.h>
+#include <gdal_priv.h>
+#include <ogrsf_frmts.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+#include "formats/gdal_crs.h"
+#include "geodesy/arithmetic_error.h"
+
+namespace wayfrel {
+namespace {
+
+struct FormatName {
+    GisFormat format;
+    std::string_view name;
+    std::string_view extension;
+    const char* driver;
+};
+constexpr FormatName kFormats[] = {
+    {GisFormat::kShapefile, "shp", ".shp", "ESRI Shapefile"},
+    {GisFormat::kDxf, "dxf", ".dxf", "DXF"},
+    {GisFormat::kXlsx, "xlsx", ".xlsx", "XLSX"},
+    {GisFormat::kGeoPackage, "gpkg", ".gpkg", "GPKG"},
+    {GisFormat::kGeoJson, "geojson", ".geojson", "GeoJSON"},
+    {GisFormat::kKmz, "kmz", ".kmz", "LIBKML"},
+};
+
+const FormatName& EntryOf(GisFormat format) {
+    for (const FormatName& entry : kFormats) {
+        if (entry.format == format) {
+            return entry;
+        }
+    }
+    return kFormats[0];
+}
+
+void RegisterOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { GDALAllRegister(); });
+}
+
+// A folder of its own in GDAL's memory file system, removed with its files.
+class MemoryFolder {
+  public:
+    MemoryFolder() {
+        static std::atomic<unsigned long> counter{0};
+        path_ = "/vsimem/wayfrel_out_" + std::to_string(++counter);
+        VSIMkdir(path_.c_str(), 0755);
+    }
+    ~MemoryFolder() { VSIRmdirRecursive(path_.c_str()); }
+    MemoryFolder(const MemoryFolder&) = delete;
+    MemoryFolder& operator=(const MemoryFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+    // Every file written, its name after `stem` as the suffix, sorted by name.
+    std::vector<GisFile> Take(const std::string& stem) const {
+        std::vector<GisFile> files;
+        char** names = VSIReadDir(path_.c_str());
+        for (int i = 0; names != nullptr && names[i] != nullptr; ++i) {
+            const std::string name = names[i];
+            vsi_l_offset length = 0;
+            const std::string full = path_ + "/" + name;
+            GByte* data = VSIGetMemFileBuffer(full.c_str(), &length, FALSE);
+            if (data == nullptr || name.rfind(stem, 0) != 0) {
+                continue;
+            }
+            files.push_back({name.substr(stem.size()),
+                             std::string(reinterpret_cast<const char*>(data),
+                                         static_cast<std::size_t>(length))});
+        }
+        CSLDestroy(names);
+        std::sort(files.begin(), files.end(),
+                  [](const GisFile& a, const GisFile& b) { return a.suffix < b.suffix; });
+        return files;
+    }
+
+  private:
+    std::string path_;
+};
+
+[[noreturn]] void Fail(const std::string& what) {
+    const char* detail = CPLGetLastErrorMsg();
+    throw GisWriteError("GDAL无法写入" + what +
+                        (detail != nullptr && *detail != '\0' ? std::string("：") + detail : ""));
+}
+
+// `value` as the text formats print it with `decimals` decimals, read back:
+// the attribute and the geometry then hold exactly the printed digits.
+double Rounded(double value, int decimals) {
+    if (!std::isfinite(value)) {
+        throw ArithmeticError(std::isnan(value) ? "invalid operation" : "overflow");
+    }
+    char text[400];
+    const auto printed =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    double back = 0.0;
+    std::from_chars(text, printed.ptr, back);
+    return back == 0.0 ? 0.0 : back;
+}
+
+struct DatasetCloser {
+    void operator()(GDALDataset* dataset) const { GDALClose(dataset); }
+};
+using Dataset = std::unique_ptr<GDALDataset, DatasetCloser>;
+
+struct FeatureDeleter {
+    void operator()(OGRFeature* feature) const { OGRFeature::DestroyFeature(feature); }
+};
+using Feature = std::unique_ptr<OGRFeature, FeatureDeleter>;
+
+Dataset Create(const char* driverName, const std::string& path) {
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName);
+    if (driver == nullptr) {
+        throw GisWriteError(std::string("GDAL没有") + driverName + "驱动");
+    }
+    Dataset dataset(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+    if (!dataset) {
+        Fail(path);
+    }
+    return dataset;
+}
+
+struct Fields {
+    const char* name;
+    const char* line;
+    const char* x;
+    const char* y;
+    const char* h;
+};
+constexpr Fields kPlaneFields{"name", "line", "x", "y", "h"};
+constexpr Fields kGeographicFields{"name", "line", "lat", "lon", "h"};
+// The spreadsheet's heading row.
+constexpr Fields kPlaneHeading{"点名", nullptr, "X", "Y", "H"};
+constexpr Fields kGeographicHeading{"点名", nullptr, "纬度", "经度", "高程"};
+
+void AddField(OGRLayer* layer, const char* name, OGRFieldType type, int width, int precision) {
+    OGRFieldDefn field(name, type);
+    field.SetWidth(width);
+    field.SetPrecision(precision);
+    if (layer->CreateField(&field) != OGRERR_NONE) {
+        Fail(std::string("字段") + name);
+    }
+}
+
+class Writer {
+  public:
+    explicit Writer(const GisExport& data)
+        : data_(data), geographic_(data.system.IsGeographic()), decimals_(geographic_ ? 6 : 3) {
+        FillSpatialReference(data.system, reference_);
+    }
+
+    OGRLayer* PointLayer(GDALDataset& dataset, const char* name, const Fields& fields,
+                         OGRwkbGeometryType type, char** options = nullptr) {
+        OGRLayer* layer = dataset.CreateLayer(name, &reference_, type, options);
+        if (layer == nullptr) {
+            Fail(std::string("图层") + name);
+        }
+        AddField(layer, fields.name, OFTString, 254, 0);
+        if (fields.line != nullptr) {
+            AddField(layer, fields.line, OFTInteger, 10, 0);
+        }
+        const int width = geographic_ ? 13 : 16;
+        AddField(layer, fields.x, OFTReal, width, decimals_);
+        AddField(layer, fields.y, OFTReal, width, decimals_);
+        AddField(layer, fields.h, OFTReal, 12, 3);
+        return layer;
+    }
+
+    void AddPoints(OGRLayer* layer, bool withLineNumber, bool withGeometry) {
+        for (const GisPoint& point : data_.points) {
+            Feature feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+            int i = 0;
+            feature->SetField(i++, point.name.c_str());
+            if (withLineNumber) {
+                feature->SetField(i++, static_cast<int>(point.line));
+            }
+            const double x = Rounded(point.x, decimals_);
+            const double y = Rounded(point.y, decimals_);
+            feature->SetField(i++, x);
+            feature->SetField(i++, y);
+            feature->SetField(i++, Rounded(point.h, 3));
+            if (withGeometry) {
+                OGRPoint geometry(y, x);  // east, north
+                feature->SetGeometry(&geometry);
+            }
+            if (layer->CreateFeature(feature.get()) != OGRERR_NONE) {
+                Fail("点“" + point.name + "”");
+            }
+        }
+    }
+
+    bool HasLine() const { return data_.withLine && data_.points.size() >= 2; }
+
+    OGRLineString Line() const {
+        OGRLineString line;
+        for (const GisPoint& point : data_.points) {
+            line.addPoint(Rounded(point.y, decimals_), Rounded(point.x, decimals_));
+        }
+        return line;
+    }
+
+    void AddLine(OGRLayer* layer) {
+        Feature feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+        feature->SetField(0, data_.lineName.c_str());
+        OGRLineString line = Line();
+        feature->SetGeometry(&line);
+        if (layer->CreateFeature(feature.get()) != OGRERR_NONE) {
+            Fail("线");
+        }
+    }
+
+    OGRLayer* LineLayer(GDALDataset& dataset, const char* name, char** options = nullptr) {
+        OGRLayer* layer = dataset.CreateLayer(name, &reference_, wkbLineString, options);
+        if (layer == nullptr) {
+            Fail(std::string("图层") + name);
+        }
+        AddField(layer, "name", OFTString, 254, 0);
+        return layer;
+    }
+
+    const Fields& fields() const { return geographic_ ? kGeographicFields : kPlaneFields; }
+
+    std::vector<GisFile> Shapefile() {
+        MemoryFolder folder;
+        CPLStringList options;
+        options.SetNameValue("ENCODING", data_.encoding == NameEncoding::kGbk ? "CP936" : "UTF-8");
+        {
+            Dataset points = Create("ESRI Shapefile", folder.path() + "/p.shp");
+            AddPoints(PointLayer(*points, "p", fields(), wkbPoint, options.List()), true, true);
+        }
+        if (HasLine()) {
+            Dataset line = Create("ESRI Shapefile", folder.path() + "/p_line.shp");
+            AddLine(LineLayer(*line, "p_line", options.List()));
+        }
+        return folder.Take("p");
+    }
+
+    std::vector<GisFile> Single(GisFormat format) {
+        const FormatName& entry = EntryOf(format);
+        MemoryFolder folder;
+        {
+            Dataset dataset = Create(entry.driver, folder.path() + "/p" + std::string(entry.extension));
+            switch (format) {
+                case GisFormat::kXlsx: {
+                    const Fields& heading = geographic_ ? kGeographicHeading : kPlaneHeading;
+                    AddPoints(PointLayer(*dataset, "points", heading, wkbNone), false, false);
+                    break;
+                }
+                case GisFormat::kGeoJson: {
+                    // GeoJSON (RFC 7946) is WGS-84 only: GDAL moves the geometry
+                    // there through the system; the attributes keep the plane numbers.
+                    CPLStringList options;
+                    options.SetNameValue("RFC7946", "YES");
+                    OGRLayer* layer =
+                        PointLayer(*dataset, "points", fields(), wkbUnknown, options.List());
+                    AddPoints(layer, true, true);
+                    if (HasLine()) {
+                        AddLine(layer);
+                    }
+                    break;
+                }
+                case GisFormat::kDxf:
+                    Dxf(*dataset);
+                    break;
+                default:
+                    AddPoints(PointLayer(*dataset, "points", fields(), wkbPoint), true, true);
+                    if (HasLine()) {
+                        AddLine(LineLayer(*dataset, "line"));
+                    }
+                    break;
+            }
+        }
+        return folder.Take("p");
+    }
+
+  private:
+    // Text height and the label's distance from its point, in the drawing's
+    // units: 2 m on the plane (readable at 1:1000), its like in degrees.
+    void Dxf(GDALDataset& dataset) {
+        OGRLayer* layer = dataset.CreateLayer("entities", &reference_, wkbUnknown, nullptr);
+        if (layer == nullptr) {
+            Fail("DXF图层");
+        }
+        const double height = geographic_ ? 0.00002 : 2.0;
+        for (const GisPoint& point : data_.points) {
+            const double east = Rounded(point.y, decimals_);
+            const double north = Rounded(point.x, decimals_);
+            Feature feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+            feature->SetField("Layer", "POINTS");
+            OGRPoint geometry(east, north);
+            feature->SetGeometry(&geometry);
+            if (layer->CreateFeature(feature.get()) != OGRERR_NONE) {
+                Fail("点“" + point.name + "”");
+            }
+            Feature label(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+            label->SetField("Layer", "LABELS");
+            OGRPoint place(east + height * 0.5, north + height * 0.5);
+            label->SetGeometry(&place);
+            label->SetStyleString(LabelStyle(point.name, height).c_str());
+            if (layer->CreateFeature(label.get()) != OGRERR_NONE) {
+                Fail("点名“" + point.name + "”");
+            }
+        }
+        if (HasLine()) {
+            Feature feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+            feature->SetField("Layer", "LINE");
+            OGRLineString line = Line();
+            feature->SetGeometry(&line);
+            if (layer->CreateFeature(feature.get()) != OGRERR_NONE) {
+                Fail("线");
+            }
+        }
+    }
+
+    // An OGR label style; the name's quotation marks and backslashes escaped.
+    static std::string LabelStyle(const std::string& name, double height) {
+        std::string text;
+        for (char c : name) {
+            if (c == '"' || c == '\\') {
+                text.push_back('\\');
+            }
+            text.push_back(c);
+        }
+        char size[64];
+        const auto end = std::to_chars(size, size + sizeof size, height);
+        return "LABEL(t:\"" + text + "\",s:" + std::string(size, end.ptr) + "g,p:1)";
+    }
+
+    const GisExport& data_;
+    bool geographic_;
+    int decimals_;
+    OGRSpatialReference reference_;
+};
+
+}  // namespace
+
+std::optional<GisFormat> GisFormatNamed(std::string_view name) {
+    for (const FormatName& entry : kFormats) {
+        if (entry.name == name) {
+            return entry.format;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view ExtensionOf(GisFormat format) { return EntryOf(format).extension; }
+
+std::vector<GisFile> WriteGisFiles(const GisExport& data, GisFormat format) {
+    RegisterOnce();
+    CPLErrorReset();
+    Writer writer(data);
+    if (format == GisFormat::kShapefile) {
+        return writer.Shapefile();
+    }
+    return writer.Single(format);
+}
+
+std::string ZipKml(std::string_view kml) {
+    RegisterOnce();
+    MemoryFolder folder;
+    const std::string zipPath = folder.path() + "/p.kmz";
+    void* zip = CPLCreateZip(zipPath.c_str(), nullptr);
+    if (zip == nullptr) {
+        Fail("KMZ");
+    }
+    bool ok = CPLCreateFileInZip(zip, "doc.kml", nullptr) == CE_None &&
+              CPLWriteFileInZip(zip, kml.data(), static_cast<int>(kml.size())) == CE_None &&
+              CPLCloseFileInZip(zip) == CE_None;
+    ok = CPLCloseZip(zip) == CE_None && ok;
+    if (!ok) {
+        Fail("KMZ");
+    }
+    std::vector<GisFile> files = folder.Take("p");
+    if (files.size() != 1) {
+        Fail("KMZ");
+    }
+    return std::move(files.front().bytes);
+}
+
+}  // namespace wayfrel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/gis_data.h"
+#include "geodesy/datum_table.h"
+#include "geodesy/shift_model.h"
+
+namespace wayfrel {
+
+// The plane system of to-plane's output: one datum, one central meridian
+// (decimal degrees), the zone number in front of Y (0: none), the shift.
+struct PlaneOutputSystem {
+    Datum datum = Datum::kBeijing1954;
+    double meridian = 0.0;
+    int zonePrefix = 0;
+    SevenParameters shift;
+};
+
+// The files of `points` in `format`: on `plane`, or on WGS-84 (latitude,
+// longitude) without one. Throws GisWriteError, ArithmeticError.
+std::vector<GisFile> GisFilesOf(std::vector<GisPoint> points,
+                                const std::optional<PlaneOutputSystem>& plane, bool withLine,
+                                std::string lineName, GisFormat format, NameEncoding encoding);
+
+// Writes each file through the atomic writer: `outputPath` without the
+// format's extension (when it has it) followed by each file's suffix. On a
+// failure `error` names the file and the reason in Chinese.
+bool WriteGisFilesAt(const QByteArray& outputPath, GisFormat format,
+                     const std::vector<GisFile>& files, QString* error);
+
+// "shp", … or "gbk"/"utf-8" as the commands take them; none for another name.
+std::optional<NameEncoding> NameEncodingNamed(const QString& name);
+
+}  // namespace wayfrel

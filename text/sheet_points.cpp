@@ -1,0 +1,159 @@
+#include "text/sheet_points.h"
+
+#include <array>
+#include <cctype>
+#include <string_view>
+
+#include "text/degrees_field.h"
+#include "text/number_field.h"
+
+namespace wayfrel {
+namespace {
+
+enum Column { kName, kFirst, kSecond, kHeight, kColumns };
+
+std::string Lower(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    // Blanks around a heading are no part of it.
+    const auto begin = out.find_first_not_of(" \t");
+    const auto end = out.find_last_not_of(" \t");
+    return begin == std::string::npos ? std::string() : out.substr(begin, end - begin + 1);
+}
+
+// Which column a heading names, for plane or geographic points.
+std::optional<Column> HeadingColumn(std::string_view cell, bool geographic) {
+    const std::string heading = Lower(cell);
+    const auto any = [&](std::initializer_list<std::string_view> names) {
+        for (std::string_view name : names) {
+            if (heading == name) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (any({"点名", "名称", "name", "点号", "编号", "点"})) {
+        return kName;
+    }
+    if (any({"h", "高程", "高", "height", "elevation", "ele"})) {
+        return kHeight;
+    }
+    if (geographic) {
+        if (any({"b", "纬度", "lat", "latitude"})) {
+            return kFirst;
+        }
+        if (any({"l", "经度", "lon", "long", "longitude"})) {
+            return kSecond;
+        }
+    } else {
+        if (any({"x", "北", "n", "northing", "北坐标", "x_north", "x(北)"})) {
+            return kFirst;
+        }
+        if (any({"y", "东", "e", "easting", "东坐标", "y_east", "y(东)"})) {
+            return kSecond;
+        }
+    }
+    return std::nullopt;
+}
+
+bool Blank(const SheetRow& row) {
+    for (const std::string& cell : row.cells) {
+        if (cell.find_first_not_of(" \t") != std::string::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ColumnLetters(std::size_t index) {
+    std::string letters;
+    ++index;
+    while (index > 0) {
+        --index;
+        letters.push_back(static_cast<char>('A' + index % 26));
+        index /= 26;
+    }
+    return {letters.rbegin(), letters.rend()};
+}
+
+std::variant<std::vector<SheetPoint>, std::string> ReadSheetPoints(
+    const std::vector<SheetRow>& rows, const std::string& sheet, bool geographic) {
+    std::array<std::optional<std::size_t>, kColumns> columns{0, 1, 2, 3};
+    std::size_t first = 0;
+    while (first < rows.size() && Blank(rows[first])) {
+        ++first;
+    }
+    if (first < rows.size()) {
+        std::array<std::optional<std::size_t>, kColumns> found;
+        bool any = false;
+        for (std::size_t c = 0; c < rows[first].cells.size(); ++c) {
+            if (const auto column = HeadingColumn(rows[first].cells[c], geographic)) {
+                if (!found[*column]) {
+                    found[*column] = c;
+                }
+                any = true;
+            }
+        }
+        if (any) {
+            const std::string_view need = geographic ? "B/纬度和L/经度" : "X/北和Y/东";
+            if (!found[kFirst] || !found[kSecond]) {
+                return sheet + " 第" + std::to_string(rows[first].number) + "行：标题行中找不到" +
+                       std::string(need) + "列";
+            }
+            columns = found;
+            ++first;
+        }
+    }
+    std::vector<SheetPoint> points;
+    for (std::size_t r = first; r < rows.size(); ++r) {
+        const SheetRow& row = rows[r];
+        if (Blank(row)) {
+            continue;
+        }
+        const auto cell = [&](Column column) -> std::optional<std::string_view> {
+            if (!columns[column] || *columns[column] >= row.cells.size()) {
+                return std::nullopt;
+            }
+            return std::string_view(row.cells[*columns[column]]);
+        };
+        const auto where = [&](Column column) {
+            return sheet + " 第" + std::to_string(row.number) + "行 " +
+                   ColumnLetters(columns[column].value_or(0)) + "列：";
+        };
+        SheetPoint point;
+        point.row = row.number;
+        point.name = std::string(cell(kName).value_or(""));
+        for (const Column column : {kFirst, kSecond}) {
+            const std::string_view text = cell(column).value_or("");
+            std::optional<double> value = ReadNumberField(text);
+            if (!value && geographic) {
+                value = ReadDegreesField(text);
+            }
+            if (!value) {
+                const char* what = geographic ? (column == kFirst ? "纬度" : "经度")
+                                              : (column == kFirst ? "X" : "Y");
+                return where(column) + "“" + std::string(text) + "”不是有效的" + what;
+            }
+            (column == kFirst ? point.first : point.second) = *value;
+        }
+        if (const auto text = cell(kHeight); text && text->find_first_not_of(" \t") !=
+                                                         std::string_view::npos) {
+            point.h = ReadNumberField(*text);
+            if (!point.h) {
+                return where(kHeight) + "“" + std::string(*text) + "”不是有效的高程";
+            }
+        }
+        if (point.name.empty()) {
+            point.name = std::to_string(points.size() + 1);
+            point.name.insert(0, 1, 'P');
+        }
+        points.push_back(std::move(point));
+    }
+    return points;
+}
+
+}  // namespace wayfrel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace wayfrel {
+
+// One row of a sheet (spreadsheet or CSV) as cell texts, with its row number
+// as the sheet shows it (1-based).
+struct SheetRow {
+    std::size_t number = 0;
+    std::vector<std::string> cells;  // UTF-8, column A first
+};
+
+// A point read from a sheet: name, then x (northing) and y (easting) in
+// metres, or latitude and longitude in degrees; h when the sheet has a height.
+struct SheetPoint {
+    std::string name;
+    std::size_t row = 0;
+    double first = 0.0;
+    double second = 0.0;
+    std::optional<double> h;
+};
+
+// Reads the points of `rows`. The columns are found by the first non-empty
+// row's headings, in any order and case: 点名/名称/name (also 点号, 编号),
+// X/北/N/northing (also 北坐标, x_north), Y/东/E/easting (also 东坐标, y_east),
+// H/高程/h, B/纬度/lat/latitude, L/经度/lon/longitude. Without a heading the
+// columns are the point list's: name, X, Y[, H] (or name, B, L[, H]).
+// `geographic` reads B and L (decimal degrees or d°m′s″) instead of X and Y.
+// Every value goes through the point-list rules (ReadNumberField,
+// ReadDegreesField); empty rows are skipped. A cell that does not read stops
+// the whole reading: the result is the message "<sheet> 第<row>行 <column>列：…"
+// (column as a letter, A…). Time and memory grow linearly.
+std::variant<std::vector<SheetPoint>, std::string> ReadSheetPoints(
+    const std::vector<SheetRow>& rows, const std::string& sheet, bool geographic);
+
+// The column letter(s) of a 0-based column index: A … Z, AA …
+std::string ColumnLetters(std::size_t index);
+
+}  // namespace wayfrel
