@@ -15,9 +15,13 @@ namespace wayfrel::fuzz::saved_files {
 
 int Check(const uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // Lines as the point lists count them: LF, CR LF, or a CR alone.
     std::size_t lines = 1;
-    for (char c : text)
-        lines += c == '\n' ? 1 : 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        lines += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
+                     ? 1
+                     : 0;
+    }
     try {
         const SavedSystem saved = ReadSystemFile(text);
         const std::string again = SystemFileText(saved);

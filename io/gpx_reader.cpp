@@ -502,6 +502,11 @@ class Parse {
     }
 
     void EndElement() {
+        // Expat still reports the end of an empty element whose start stopped
+        // the parse (before its frame was pushed).
+        if (stack_.empty()) {
+            return;
+        }
         const Frame frame = stack_.back();
         stack_.pop_back();
         switch (frame) {

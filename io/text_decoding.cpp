@@ -30,6 +30,15 @@ std::optional<QString> DecodeStrictly(QStringDecoder decoder, QByteArrayView byt
     if (decoder.hasError()) {
         return std::nullopt;
     }
+    // Qt's UTF-16 decoder passes an unpaired surrogate through: no character,
+    // and saved as UTF-8 it would become another one.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            return std::nullopt;
+        }
+    }
     return text;
 }
 

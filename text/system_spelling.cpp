@@ -1,13 +1,16 @@
 #include "system_spelling.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
 #include "geodesy/wgs84_to_plane.h"
 #include "number_field.h"
+#include "packed_angle_field.h"
 #include "quote.h"
 
 namespace wayfrel {
@@ -52,17 +55,20 @@ int WholeNumber(std::string_view key, std::string_view value, FieldRange range) 
     return static_cast<int>(number);
 }
 
-// Degrees to a packed angle, to 10⁻⁸ of the packed value.
+// Degrees to a packed angle, to 10⁻⁸ of the packed value (10⁻⁴″): rounded as
+// a whole count of those units first, so that 59.99999″ carries into the
+// minutes instead of printing as 60″.
 std::string PackedText(double degrees) {
-    const double whole = std::floor(degrees + 1e-12);
-    double minutes = (degrees - whole) * 60.0;
-    double wholeMinutes = std::floor(minutes + 1e-10);
-    const double seconds = std::max(0.0, (minutes - wholeMinutes) * 60.0);
-    const double packed = whole + wholeMinutes / 100.0 + seconds / 10000.0;
+    const long long units = std::llround(degrees * 3600.0 * 10000.0);
+    const long long seconds = units / 10000;
+    const long long fraction = units % 10000;
+    const long long whole = seconds / 3600;
+    const long long minutes = seconds / 60 % 60;
+    const long long secs = seconds % 60;
     char text[48];
-    const auto end =
-        std::to_chars(text, text + sizeof text, packed, std::chars_format::fixed, 8).ptr;
-    std::string out(text, end);
+    const int length = std::snprintf(text, sizeof text, "%lld.%02lld%02lld%04lld", whole, minutes,
+                                     secs, fraction);
+    std::string out(text, static_cast<std::size_t>(std::max(length, 0)));
     while (out.back() == '0') {
         out.pop_back();
     }
@@ -147,6 +153,10 @@ CoordinateSystem ParseSystemSpelling(std::string_view text) {
         GaussKrugerProjection p;
         if (value("lo")) {
             const double packed = Number("lo", *value("lo"), kCentralMeridianRange);
+            // Minutes and seconds below 60, as every packed angle typed anywhere.
+            if (const auto problem = PackedAngleProblem("lo", *value("lo"), packed)) {
+                Refuse("lo", *problem);
+            }
             p.centralMeridian = PackedToDegrees(packed);
             if (!InRange(p.centralMeridian, kCentralMeridianRange)) {
                 Refuse("lo", "参数“lo”的值" + Quote(*value("lo")) + "超出范围（0～180）");
