@@ -420,24 +420,30 @@ int RunToPlane(int argc, char** argv) {
         }
         return kExitDone;
     };
+    // Points read whole (a sheet, a list, a GPX out of the schema's order)
+    // through the same writer as the streamed ones.
+    const auto runWhole = [&](const std::vector<WgsPoint>& points) {
+        read = points.size();
+        if (points.empty()) {
+            return;
+        }
+        try {
+            startWriter();
+            for (const WgsPoint& point : points) {
+                zoneNames.Add(point.name, point.longitude);
+                writer->Add(point.name, point.latitude, point.longitude, point.height);
+            }
+        } catch (const PlaneRunError& error) {
+            runError = error;
+        }
+    };
     if (IsSheetFile(inputPath.toStdString())) {
         const std::optional<std::vector<WgsPoint>> points =
             ReadSheetInput(command, inputPath, options.sheet());
         if (!points) {
             return kExitFailed;
         }
-        read = points->size();
-        if (!points->empty()) {
-            try {
-                startWriter();
-                for (const WgsPoint& point : *points) {
-                    zoneNames.Add(point.name, point.longitude);
-                    writer->Add(point.name, point.latitude, point.longitude, point.height);
-                }
-            } catch (const PlaneRunError& error) {
-                runError = error;
-            }
-        }
+        runWhole(*points);
         return finish();
     }
     QString readError;
@@ -507,18 +513,7 @@ int RunToPlane(int argc, char** argv) {
         if (!points) {
             return kExitFailed;
         }
-        read = points->size();
-        if (!points->empty()) {
-            try {
-                startWriter();
-                for (const WgsPoint& point : *points) {
-                    zoneNames.Add(point.name, point.longitude);
-                    writer->Add(point.name, point.latitude, point.longitude, point.height);
-                }
-            } catch (const PlaneRunError& error) {
-                runError = error;
-            }
-        }
+        runWhole(*points);
     }
     return finish();
 }
