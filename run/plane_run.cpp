@@ -16,7 +16,7 @@ PlaneRunWriter::PlaneRunWriter(const Ellipsoid& local, const ReverseParameters& 
                                double defaultHeight, PlaneFormat format)
     : defaultHeight_(defaultHeight), format_(format) {
     try {
-        projection_ = std::make_unique<Wgs84ToPlane>(local, parameters);
+        projection_ = std::make_unique<Wgs84ToPlaneConverter>(local, parameters);
     } catch (const ZoneNumberError&) {
         throw PlaneRunError(0, "中央子午线没有3°带或6°带带号，无法加带号");
     } catch (const ArithmeticError&) {
@@ -39,7 +39,9 @@ void PlaneRunWriter::Add(std::string_view name, double latitude, double longitud
     };
     PlaneCoordinates plane;
     try {
-        plane = projection_->Convert(latitude, longitude, height.value_or(defaultHeight_));
+        const double h = height.value_or(defaultHeight_);
+        plane = keepPoints_ ? projection_->stepByStep().Convert(latitude, longitude, h)
+                            : projection_->Convert(latitude, longitude, h);
     } catch (const ZoneNumberError&) {
         throw PlaneRunError(count_, named() + "所在的带没有3°带或6°带带号，无法加带号");
     } catch (const ArithmeticError&) {

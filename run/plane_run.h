@@ -11,6 +11,7 @@
 
 #include "geodesy/ellipsoid.h"
 #include "geodesy/wgs84_to_plane.h"
+#include "geodesy/wgs84_to_plane_converter.h"
 #include "formats/plane_formats.h"
 
 namespace wayfrel {
@@ -55,7 +56,9 @@ class PlaneRunError : public std::runtime_error {
 // `parameters` (heights: the point's own, else `defaultHeight`), written in
 // `format`. The height written is the local ellipsoidal height. Accuracy: that
 // of Wgs84ToPlane (well under a micrometre beyond the shift model), printed
-// to 1 mm. Throws PlaneRunError for the first point that cannot be converted.
+// to 1 mm: the rows are computed by the fused Wgs84ToPlaneConverter, whose
+// millimetre texts are exactly Wgs84ToPlane's. Throws PlaneRunError for the
+// first point that cannot be converted.
 PlaneRunOutput RunToPlane(std::span<const WgsPoint> points, const Ellipsoid& local,
                           const ReverseParameters& parameters, double defaultHeight,
                           PlaneFormat format);
@@ -81,7 +84,8 @@ class PlaneRunWriter {
              std::optional<double> height);
 
     // Keep every converted point (off by default: a large file's points are
-    // not held beside its text).
+    // not held beside its text). Kept points go to formats that write more
+    // than millimetres, so they take Wgs84ToPlane itself, to the last bit.
     void KeepPoints(bool keep) { keepPoints_ = keep; }
     const std::vector<PlanePoint>& points() const { return points_; }
 
@@ -95,7 +99,7 @@ class PlaneRunWriter {
     std::string TakeText();
 
   private:
-    std::unique_ptr<Wgs84ToPlane> projection_;
+    std::unique_ptr<Wgs84ToPlaneConverter> projection_;
     double defaultHeight_;
     PlaneFormat format_;
     std::vector<std::string> pieces_;

@@ -1,0 +1,336 @@
+#include "wgs84_to_plane_converter.h"
+
+#include <math.h>  // sincos
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "shift_model.h"
+#include "zone.h"
+
+namespace wayfrel {
+namespace {
+
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+constexpr double kFalseEasting = 500000.0;
+// Where Wgs84ToPlane stops.
+constexpr double kReachDegrees = 35.0;
+// Longitude differences this close to a zone edge or to the reach (about
+// 6 mm on the ground) go step by step, so that the meridian chosen and the
+// refusal are exactly those of Wgs84ToPlane. The fused cosine is good to
+// about 1e-14 rad there.
+constexpr double kEdgeMarginRadians = 1e-9;
+// The fused domain.
+constexpr double kLatitudeLimit = 89.0;
+constexpr double kHeightLimit = 10000.0;
+constexpr double kLocalHeightLimit = 12000.0;
+constexpr double kAutomaticLongitudeLimit = 179.0;
+// Half a millimetre ± this, in millimetres: the fused value may lie on the
+// other side of a rounding edge than the step-by-step one.
+constexpr double kGuardMillimetres = 1e-3;
+
+struct SinCos {
+    double sin;
+    double cos;
+};
+
+SinCos SinCosOf(double angle) {
+    SinCos result{};
+    ::sincos(angle, &result.sin, &result.cos);
+    return result;
+}
+
+// True when `value` written to three decimals could round either way
+// between the fused and the step-by-step value.
+// Values are below 10⁸ m here, so the millimetres fit an integer; the
+// fraction keeps the sign of the value.
+bool NearHalfMillimetre(double value) {
+    const double millimetres = value * 1000.0;
+    const double fraction = millimetres - static_cast<double>(static_cast<std::int64_t>(millimetres));
+    return std::fabs(std::fabs(fraction) - 0.5) < kGuardMillimetres;
+}
+
+double Flattening(const Ellipsoid& e) {
+    return (e.a - e.b) / e.a;
+}
+
+bool AllFinite(const double (&m)[3][3]) {
+    for (const auto& row : m) {
+        for (const double v : row) {
+            if (!std::isfinite(v)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Wgs84ToPlaneConverter::Wgs84ToPlaneConverter(const Ellipsoid& local,
+                                             const ReverseParameters& parameters)
+    : exact_(local, parameters), parameters_(parameters) {
+    const SevenParameters shift{parameters.dx, parameters.dy, parameters.dz, parameters.rx,
+                                parameters.ry, parameters.rz, parameters.ppm};
+    sevenParameter_ = !shift.IsThreeParameter();
+    if (sevenParameter_) {
+        // BursaWolfInverse's adjugate over its determinant, as one matrix.
+        const double rx = parameters.rx * kRadiansPerArcSecond;
+        const double ry = parameters.ry * kRadiansPerArcSecond;
+        const double rz = parameters.rz * kRadiansPerArcSecond;
+        const double m = 1.0 + parameters.ppm * 1e-6;
+        const double det = m * (1.0 + (rx * rx + ry * ry + rz * rz));
+        const double adjugate[3][3] = {{1.0 + rx * rx, rx * ry - rz, rx * rz + ry},
+                                       {rx * ry + rz, 1.0 + ry * ry, ry * rz - rx},
+                                       {rx * rz - ry, ry * rz + rx, 1.0 + rz * rz}};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                inverse_[i][j] = adjugate[i][j] / det;
+            }
+        }
+    }
+
+    const Ellipsoid& wgs84 = EllipsoidFor("84");
+    const double wf = Flattening(wgs84);
+    wA_ = wgs84.a;
+    wE2_ = wf * (2.0 - wf);
+    wOneMinusE2_ = (1.0 - wf) * (1.0 - wf);
+
+    const double f = Flattening(local);
+    a_ = local.a;
+    e2_ = f * (2.0 - f);
+    bOverA_ = 1.0 - f;
+    aOverB_ = 1.0 / bOverA_;
+    oneMinusE2_ = bOverA_ * bOverA_;
+    const double b = a_ * bOverA_;
+    ePrime2B_ = e2_ / (bOverA_ * bOverA_) * b;
+    e2A_ = e2_ * a_;
+
+    const double n = f / (2.0 - f);
+    const double n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n, n6 = n5 * n;
+    // Conformal latitude χ = φ + Σ ck sin 2kφ.
+    conformal_[0] = 0.0;
+    conformal_[1] = -2.0 * n + 2.0 / 3 * n2 + 4.0 / 3 * n3 - 82.0 / 45 * n4 + 32.0 / 45 * n5 +
+                    4642.0 / 4725 * n6;
+    conformal_[2] =
+        5.0 / 3 * n2 - 16.0 / 15 * n3 - 13.0 / 9 * n4 + 904.0 / 315 * n5 - 1522.0 / 945 * n6;
+    conformal_[3] = -26.0 / 15 * n3 + 34.0 / 21 * n4 + 8.0 / 5 * n5 - 12686.0 / 2835 * n6;
+    conformal_[4] = 1237.0 / 630 * n4 - 12.0 / 5 * n5 - 24832.0 / 14175 * n6;
+    conformal_[5] = -734.0 / 315 * n5 + 109598.0 / 31185 * n6;
+    conformal_[6] = 444337.0 / 155925 * n6;
+    // Krüger's series from the Gauss-Schreiber to the Gauss-Krüger plane.
+    alpha_[0] = 0.0;
+    alpha_[1] = n / 2 - 2.0 / 3 * n2 + 5.0 / 16 * n3 + 41.0 / 180 * n4 - 127.0 / 288 * n5 +
+                7891.0 / 37800 * n6;
+    alpha_[2] = 13.0 / 48 * n2 - 3.0 / 5 * n3 + 557.0 / 1440 * n4 + 281.0 / 630 * n5 -
+                1983433.0 / 1935360 * n6;
+    alpha_[3] = 61.0 / 240 * n3 - 103.0 / 140 * n4 + 15061.0 / 26880 * n5 + 167603.0 / 181440 * n6;
+    alpha_[4] = 49561.0 / 161280 * n4 - 179.0 / 168 * n5 + 6601661.0 / 7257600 * n6;
+    alpha_[5] = 34729.0 / 80640 * n5 - 3418889.0 / 1995840 * n6;
+    alpha_[6] = 212378941.0 / 319334400 * n6;
+    a1_ = a_ / (1.0 + n) * (1.0 + n2 / 4 + n4 / 64 + n6 / 256);
+
+    fixed_ = parameters.lo.has_value();
+    const double halfWidth = parameters.zoneWidth == ZoneWidth::kThree ? 1.5 : 3.0;
+    reachCos_ = std::cos((fixed_ ? kReachDegrees : halfWidth) * kRadiansPerDegree -
+                         kEdgeMarginRadians);
+    if (fixed_) {
+        // Wgs84ToPlane's constructor has checked Lo and its zone number.
+        Prepare(fixedFrame_, PackedToDegrees(*parameters.lo));
+    } else if (parameters.zoneWidth == ZoneWidth::kThree) {
+        frames_.resize(121);  // meridians −180°, −177°, …, 180°
+        for (std::size_t i = 0; i < frames_.size(); ++i) {
+            Prepare(frames_[i], 3.0 * (static_cast<double>(i) - 60.0));
+        }
+    } else {
+        frames_.resize(60);  // meridians −177°, −171°, …, 177°
+        for (std::size_t i = 0; i < frames_.size(); ++i) {
+            Prepare(frames_[i], 6.0 * (static_cast<double>(i) - 30.0) + 3.0);
+        }
+    }
+    usable_ = std::isfinite(a1_) && std::isfinite(reachCos_) && AllFinite(inverse_);
+}
+
+void Wgs84ToPlaneConverter::Prepare(Frame& frame, double meridian) const {
+    frame.meridian = meridian;
+    if (parameters_.zonePrefix) {
+        const std::optional<int> zone = ZoneNumberOf(meridian, parameters_.zoneWidth);
+        frame.zoneKnown = zone.has_value();
+        frame.zone = zone.value_or(0);
+    }
+    // Turn the frame about the polar axis by the meridian: R·v with
+    // R = [[cos, sin, 0], [−sin, cos, 0], [0, 0, 1]].
+    const SinCos m = SinCosOf(meridian * kRadiansPerDegree);
+    const double turn[3][3] = {{m.cos, m.sin, 0.0}, {-m.sin, m.cos, 0.0}, {0.0, 0.0, 1.0}};
+    const double d[3] = {parameters_.dx, parameters_.dy, parameters_.dz};
+    for (int i = 0; i < 3; ++i) {
+        frame.shift[i] = turn[i][0] * d[0] + turn[i][1] * d[1] + turn[i][2] * d[2];
+    }
+    // R·A·Rᵀ
+    double ra[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            ra[i][j] = turn[i][0] * inverse_[0][j] + turn[i][1] * inverse_[1][j] +
+                       turn[i][2] * inverse_[2][j];
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            frame.matrix[i][j] =
+                ra[i][0] * turn[j][0] + ra[i][1] * turn[j][1] + ra[i][2] * turn[j][2];
+        }
+    }
+}
+
+bool Wgs84ToPlaneConverter::ConvertFused(double latitude, double longitude, double height,
+                                         PlaneCoordinates& out) const {
+    // Comparisons written so that NaN fails them.
+    if (!usable_ || !(std::fabs(latitude) <= kLatitudeLimit) ||
+        !(std::fabs(height) <= kHeightLimit) || !std::isfinite(longitude)) {
+        return false;
+    }
+    const Frame* frame = &fixedFrame_;
+    double l = longitude;
+    if (!fixed_) {
+        // The longitude as the step-by-step conversion finds it, −180..180.
+        l = longitude > 180.0 ? longitude - 360.0 : longitude;
+        if (!(std::fabs(l) <= kAutomaticLongitudeLimit)) {
+            return false;
+        }
+        const double meridian = ZoneMeridian(l, parameters_.zoneWidth);
+        const double index = parameters_.zoneWidth == ZoneWidth::kThree
+                                 ? meridian / 3.0 + 60.0
+                                 : (meridian - 3.0) / 6.0 + 30.0;
+        frame = &frames_[static_cast<std::size_t>(index)];
+    }
+    if (parameters_.zonePrefix && !frame->zoneKnown) {
+        return false;
+    }
+
+    // WGS-84 earth-centred coordinates in the frame of the meridian. The
+    // difference is exact for longitudes within a factor two of the meridian.
+    const SinCos phi = SinCosOf(latitude * kRadiansPerDegree);
+    const SinCos lambda = SinCosOf((l - frame->meridian) * kRadiansPerDegree);
+    const double N = wA_ / std::sqrt(1.0 - wE2_ * phi.sin * phi.sin);
+    const double r = (N + height) * phi.cos;
+    double X = r * lambda.cos - frame->shift[0];
+    double Y = r * lambda.sin - frame->shift[1];
+    double Z = (N * wOneMinusE2_ + height) * phi.sin - frame->shift[2];
+    if (sevenParameter_) {
+        const auto& m = frame->matrix;
+        const double u[3] = {X, Y, Z};
+        X = m[0][0] * u[0] + m[0][1] * u[1] + m[0][2] * u[2];
+        Y = m[1][0] * u[0] + m[1][1] * u[1] + m[1][2] * u[2];
+        Z = m[2][0] * u[0] + m[2][1] * u[1] + m[2][2] * u[2];
+    }
+
+    // Local longitude difference as its cosine and sine.
+    const double p = std::sqrt(X * X + Y * Y);
+    if (!(p > 50000.0)) {
+        return false;
+    }
+    const double inverseP = 1.0 / p;
+    const double c = X * inverseP;
+    const double s = Y * inverseP;
+    if (!(c > reachCos_)) {
+        return false;
+    }
+
+    // Local latitude: Bowring, two steps from the parametric latitude u of
+    // the point's direction. With q = sec u = √(1 + tan²u),
+    // tan φ = (Z + e′²b sin³u)/(p − e²a cos³u) = (Z q³ + e′²b tan³u)/(p q³ − e²a).
+    double tau = 0.0;
+    {
+        double t = Z * inverseP * aOverB_;
+        for (int step = 0; step < 2; ++step) {
+            const double q2 = 1.0 + t * t;
+            const double q3 = q2 * std::sqrt(q2);
+            tau = (Z * q3 + ePrime2B_ * (t * t * t)) / (p * q3 - e2A_);
+            t = tau * bOverA_;
+        }
+    }
+    // sec φ, and the height p cos φ + Z sin φ − a√(1 − e² sin²φ) times sec φ.
+    const double secPhi2 = 1.0 + tau * tau;
+    const double cosPhi = 1.0 / std::sqrt(secPhi2);
+    const double h = (p + Z * tau - a_ * std::sqrt(1.0 + oneMinusE2_ * (tau * tau))) * cosPhi;
+    if (!(std::fabs(h) <= kLocalHeightLimit)) {
+        return false;
+    }
+
+    // Conformal latitude: χ − φ by Clenshaw in 2φ, then tan χ = tan(φ + δ).
+    const double cos2Phi2 = cosPhi * cosPhi;  // cos²φ = 1/(1 + tan²φ)
+    const double sin2 = 2.0 * tau * cos2Phi2;
+    const double twoCos2 = 2.0 * (1.0 - tau * tau) * cos2Phi2;
+    double b1 = 0.0, b2 = 0.0;
+    for (int k = 6; k >= 1; --k) {
+        const double b0 = twoCos2 * b1 - b2 + conformal_[k];
+        b2 = b1;
+        b1 = b0;
+    }
+    const double delta = sin2 * b1;
+    const double delta2 = delta * delta;
+    const double tanDelta = delta * (1.0 + delta2 * (1.0 / 3.0 + delta2 * (2.0 / 15.0)));
+    const double taup = (tau + tanDelta) / (1.0 - tau * tanDelta);
+
+    // Gauss-Schreiber: ξ′ = atan2(τ′, cos λ), η′ = asinh(sin λ / hypot(τ′, cos λ))
+    // = atanh(sin λ / sec χ) = ½ log1p(2 sin λ/(sec χ − sin λ)).
+    const double R2 = taup * taup + c * c;
+    const double sec2 = 1.0 + taup * taup;
+    const double sec = std::sqrt(sec2);
+    const double xip = std::atan2(taup, c);
+    const double etap = 0.5 * std::log1p(2.0 * s / (sec - s));
+
+    // Krüger: ζ = ζ′ + Σ αk sin 2kζ′ with the complex Clenshaw sum.
+    const double inverseR2 = 1.0 / R2;
+    const double cos2xi = (c - taup) * (c + taup) * inverseR2;
+    const double sin2xi = 2.0 * taup * c * inverseR2;
+    const double cosh2eta = (sec2 + s * s) * inverseR2;
+    const double sinh2eta = 2.0 * s * sec * inverseR2;
+    // 2 cos 2ζ′ = ar + i·ai
+    const double ar = 2.0 * cos2xi * cosh2eta;
+    const double ai = -2.0 * sin2xi * sinh2eta;
+    double yr1 = 0.0, yi1 = 0.0, yr2 = 0.0, yi2 = 0.0;
+    for (int k = 6; k >= 1; --k) {
+        const double yr0 = ar * yr1 - ai * yi1 - yr2 + alpha_[k];
+        const double yi0 = ai * yr1 + ar * yi1 - yi2;
+        yr2 = yr1;
+        yi2 = yi1;
+        yr1 = yr0;
+        yi1 = yi0;
+    }
+    // sin 2ζ′ = sr + i·si
+    const double sr = sin2xi * cosh2eta;
+    const double si = cos2xi * sinh2eta;
+    const double xi = xip + sr * yr1 - si * yi1;
+    const double eta = etap + si * yr1 + sr * yi1;
+
+    const double x = a1_ * xi;
+    double y = a1_ * eta + kFalseEasting;
+    int zone = 0;
+    if (parameters_.zonePrefix) {
+        zone = frame->zone;
+        y = WithZoneNumber(y, zone);
+    }
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        return false;
+    }
+    out.x = x;
+    out.y = y;
+    out.h = h;
+    out.meridian = frame->meridian;
+    out.zone = zone;
+    return true;
+}
+
+PlaneCoordinates Wgs84ToPlaneConverter::Convert(double latitude, double longitude,
+                                                double height) const {
+    PlaneCoordinates out;
+    if (ConvertFused(latitude, longitude, height, out) && !NearHalfMillimetre(out.x) &&
+        !NearHalfMillimetre(out.y) && !NearHalfMillimetre(out.h)) {
+        return out;
+    }
+    return exact_.Convert(latitude, longitude, height);
+}
+
+}  // namespace wayfrel
