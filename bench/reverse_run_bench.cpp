@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "bench_points.h"
+#include "formats/fixed6.h"
 #include "geodesy/datum.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/wgs84_to_plane.h"
 #include "geodesy/wgs84_to_plane_converter.h"
-#include "formats/fixed6.h"
-#include "run/plane_run.h"
 #include "io/gpx_reader.h"
+#include "run/plane_run.h"
 #include "tests/accuracy/proj_reference.h"
 #include "warm_heap.h"
 

@@ -47,7 +47,8 @@ SinCos SinCosOf(double angle) {
 // fraction keeps the sign of the value.
 bool NearHalfMillimetre(double value) {
     const double millimetres = value * 1000.0;
-    const double fraction = millimetres - static_cast<double>(static_cast<std::int64_t>(millimetres));
+    const double fraction =
+        millimetres - static_cast<double>(static_cast<std::int64_t>(millimetres));
     return std::fabs(std::fabs(fraction) - 0.5) < kGuardMillimetres;
 }
 
@@ -81,6 +82,7 @@ Wgs84ToPlaneConverter::Wgs84ToPlaneConverter(const Ellipsoid& local,
         const double rz = parameters.rz * kRadiansPerArcSecond;
         const double m = 1.0 + parameters.ppm * 1e-6;
         const double det = m * (1.0 + (rx * rx + ry * ry + rz * rz));
+        scaleChange_ = 1.0 - 1.0 / m;
         const double adjugate[3][3] = {{1.0 + rx * rx, rx * ry - rz, rx * rz + ry},
                                        {rx * ry + rz, 1.0 + ry * ry, ry * rz - rx},
                                        {rx * rz - ry, ry * rz + rx, 1.0 + rz * rz}};
@@ -103,6 +105,9 @@ Wgs84ToPlaneConverter::Wgs84ToPlaneConverter(const Ellipsoid& local,
     bOverA_ = 1.0 - f;
     aOverB_ = 1.0 / bOverA_;
     oneMinusE2_ = bOverA_ * bOverA_;
+    e2OverOneMinusE2_ = e2_ / oneMinusE2_;
+    semiMajorChange_ = a_ - wA_;
+    inverseWgsA_ = 1.0 / wA_;
     const double b = a_ * bOverA_;
     ePrime2B_ = e2_ / (bOverA_ * bOverA_) * b;
     e2A_ = e2_ * a_;
@@ -110,31 +115,45 @@ Wgs84ToPlaneConverter::Wgs84ToPlaneConverter(const Ellipsoid& local,
     const double n = f / (2.0 - f);
     const double n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n, n6 = n5 * n;
     // Conformal latitude χ = φ + Σ ck sin 2kφ.
-    conformal_[0] = 0.0;
-    conformal_[1] = -2.0 * n + 2.0 / 3 * n2 + 4.0 / 3 * n3 - 82.0 / 45 * n4 + 32.0 / 45 * n5 +
-                    4642.0 / 4725 * n6;
-    conformal_[2] =
-        5.0 / 3 * n2 - 16.0 / 15 * n3 - 13.0 / 9 * n4 + 904.0 / 315 * n5 - 1522.0 / 945 * n6;
-    conformal_[3] = -26.0 / 15 * n3 + 34.0 / 21 * n4 + 8.0 / 5 * n5 - 12686.0 / 2835 * n6;
-    conformal_[4] = 1237.0 / 630 * n4 - 12.0 / 5 * n5 - 24832.0 / 14175 * n6;
-    conformal_[5] = -734.0 / 315 * n5 + 109598.0 / 31185 * n6;
-    conformal_[6] = 444337.0 / 155925 * n6;
+    double chi[7];
+    chi[0] = 0.0;
+    chi[1] = -2.0 * n + 2.0 / 3 * n2 + 4.0 / 3 * n3 - 82.0 / 45 * n4 + 32.0 / 45 * n5 +
+             4642.0 / 4725 * n6;
+    chi[2] = 5.0 / 3 * n2 - 16.0 / 15 * n3 - 13.0 / 9 * n4 + 904.0 / 315 * n5 - 1522.0 / 945 * n6;
+    chi[3] = -26.0 / 15 * n3 + 34.0 / 21 * n4 + 8.0 / 5 * n5 - 12686.0 / 2835 * n6;
+    chi[4] = 1237.0 / 630 * n4 - 12.0 / 5 * n5 - 24832.0 / 14175 * n6;
+    chi[5] = -734.0 / 315 * n5 + 109598.0 / 31185 * n6;
+    chi[6] = 444337.0 / 155925 * n6;
     // Krüger's series from the Gauss-Schreiber to the Gauss-Krüger plane.
-    alpha_[0] = 0.0;
-    alpha_[1] = n / 2 - 2.0 / 3 * n2 + 5.0 / 16 * n3 + 41.0 / 180 * n4 - 127.0 / 288 * n5 +
-                7891.0 / 37800 * n6;
-    alpha_[2] = 13.0 / 48 * n2 - 3.0 / 5 * n3 + 557.0 / 1440 * n4 + 281.0 / 630 * n5 -
-                1983433.0 / 1935360 * n6;
-    alpha_[3] = 61.0 / 240 * n3 - 103.0 / 140 * n4 + 15061.0 / 26880 * n5 + 167603.0 / 181440 * n6;
-    alpha_[4] = 49561.0 / 161280 * n4 - 179.0 / 168 * n5 + 6601661.0 / 7257600 * n6;
-    alpha_[5] = 34729.0 / 80640 * n5 - 3418889.0 / 1995840 * n6;
-    alpha_[6] = 212378941.0 / 319334400 * n6;
+    double alpha[7];
+    alpha[0] = 0.0;
+    alpha[1] = n / 2 - 2.0 / 3 * n2 + 5.0 / 16 * n3 + 41.0 / 180 * n4 - 127.0 / 288 * n5 +
+               7891.0 / 37800 * n6;
+    alpha[2] = 13.0 / 48 * n2 - 3.0 / 5 * n3 + 557.0 / 1440 * n4 + 281.0 / 630 * n5 -
+               1983433.0 / 1935360 * n6;
+    alpha[3] = 61.0 / 240 * n3 - 103.0 / 140 * n4 + 15061.0 / 26880 * n5 + 167603.0 / 181440 * n6;
+    alpha[4] = 49561.0 / 161280 * n4 - 179.0 / 168 * n5 + 6601661.0 / 7257600 * n6;
+    alpha[5] = 34729.0 / 80640 * n5 - 3418889.0 / 1995840 * n6;
+    alpha[6] = 212378941.0 / 319334400 * n6;
     a1_ = a_ / (1.0 + n) * (1.0 + n2 / 4 + n4 / 64 + n6 / 256);
+    // Σ ck sin 2kx = sin 2x·Σ ck U(k−1)(cos 2x) with Chebyshev's U0 = 1,
+    // U1 = 2v, U2 = 4v² − 1, U3 = 8v³ − 4v, U4 = 16v⁴ − 12v² + 1,
+    // U5 = 32v⁵ − 32v³ + 6v: the sums as polynomials in v = cos 2x.
+    const auto powers = [](const double(&k)[7], double(&q)[6]) {
+        q[0] = k[1] - k[3] + k[5];
+        q[1] = 2 * k[2] - 4 * k[4] + 6 * k[6];
+        q[2] = 4 * k[3] - 12 * k[5];
+        q[3] = 8 * k[4] - 32 * k[6];
+        q[4] = 16 * k[5];
+        q[5] = 32 * k[6];
+    };
+    powers(chi, conformal_);
+    powers(alpha, kruger_);
 
     fixed_ = parameters.lo.has_value();
     const double halfWidth = parameters.zoneWidth == ZoneWidth::kThree ? 1.5 : 3.0;
-    reachCos_ = std::cos((fixed_ ? kReachDegrees : halfWidth) * kRadiansPerDegree -
-                         kEdgeMarginRadians);
+    reachCos_ =
+        std::cos((fixed_ ? kReachDegrees : halfWidth) * kRadiansPerDegree - kEdgeMarginRadians);
     if (fixed_) {
         // Wgs84ToPlane's constructor has checked Lo and its zone number.
         Prepare(fixedFrame_, PackedToDegrees(*parameters.lo));
@@ -208,15 +227,20 @@ bool Wgs84ToPlaneConverter::ConvertFused(double latitude, double longitude, doub
         return false;
     }
 
-    // WGS-84 earth-centred coordinates in the frame of the meridian. The
-    // difference is exact for longitudes within a factor two of the meridian.
+    // WGS-84 earth-centred coordinates in the frame of the meridian, all
+    // lengths times w = √(1 − e² sin²φ) = a/N: the latitude below needs only
+    // ratios, so N's division leaves the chain of dependent steps. The
+    // longitude difference is exact for longitudes within a factor two of the
+    // meridian.
     const SinCos phi = SinCosOf(latitude * kRadiansPerDegree);
     const SinCos lambda = SinCosOf((l - frame->meridian) * kRadiansPerDegree);
-    const double N = wA_ / std::sqrt(1.0 - wE2_ * phi.sin * phi.sin);
-    const double r = (N + height) * phi.cos;
-    double X = r * lambda.cos - frame->shift[0];
-    double Y = r * lambda.sin - frame->shift[1];
-    double Z = (N * wOneMinusE2_ + height) * phi.sin - frame->shift[2];
+    const double w = std::sqrt(1.0 - wE2_ * phi.sin * phi.sin);
+    const double inverseW = 1.0 / w;  // N/a
+    const double hw = height * w;
+    const double r = (wA_ + hw) * phi.cos;
+    double X = r * lambda.cos - frame->shift[0] * w;
+    double Y = r * lambda.sin - frame->shift[1] * w;
+    double Z = (wA_ * wOneMinusE2_ + hw) * phi.sin - frame->shift[2] * w;
     if (sevenParameter_) {
         const auto& m = frame->matrix;
         const double u[3] = {X, Y, Z};
@@ -227,7 +251,7 @@ bool Wgs84ToPlaneConverter::ConvertFused(double latitude, double longitude, doub
 
     // Local longitude difference as its cosine and sine.
     const double p = std::sqrt(X * X + Y * Y);
-    if (!(p > 50000.0)) {
+    if (!(p > 50000.0 * w)) {
         return false;
     }
     const double inverseP = 1.0 / p;
@@ -237,73 +261,93 @@ bool Wgs84ToPlaneConverter::ConvertFused(double latitude, double longitude, doub
         return false;
     }
 
-    // Local latitude: Bowring, two steps from the parametric latitude u of
-    // the point's direction. With q = sec u = √(1 + tan²u),
-    // tan φ = (Z + e′²b sin³u)/(p − e²a cos³u) = (Z q³ + e′²b tan³u)/(p q³ − e²a).
-    double tau = 0.0;
+    // Local latitude: one step of Bowring's formula from the parametric
+    // latitude u of the point's normal, found from the height the point has
+    // roughly (its WGS-84 height less the shift along the normal, the scale
+    // change and the change of the semi-major axis: good to a few metres,
+    // which leaves the step below 1e-10 m). On the normal
+    // tan φ = (Z/p)/(1 − e²N/(N + h)), so tan u = (b/a) tan φ = (a/b)(Z/p)/(1 + ε),
+    // ε = e²/(1 − e²)·h/(N + h). With q = sec u = √(1 + tan²u), Bowring's
+    // tan φ = (Z + e′²b sin³u)/(p − e²a cos³u) = (Z q³ + e′²b tan³u)/(p q³ − e²a),
+    // kept as the pair num/den (both times w): no division for it.
+    double num = 0.0, den = 0.0;
     {
-        double t = Z * inverseP * aOverB_;
-        for (int step = 0; step < 2; ++step) {
-            const double q2 = 1.0 + t * t;
-            const double q3 = q2 * std::sqrt(q2);
-            tau = (Z * q3 + ePrime2B_ * (t * t * t)) / (p * q3 - e2A_);
-            t = tau * bOverA_;
-        }
+        const double along =
+            phi.cos * (lambda.cos * frame->shift[0] + lambda.sin * frame->shift[1]) +
+            phi.sin * frame->shift[2];
+        const double g = (height - along - semiMajorChange_) * (w * inverseWgsA_) -
+                         scaleChange_ * (1.0 + hw * inverseWgsA_);   // h/N, N + h = (a + hw)/w
+        const double epsilon = e2OverOneMinusE2_ * (g * (1.0 - g));  // g/(1 + g)
+        const double t = Z * inverseP * aOverB_ * (1.0 - epsilon * (1.0 - epsilon));  // /(1 + ε)
+        const double q2 = 1.0 + t * t;
+        const double q3 = q2 * std::sqrt(q2);
+        num = Z * q3 + ePrime2B_ * w * (t * t * t);
+        den = p * q3 - e2A_ * w;
     }
-    // sec φ, and the height p cos φ + Z sin φ − a√(1 − e² sin²φ) times sec φ.
-    const double secPhi2 = 1.0 + tau * tau;
-    const double cosPhi = 1.0 / std::sqrt(secPhi2);
-    const double h = (p + Z * tau - a_ * std::sqrt(1.0 + oneMinusE2_ * (tau * tau))) * cosPhi;
+    const double num2 = num * num;
+    const double den2 = den * den;
+    const double inverseRho2 = 1.0 / (num2 + den2);  // ρ² = num² + den², cos φ = den/ρ
+
+    // Conformal latitude: χ − φ = Σ ck sin 2kφ = sin 2φ·P(cos 2φ), P of degree
+    // 5 in Estrin's form, then tan χ = tan(φ + δ) = P/Q.
+    const double sin2Phi = 2.0 * num * den * inverseRho2;
+    const double cos2Phi = (den - num) * (den + num) * inverseRho2;
+    const double cos2Phi2 = cos2Phi * cos2Phi;
+    const double delta =
+        sin2Phi * ((conformal_[0] + conformal_[1] * cos2Phi) +
+                   cos2Phi2 * ((conformal_[2] + conformal_[3] * cos2Phi) +
+                               cos2Phi2 * (conformal_[4] + conformal_[5] * cos2Phi)));
+    const double delta2 = delta * delta;
+    const double tanDelta = delta * (1.0 + delta2 * (1.0 / 3.0 + delta2 * (2.0 / 15.0)));
+    const double P = num + den * tanDelta;
+    const double Q = den - num * tanDelta;  // > 0
+
+    // Gauss-Schreiber with τ′ = P/Q: ξ′ = atan2(τ′, cos λ) = atan2(P, Q cos λ),
+    // η′ = asinh(sin λ / hypot(τ′, cos λ)) = atanh(sin λ / sec χ)
+    // = ½ log1p(2 sin λ/(sec χ − sin λ)), sec χ = √(P² + Q²)/Q. Their double
+    // angles are algebraic, over one divisor D = Q²(τ′² + cos²λ).
+    const double P2 = P * P;
+    const double Q2 = Q * Q;
+    const double cQ = c * Q;
+    const double inverseD = 1.0 / (P2 + cQ * cQ);
+    const double secQ = std::sqrt(P2 + Q2);  // sec χ · Q
+    const double cos2xi = (cQ - P) * (cQ + P) * inverseD;
+    const double sin2xi = 2.0 * P * cQ * inverseD;
+    const double cosh2eta = (P2 + Q2 + s * s * Q2) * inverseD;
+    const double sinh2eta = 2.0 * s * secQ * Q * inverseD;
+
+    // Krüger: ζ = ζ′ + Σ αk sin 2kζ′ = ζ′ + sin 2ζ′·K(cos 2ζ′), K of degree 5
+    // in Estrin's form on complex numbers. Summed before the arctangent and
+    // the logarithm, which do not wait for it.
+    const double zr = cos2xi * cosh2eta;  // cos 2ζ′ = zr + i·zi
+    const double zi = -sin2xi * sinh2eta;
+    const double z2r = (zr - zi) * (zr + zi);
+    const double z2i = 2.0 * zr * zi;
+    // k4 + k5 z, k2 + k3 z, k0 + k1 z
+    const double cr = kruger_[4] + kruger_[5] * zr, ci = kruger_[5] * zi;
+    const double br = kruger_[2] + kruger_[3] * zr, bi = kruger_[3] * zi;
+    const double ar = kruger_[0] + kruger_[1] * zr, ai = kruger_[1] * zi;
+    // b + z²c, then a + z²(b + z²c)
+    const double mr = br + (z2r * cr - z2i * ci), mi = bi + (z2r * ci + z2i * cr);
+    const double kr = ar + (z2r * mr - z2i * mi), ki = ai + (z2r * mi + z2i * mr);
+    const double sr = sin2xi * cosh2eta;  // sin 2ζ′ = sr + i·si
+    const double si = cos2xi * sinh2eta;
+    const double sumR = sr * kr - si * ki;
+    const double sumI = sr * ki + si * kr;
+
+    const double xip = std::atan2(P, cQ);
+    const double sQ = s * Q;
+    const double etap = 0.5 * std::log1p(2.0 * sQ / (secQ - sQ));
+    const double xi = xip + sumR;
+    const double eta = etap + sumI;
+
+    // The height p cos φ + Z sin φ − a√(1 − e² sin²φ), from the scaled
+    // lengths: (p·den + Z·num − a·w·√(den² + (1 − e²)num²))/(w·ρ).
+    const double h = (p * den + Z * num - a_ * w * std::sqrt(den2 + oneMinusE2_ * num2)) *
+                     (inverseW * std::sqrt(inverseRho2));
     if (!(std::fabs(h) <= kLocalHeightLimit)) {
         return false;
     }
-
-    // Conformal latitude: χ − φ by Clenshaw in 2φ, then tan χ = tan(φ + δ).
-    const double cos2Phi2 = cosPhi * cosPhi;  // cos²φ = 1/(1 + tan²φ)
-    const double sin2 = 2.0 * tau * cos2Phi2;
-    const double twoCos2 = 2.0 * (1.0 - tau * tau) * cos2Phi2;
-    double b1 = 0.0, b2 = 0.0;
-    for (int k = 6; k >= 1; --k) {
-        const double b0 = twoCos2 * b1 - b2 + conformal_[k];
-        b2 = b1;
-        b1 = b0;
-    }
-    const double delta = sin2 * b1;
-    const double delta2 = delta * delta;
-    const double tanDelta = delta * (1.0 + delta2 * (1.0 / 3.0 + delta2 * (2.0 / 15.0)));
-    const double taup = (tau + tanDelta) / (1.0 - tau * tanDelta);
-
-    // Gauss-Schreiber: ξ′ = atan2(τ′, cos λ), η′ = asinh(sin λ / hypot(τ′, cos λ))
-    // = atanh(sin λ / sec χ) = ½ log1p(2 sin λ/(sec χ − sin λ)).
-    const double R2 = taup * taup + c * c;
-    const double sec2 = 1.0 + taup * taup;
-    const double sec = std::sqrt(sec2);
-    const double xip = std::atan2(taup, c);
-    const double etap = 0.5 * std::log1p(2.0 * s / (sec - s));
-
-    // Krüger: ζ = ζ′ + Σ αk sin 2kζ′ with the complex Clenshaw sum.
-    const double inverseR2 = 1.0 / R2;
-    const double cos2xi = (c - taup) * (c + taup) * inverseR2;
-    const double sin2xi = 2.0 * taup * c * inverseR2;
-    const double cosh2eta = (sec2 + s * s) * inverseR2;
-    const double sinh2eta = 2.0 * s * sec * inverseR2;
-    // 2 cos 2ζ′ = ar + i·ai
-    const double ar = 2.0 * cos2xi * cosh2eta;
-    const double ai = -2.0 * sin2xi * sinh2eta;
-    double yr1 = 0.0, yi1 = 0.0, yr2 = 0.0, yi2 = 0.0;
-    for (int k = 6; k >= 1; --k) {
-        const double yr0 = ar * yr1 - ai * yi1 - yr2 + alpha_[k];
-        const double yi0 = ai * yr1 + ar * yi1 - yi2;
-        yr2 = yr1;
-        yi2 = yi1;
-        yr1 = yr0;
-        yi1 = yi0;
-    }
-    // sin 2ζ′ = sr + i·si
-    const double sr = sin2xi * cosh2eta;
-    const double si = cos2xi * sinh2eta;
-    const double xi = xip + sr * yr1 - si * yi1;
-    const double eta = etap + si * yr1 + sr * yi1;
 
     const double x = a1_ * xi;
     double y = a1_ * eta + kFalseEasting;

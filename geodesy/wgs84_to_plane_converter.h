@@ -71,21 +71,24 @@ class Wgs84ToPlaneConverter {
     Wgs84ToPlane exact_;
     ReverseParameters parameters_;
     bool sevenParameter_ = false;
+    double scaleChange_ = 0.0;  // 1 − 1/(1 + s): the shift's scale on lengths back
     bool fixed_ = false;
     // The inverse shift in the earth-centred frame: local = A·(wgs − d).
     double inverse_[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     // WGS-84
-    double wA_, wE2_, wOneMinusE2_;
+    double wA_, wE2_, wOneMinusE2_, inverseWgsA_;
     // Local ellipsoid (a and the flattening as GeographicLib takes them)
-    double a_, e2_, oneMinusE2_, bOverA_, aOverB_, ePrime2B_, e2A_;
-    double conformal_[7];  // conformal minus geodetic latitude, sin 2kφ terms
-    double alpha_[7];      // Krüger's αk
-    double a1_;            // rectifying radius A
-    double reachCos_;      // cosine of the largest longitude difference taken
-    bool usable_ = false;  // all of the above finite
+    double a_, e2_, oneMinusE2_, e2OverOneMinusE2_, bOverA_, aOverB_, ePrime2B_, e2A_;
+    double semiMajorChange_;  // a − a(WGS-84)
+    // Conformal minus geodetic latitude, and Krüger's series, each as
+    // sin 2x times a polynomial in cos 2x (coefficients from the constant).
+    double conformal_[6];
+    double kruger_[6];
+    double a1_;                  // rectifying radius A
+    double reachCos_;            // cosine of the largest longitude difference taken
+    bool usable_ = false;        // all of the above finite
     Frame fixedFrame_;           // the meridian Lo
     std::vector<Frame> frames_;  // every meridian of the width, west to east
-
 };
 
 }  // namespace wayfrel

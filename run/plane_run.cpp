@@ -22,9 +22,10 @@ PlaneRunWriter::PlaneRunWriter(const Ellipsoid& local, const ReverseParameters& 
     } catch (const ArithmeticError&) {
         throw PlaneRunError(0, "中央子午线无法换算");
     }
-    pieces_.emplace_back();
-    pieces_.back().reserve(kPieceBytes);
-    pieces_.back().append(PlaneHeading(format));
+    const std::string_view heading = PlaneHeading(format);
+    pieces_.emplace_back(kPieceBytes, '\0');
+    heading.copy(pieces_.back().data(), heading.size());
+    used_ = heading.size();
 }
 
 PlaneRunWriter::~PlaneRunWriter() = default;
@@ -47,22 +48,18 @@ void PlaneRunWriter::Add(std::string_view name, double latitude, double longitud
     } catch (const ArithmeticError&) {
         throw PlaneRunError(count_, named() + "无法换算（离中央子午线太远或坐标无效）");
     }
-    std::string* piece = &pieces_.back();
-    // A row is far below a piece; start a new one before this row could make
-    // the string grow.
-    if (piece->size() + name.size() * 2 + 512 > piece->capacity()) {
-        pieces_.emplace_back();
-        piece = &pieces_.back();
-        piece->reserve(std::max(kPieceBytes, name.size() * 2 + 512));
+    // Rows are written straight into the piece, which is kept at its full
+    // size; a new piece starts before a row could overrun it.
+    const std::size_t room = PlaneRowRoom(name.size());
+    if (used_ + room > pieces_.back().size()) {
+        pieces_.back().resize(used_);
+        pieces_.emplace_back(std::max(kPieceBytes, room), '\0');
+        used_ = 0;
     }
-    // The row is written whole or not at all.
-    const std::size_t before = piece->size();
-    try {
-        AppendPlaneRow(*piece, {name, plane.x, plane.y, plane.h}, format_);
-    } catch (...) {
-        piece->resize(before);
-        throw;
-    }
+    // The row counts only once it is written whole.
+    char* const start = pieces_.back().data();
+    used_ = static_cast<std::size_t>(
+        WritePlaneRow(start + used_, {name, plane.x, plane.y, plane.h}, format_) - start);
     if (meridians_.empty() || plane.meridian != lastMeridian_) {
         if (std::find(meridians_.begin(), meridians_.end(), plane.meridian) == meridians_.end()) {
             meridians_.push_back(plane.meridian);
@@ -76,18 +73,21 @@ void PlaneRunWriter::Add(std::string_view name, double latitude, double longitud
 }
 
 std::vector<std::string_view> PlaneRunWriter::pieces() const {
-    return {pieces_.begin(), pieces_.end()};
+    std::vector<std::string_view> views(pieces_.begin(), pieces_.end());
+    views.back() = views.back().substr(0, used_);
+    return views;
 }
 
 std::size_t PlaneRunWriter::size() const {
-    std::size_t total = 0;
-    for (const std::string& piece : pieces_) {
-        total += piece.size();
+    std::size_t total = used_;
+    for (std::size_t i = 0; i + 1 < pieces_.size(); ++i) {
+        total += pieces_[i].size();
     }
     return total;
 }
 
 std::string PlaneRunWriter::TakeText() {
+    pieces_.back().resize(used_);
     std::string text;
     if (pieces_.size() == 1) {
         text = std::move(pieces_.front());
@@ -100,6 +100,7 @@ std::string PlaneRunWriter::TakeText() {
     }
     pieces_.clear();
     pieces_.emplace_back();
+    used_ = 0;
     return text;
 }
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/plane_formats.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/wgs84_to_plane.h"
 #include "geodesy/wgs84_to_plane_converter.h"
-#include "formats/plane_formats.h"
 
 namespace wayfrel {
 
@@ -102,7 +102,8 @@ class PlaneRunWriter {
     std::unique_ptr<Wgs84ToPlaneConverter> projection_;
     double defaultHeight_;
     PlaneFormat format_;
-    std::vector<std::string> pieces_;
+    std::vector<std::string> pieces_;  // the last one at full size, used_ bytes written
+    std::size_t used_ = 0;
     std::size_t count_ = 0;
     std::vector<double> meridians_;
     double lastMeridian_ = 0.0;
