@@ -335,7 +335,22 @@ bool Wgs84ToPlaneConverter::ConvertFused(double latitude, double longitude, doub
     const double sumR = sr * kr - si * ki;
     const double sumI = sr * ki + si * kr;
 
-    const double xip = std::atan2(P, cQ);
+    // ξ′ = φ + atan v with the WGS-84 latitude φ:
+    // v = tan(ξ′ − φ) = (P cos φ − Q cos λ sin φ)/(Q cos λ cos φ + P sin φ). Within
+    // a zone |ξ′ − φ| stays below 0.01; up to |v| = 0.02 the series to v⁹ is
+    // exact to the last bit (the next term is below 2e-20), farther out the
+    // arctangent itself.
+    const double vNum = P * phi.cos - cQ * phi.sin;
+    const double vDen = cQ * phi.cos + P * phi.sin;
+    double xip = 0.0;
+    if (std::fabs(vNum) <= 0.02 * vDen) {
+        const double v = vNum / vDen;
+        const double v2 = v * v;
+        xip = latitude * kRadiansPerDegree +
+              v * (1.0 - v2 * (1.0 / 3 - v2 * (1.0 / 5 - v2 * (1.0 / 7 - v2 * (1.0 / 9)))));
+    } else {
+        xip = std::atan2(P, cQ);
+    }
     const double sQ = s * Q;
     const double etap = 0.5 * std::log1p(2.0 * sQ / (secQ - sQ));
     const double xi = xip + sumR;

@@ -23,9 +23,13 @@ PlaneRunWriter::PlaneRunWriter(const Ellipsoid& local, const ReverseParameters& 
         throw PlaneRunError(0, "中央子午线无法换算");
     }
     const std::string_view heading = PlaneHeading(format);
-    pieces_.emplace_back(kPieceBytes, '\0');
-    heading.copy(pieces_.back().data(), heading.size());
-    used_ = heading.size();
+    StartPiece(kPieceBytes);
+    heading.copy(pieces_.back().bytes.get(), heading.size());
+    pieces_.back().size = heading.size();
+}
+
+void PlaneRunWriter::StartPiece(std::size_t capacity) {
+    pieces_.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
 }
 
 PlaneRunWriter::~PlaneRunWriter() = default;
@@ -48,18 +52,17 @@ void PlaneRunWriter::Add(std::string_view name, double latitude, double longitud
     } catch (const ArithmeticError&) {
         throw PlaneRunError(count_, named() + "无法换算（离中央子午线太远或坐标无效）");
     }
-    // Rows are written straight into the piece, which is kept at its full
-    // size; a new piece starts before a row could overrun it.
+    // Rows are written straight into the piece; a new one starts before a
+    // row could overrun it.
     const std::size_t room = PlaneRowRoom(name.size());
-    if (used_ + room > pieces_.back().size()) {
-        pieces_.back().resize(used_);
-        pieces_.emplace_back(std::max(kPieceBytes, room), '\0');
-        used_ = 0;
+    if (pieces_.empty() || pieces_.back().size + room > pieces_.back().capacity) {
+        StartPiece(std::max(kPieceBytes, room));
     }
     // The row counts only once it is written whole.
-    char* const start = pieces_.back().data();
-    used_ = static_cast<std::size_t>(
-        WritePlaneRow(start + used_, {name, plane.x, plane.y, plane.h}, format_) - start);
+    Piece& piece = pieces_.back();
+    char* const start = piece.bytes.get();
+    piece.size = static_cast<std::size_t>(
+        WritePlaneRow(start + piece.size, {name, plane.x, plane.y, plane.h}, format_) - start);
     if (meridians_.empty() || plane.meridian != lastMeridian_) {
         if (std::find(meridians_.begin(), meridians_.end(), plane.meridian) == meridians_.end()) {
             meridians_.push_back(plane.meridian);
@@ -73,34 +76,31 @@ void PlaneRunWriter::Add(std::string_view name, double latitude, double longitud
 }
 
 std::vector<std::string_view> PlaneRunWriter::pieces() const {
-    std::vector<std::string_view> views(pieces_.begin(), pieces_.end());
-    views.back() = views.back().substr(0, used_);
+    std::vector<std::string_view> views;
+    views.reserve(pieces_.size());
+    for (const Piece& piece : pieces_) {
+        views.emplace_back(piece.bytes.get(), piece.size);
+    }
     return views;
 }
 
 std::size_t PlaneRunWriter::size() const {
-    std::size_t total = used_;
-    for (std::size_t i = 0; i + 1 < pieces_.size(); ++i) {
-        total += pieces_[i].size();
+    std::size_t total = 0;
+    for (const Piece& piece : pieces_) {
+        total += piece.size;
     }
     return total;
 }
 
 std::string PlaneRunWriter::TakeText() {
-    pieces_.back().resize(used_);
     std::string text;
-    if (pieces_.size() == 1) {
-        text = std::move(pieces_.front());
-        text.shrink_to_fit();
-    } else {
-        text.reserve(size());
-        for (const std::string& piece : pieces_) {
-            text.append(piece);
-        }
+    text.reserve(size());
+    // Each piece is released once copied.
+    for (Piece& piece : pieces_) {
+        text.append(piece.bytes.get(), piece.size);
+        piece.bytes.reset();
     }
     pieces_.clear();
-    pieces_.emplace_back();
-    used_ = 0;
     return text;
 }
 

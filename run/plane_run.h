@@ -102,8 +102,14 @@ class PlaneRunWriter {
     std::unique_ptr<Wgs84ToPlaneConverter> projection_;
     double defaultHeight_;
     PlaneFormat format_;
-    std::vector<std::string> pieces_;  // the last one at full size, used_ bytes written
-    std::size_t used_ = 0;
+    // The text in pieces of kPieceBytes or more, left unset until written.
+    struct Piece {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;  // bytes written
+        std::size_t capacity = 0;
+    };
+    void StartPiece(std::size_t capacity);
+    std::vector<Piece> pieces_;
     std::size_t count_ = 0;
     std::vector<double> meridians_;
     double lastMeridian_ = 0.0;
