@@ -12,33 +12,39 @@ namespace wayfrel {
 // centred to geodetic on the local ellipsoid, transverse Mercator) are done in
 // one pass on sines, cosines and tangents, with everything that depends only
 // on the run (ellipsoid and series coefficients, the shift turned into the
-// frame of the central meridian) derived once. Per point: two sine-cosine
-// pairs, one arctangent and one logarithm; no allocation.
+// frame of each central meridian) derived once. Per point: two sine-cosine
+// pairs, one logarithm and, beyond about 14° from the meridian, one
+// arctangent; no allocation.
 //
 // - Earth-centred coordinates are taken in the frame turned to the central
 //   meridian, so that the longitude difference comes out as a cosine and a
 //   sine without an arctangent.
-// - Geodetic latitude: Bowring's formula, two steps from the parametric
-//   latitude of the point's own direction; within 12 km of the ellipsoid it
-//   is good to 2e-9 m (double rounding), the height to 4e-9 m.
+// - Geodetic latitude: one step of Bowring's formula from the parametric
+//   latitude of the point's normal, which comes from the point's height
+//   estimated to a few metres (its WGS-84 height less the shift along the
+//   normal); within 12 km of the ellipsoid the step leaves below 1e-10 m,
+//   the rest is double rounding (a few 1e-9 m, the height too).
 // - Transverse Mercator: Krüger's series to sixth order in the third
-//   flattening n, as GeographicLib's TransverseMercator sums it (error below
-//   5 nm within 35° of the central meridian); the conformal latitude comes from
-//   its sixth-order Fourier series in the latitude (truncation below 1e-18
-//   rad), summed with the double angles of the tangent.
+//   flattening n, GeographicLib's TransverseMercator's coefficients (error
+//   below 5 nm within 35° of the central meridian); the conformal latitude
+//   from its sixth-order Fourier series in the latitude (truncation below
+//   1e-18 rad). Both are summed as sin 2x times a polynomial in cos 2x, with
+//   the double angles algebraic in the tangents.
 //
 // Accuracy: the fused arithmetic agrees with the step-by-step Wgs84ToPlane
-// (GeographicLib's exact Geocentric and TransverseMercator) to about 1e-8 m in
-// x, y and h, checked on dense grids over every zone of China and out to 35°
-// from the central meridian; against PROJ it is within the same nanometres.
+// (GeographicLib's exact Geocentric and TransverseMercator) to 1e-8 m in x, y
+// and h (largest found 8.8e-9 m), checked on dense grids over every zone of
+// China and out to 35° from the central meridian; against PROJ both differ by
+// the same 0.006–0.015 mm (the ellipsoids' own description).
 // Convert goes further: its x, y (zone number included) and h written to three
 // decimals (correctly rounded) give exactly the texts of Wgs84ToPlane, because
 // a point whose fused value lies within 1 µm of a half millimetre, and every
 // point outside the fused domain (latitude beyond ±89°, height beyond ±10 km,
 // local height beyond ±12 km, longitude beyond ±179° when the zone is chosen
-// per point, within 6 mm of a zone edge or of the 35° reach), is converted by
-// Wgs84ToPlane itself. Meridian and zone number are always exactly its, and
-// it throws exactly where Wgs84ToPlane throws.
+// per point, within 6 mm of a zone edge or of the 35° reach, a zone without
+// number, anything not finite), is converted by Wgs84ToPlane itself. Meridian
+// and zone number are always exactly its, and it throws exactly where
+// Wgs84ToPlane throws. No NaN or infinity comes out.
 class Wgs84ToPlaneConverter {
   public:
     // Throws what Wgs84ToPlane's constructor throws (ZoneNumberError for a
