@@ -41,6 +41,14 @@ SinCos SinCosOf(double angle) {
     return result;
 }
 
+// sin and cos of |x| <= 0.07 (4°) by their Taylor series, to the last bit:
+// the first terms left out, x¹¹/11! and x¹⁰/10!, are below 1e-18 of the result.
+SinCos SmallSinCos(double x) {
+    const double x2 = x * x;
+    return {x * (1.0 - x2 * (1.0 / 6 - x2 * (1.0 / 120 - x2 * (1.0 / 5040 - x2 * (1.0 / 362880))))),
+            1.0 - x2 * (0.5 - x2 * (1.0 / 24 - x2 * (1.0 / 720 - x2 * (1.0 / 40320))))};
+}
+
 // True when `value` written to three decimals could round either way
 // between the fused and the step-by-step value.
 // Values are below 10⁸ m here, so the millimetres fit an integer; the
@@ -233,7 +241,8 @@ bool Wgs84ToPlaneConverter::ConvertFused(double latitude, double longitude, doub
     // longitude difference is exact for longitudes within a factor two of the
     // meridian.
     const SinCos phi = SinCosOf(latitude * kRadiansPerDegree);
-    const SinCos lambda = SinCosOf((l - frame->meridian) * kRadiansPerDegree);
+    const double dl = (l - frame->meridian) * kRadiansPerDegree;
+    const SinCos lambda = std::fabs(dl) <= 0.07 ? SmallSinCos(dl) : SinCosOf(dl);
     const double w = std::sqrt(1.0 - wE2_ * phi.sin * phi.sin);
     const double inverseW = 1.0 / w;  // N/a
     const double hw = height * w;

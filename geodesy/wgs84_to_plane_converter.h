@@ -12,9 +12,10 @@ namespace wayfrel {
 // centred to geodetic on the local ellipsoid, transverse Mercator) are done in
 // one pass on sines, cosines and tangents, with everything that depends only
 // on the run (ellipsoid and series coefficients, the shift turned into the
-// frame of each central meridian) derived once. Per point: two sine-cosine
-// pairs, one logarithm and, beyond about 14° from the meridian, one
-// arctangent; no allocation.
+// frame of each central meridian) derived once. Per point: the sine and
+// cosine of the latitude and one logarithm; beyond 4° from the meridian also
+// those of the longitude difference (nearer, short series exact to the last
+// bit), beyond about 14° also one arctangent. No allocation.
 //
 // - Earth-centred coordinates are taken in the frame turned to the central
 //   meridian, so that the longitude difference comes out as a cosine and a
