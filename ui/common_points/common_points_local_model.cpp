@@ -16,6 +16,7 @@
 #include "io/atomic_writer.h"
 #include "text/local_model_text.h"
 #include "ui/common/dialogs.h"
+#include "ui/transform/system_choice.h"
 #include "ui_common_points_window.h"
 
 namespace wayfrel {
@@ -63,6 +64,13 @@ void CommonPointsWindow::showModelColumns() {
         four ? QStringLiteral("高程拟合残差（米）：本地高程 H 减 h − ζ(x, y)")
              : ui_->table->horizontalHeaderItem(kNorth)->toolTip());
     ui_->applyButton->setText(four ? QStringLiteral("保存模型…") : QStringLiteral("应用到主窗口"));
+    // Plane to plane as typed: the two systems are for 3 and 7.
+    sourceChoice_->setEnabled(!four);
+    targetChoice_->setEnabled(!four);
+    ui_->transformationNameEdit->setEnabled(!four);
+    if (!four) {
+        showSystemColumns();  // the columns of the systems chosen
+    }
     clearResults();
 }
 

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -39,6 +41,7 @@
 #include "ui/main/seven_parameter_indicator.h"
 #include "ui/main/start_texts.h"
 #include "ui/main/window_memory.h"
+#include "ui/transform/system_choice.h"
 #include "ui_main_window.h"
 
 namespace wayfrel {
@@ -154,6 +157,27 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
         [this] { return datums_->selectedDatum(); });
     datums_->setThreeBehindSeven(
         [this](Datum datum) { return sevenParameters_->threeBehind(datum); });
+    // The choice of coordinate system beside the menus: the built-in systems
+    // (the options and Lo below) or a saved one.
+    systemChoice_ = new SystemChoice(
+        menu_->bar(),
+        {QStringLiteral("坐标系(&Y)"),
+         QStringLiteral("按选项和Lo"),
+         QStringLiteral("内置坐标系：下方“选择坐标系”的选项和Lo（54、80、2000的高斯-克吕格"
+                        "平面坐标，或WGS-84经纬度），参数dx、dy、dz"),
+         {},
+         QStringLiteral("systemCombo"),
+         QStringLiteral("systemEditButton")});
+    systemChoice_->setObjectName(QStringLiteral("systemChoice"));
+    // Beside the menus, reached as they are (Alt+Y, or the mouse): Tab keeps
+    // to the layout's order.
+    systemChoice_->combo()->setFocusPolicy(Qt::ClickFocus);
+    systemChoice_->editButton()->setFocusPolicy(Qt::ClickFocus);
+    menu_->bar()->setCornerWidget(systemChoice_, Qt::TopRightCorner);
+    connect(systemChoice_, &SystemChoice::changed, this, [this] {
+        generated_ = false;
+        showSystemChoice();
+    });
     showSettings(LoadConversionSettings());
     new WindowMemory(this, [this] { return settings(); });
 
@@ -200,10 +224,33 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
 MainWindow::~MainWindow() = default;
 
 void MainWindow::applyShift(const Shift& shift) {
+    // A shift is solved for a built-in datum: those systems come back.
+    systemChoice_->setSystem(std::nullopt);
     // Selecting the datum first brings its own boxes (datum_parameters.h).
     controls_.datumOption(shift.datum)->setChecked(true);
-    controls_.listHeading()->setText(controls_.wgs84Option()->isChecked() ? kHeaderBL : kHeaderXY);
+    showListHeading();
     sevenParameters_->apply(shift);
+}
+
+void MainWindow::applySystem(const CoordinateSystem& system) {
+    systemChoice_->setSystem(system);
+}
+
+void MainWindow::showSystemChoice() {
+    const bool builtIn = !systemChoice_->system();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             controls_.bj54Option(), controls_.xa80Option(), controls_.wgs84Option(),
+             controls_.cgcs2000Option(), controls_.loEdit(), controls_.dxEdit(), controls_.dyEdit(),
+             controls_.dzEdit()}) {
+        control->setEnabled(builtIn);
+    }
+    showListHeading();
+}
+
+void MainWindow::showListHeading() {
+    const std::optional<CoordinateSystem> saved = systemChoice_->system();
+    const bool degrees = saved ? saved->IsGeographic() : controls_.wgs84Option()->isChecked();
+    controls_.listHeading()->setText(degrees ? kHeaderBL : kHeaderXY);
 }
 
 ConversionSettings MainWindow::settings() const {
@@ -211,6 +258,7 @@ ConversionSettings MainWindow::settings() const {
     rest.meridian = menu_->meridian();
     rest.zonePrefix = menu_->zonePrefix();
     rest.seven = sevenParameters_->seven();
+    rest.system = systemChoice_->system();
     ConversionSettings settings = datums_->current(rest);
     if (settings.sevenInForce()) {
         // The translations as the boxes show them, edited or not.
@@ -235,7 +283,8 @@ void MainWindow::showSettings(const ConversionSettings& settings) {
     if (settings.seven) {
         sevenParameters_->restore(*settings.seven, settings.typedShiftOf(settings.seven->datum));
     }
-    controls_.listHeading()->setText(controls_.wgs84Option()->isChecked() ? kHeaderBL : kHeaderXY);
+    systemChoice_->setSystem(settings.system);
+    showSystemChoice();
 }
 
 void MainWindow::centreOnScreen() {
@@ -395,7 +444,8 @@ void MainWindow::saveGpx() {
     // The legacy document first (receivers' desktop programs have read it for
     // years), the present-day GPX 1.1 as the second entry.
     const QString legacy = QStringLiteral("转换数据 (*.gpx)");
-    const QString modern = QStringLiteral("转换数据，GPX 1.1新格式：实际范围、写入时间、高程、坐标系 (*.gpx)");
+    const QString modern =
+        QStringLiteral("转换数据，GPX 1.1新格式：实际范围、写入时间、高程、坐标系 (*.gpx)");
     QString chosen;
     QString path = CurrentDialogs().askSaveFileNameAndFilter(
         this, QStringLiteral("另存转换数据文件"), legacy + QStringLiteral(";;") + modern, &chosen,

@@ -22,6 +22,7 @@ namespace wayfrel {
 class DatumParameters;
 class MainMenu;
 class SevenParameterIndicator;
+class SystemChoice;
 struct GenerateGpxOutput;
 class PreviewWindow;
 
@@ -36,10 +37,15 @@ class MainWindow final : public QWidget {
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // A solved shift put in force: its datum's option selected, DX, DY, DZ in
+    // A solved shift put in force: the built-in systems chosen, its datum's
+    // option selected, DX, DY, DZ in
     // the boxes and, for seven parameters, rotations and scale in force until
     // "改回三参数" (seven_parameter_indicator.h).
     void applyShift(const Shift& shift);
+
+    // A system (with the shift solved for it) chosen in place of the datum
+    // option and Lo, as if picked from the 坐标系 list.
+    void applySystem(const CoordinateSystem& system);
 
     // The conversion settings the window shows: what every run from it
     // (生成GPX文件, 打开GPX文件…, the exports) converts with, and what
@@ -93,6 +99,10 @@ class MainWindow final : public QWidget {
     bool haveRun();
     void exportPoints(const QString& title, const QString& filter, const std::string& bytes);
     void selectLine(int line);
+    // The controls of the built-in systems (datum options, Lo, dx, dy, dz)
+    // enabled unless a saved system is chosen; the list heading by the system.
+    void showSystemChoice();
+    void showListHeading();
 
     std::unique_ptr<Ui::MainWindow> ui;
     MainWindowControls controls_;  // the layout's controls by role
@@ -109,6 +119,7 @@ class MainWindow final : public QWidget {
     std::string lastRunDescription_;
     double lastRunHeight_ = 0.0;
     SevenParameterIndicator* sevenParameters_ = nullptr;
+    SystemChoice* systemChoice_ = nullptr;
 };
 
 }  // namespace wayfrel

@@ -1,0 +1,185 @@
+// The window 多点求转换参数 between any two systems: solved, saved as a
+// transformation, and put in force in the main window.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "geodesy/shift_model.h"
+#include "geodesy/transformation.h"
+#include "io/saved_store.h"
+#include "tests/support/fake_dialogs.h"
+#include "tests/support/test_application.h"
+#include "text/system_spelling.h"
+#include "ui/common/dialogs.h"
+#include "ui/common_points/common_points_window.h"
+#include "ui/common_points/sample_common_points.h"
+#include "ui/main/main_window.h"
+
+namespace wayfrel {
+namespace {
+
+using samples::Fixed;
+using samples::kSampleSeven;
+using samples::SampleCommonPointLines;
+using Window = CommonPointsWindow;
+
+// A BJ-54 → CGCS2000 datum change in 3° zone 38, the two sides made exactly
+// by the direct seven parameters (to 0.1 mm as typed), the target's height
+// the shifted point's own.
+const SevenParameters kDatumChange{24.1, -131.2, -58.7, -1.9, 2.4, -3.3, -4.6};
+
+std::vector<std::string> DatumChangeLines(int count) {
+    Transformation made;
+    made.source = ParseSystemSpelling("bj54:zone3=38");
+    made.target = ParseSystemSpelling("cgcs2000:zone3=38");
+    made.direct = kDatumChange;
+    const SystemProjection source(made.source);
+    const SystemProjection target(made.target);
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        const SystemPoint from{3480000.0 + 11000.0 * ((i * 7) % 5) + 900.0 * (i % 3),
+                               38420000.0 + 9000.0 * ((i * 3) % 4) - 700.0 * (i % 2),
+                               40.0 + 13.0 * i};
+        const SystemPoint to = target.FromGeodetic(target.FromEarthCentred(
+            BursaWolfForward(source.ToEarthCentred(source.ToGeodetic(from)), kDatumChange)));
+        std::string line = "D";
+        line += std::to_string(i + 1);
+        for (const double value : {from.x, from.y, from.h, to.x, to.y, to.h}) {
+            line += '\t';
+            line += Fixed(value, 4);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class CommonPointsSystemsTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() { testing_support::EnsureWindowTestProcess(); }
+    void SetUp() override {
+        SetDialogs(&dialogs_);
+        window_.show();
+    }
+    void TearDown() override { SetDialogs(nullptr); }
+
+    template <typename T>
+    T* child(const char* name) {
+        T* widget = window_.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QTableWidget& table() { return *child<QTableWidget>("table"); }
+    QString heading(int column) { return table().horizontalHeaderItem(column)->text(); }
+    void choose(const char* box, const QString& entry) {
+        QComboBox* combo = child<QComboBox>(box);
+        const int index = combo->findText(entry);
+        ASSERT_GE(index, 0) << entry.toStdString();
+        combo->setCurrentIndex(index);
+    }
+    void paste(const std::vector<std::string>& lines) {
+        QString text;
+        for (const std::string& line : lines) {
+            text += QString::fromStdString(line) + "\n";
+        }
+        window_.pasteText(text, 0, Window::kName);
+    }
+    void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+
+    testing_support::FakeDialogs dialogs_;
+    Window window_;
+};
+
+TEST_F(CommonPointsSystemsTest, TwoPlaneSystemsAreSolvedAndSavedAsATransformation) {
+    // Today's sides first: the datum option and Lo against WGS-84.
+    EXPECT_EQ(heading(Window::kX), "X");
+    EXPECT_EQ(heading(Window::kH84), "H84");
+    choose("sourceSystem", "bj54:zone3=38");
+    choose("targetSystem", "cgcs2000:zone3=38");
+    EXPECT_FALSE(child<QGroupBox>("datumBox")->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>("loEdit")->isEnabled());
+    const QStringList expected = {"源X", "源Y", "源H", "目标X", "目标Y", "目标H"};
+    for (int column = Window::kX; column <= Window::kH84; ++column) {
+        EXPECT_EQ(heading(column), expected[column - Window::kX]);
+    }
+
+    paste(DatumChangeLines(7));
+    child<QRadioButton>("model7")->setChecked(true);
+    click("computeButton");
+    ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join('\n').toStdString();
+    for (int row = 0; row < 7; ++row) {
+        for (int column = Window::kNorth; column <= Window::kHorizontal; ++column) {
+            EXPECT_LE(std::abs(table().item(row, column)->text().toDouble()), 0.001)
+                << row << "," << column;
+        }
+    }
+    EXPECT_TRUE(window_.resultText().contains("RMS")) << window_.resultText().toStdString();
+    // A plane target is no WGS-84: nothing to put in force in the main window.
+    EXPECT_FALSE(child<QPushButton>("applyButton")->isEnabled());
+
+    // Saved under the name typed, as `solve --save` keeps it.
+    click("saveTransformationButton");
+    EXPECT_TRUE(dialogs_.messages.last().contains("转换名称"));
+    child<QLineEdit>("transformationNameEdit")->setText("旧档案到2000");
+    click("saveTransformationButton");
+    const Transformation saved = LoadSavedTransformation("旧档案到2000");
+    EXPECT_EQ(PrintSystemSpelling(saved.source), "bj54:zone3=38");
+    EXPECT_EQ(PrintSystemSpelling(saved.target), "cgcs2000:zone3=38");
+    ASSERT_TRUE(saved.direct.has_value());
+    // The saved transformation takes every point where the target has it.
+    const Transformer solved(saved);
+    for (int row = 0; row < 7; ++row) {
+        const SystemPoint to = solved.Convert({table().item(row, Window::kX)->text().toDouble(),
+                                               table().item(row, Window::kY)->text().toDouble(),
+                                               table().item(row, Window::kH)->text().toDouble()});
+        EXPECT_NEAR(to.x, table().item(row, Window::kB)->text().toDouble(), 0.001) << row;
+        EXPECT_NEAR(to.y, table().item(row, Window::kL)->text().toDouble(), 0.001) << row;
+    }
+    EXPECT_TRUE(
+        child<QPlainTextEdit>("resultText")->toPlainText().contains("已保存为转换“旧档案到2000”"));
+
+    // Three parameters and a point left out: solved again, its residuals shown.
+    child<QRadioButton>("model3")->setChecked(true);
+    table().item(2, Window::kUse)->setCheckState(Qt::Unchecked);
+    click("computeButton");
+    EXPECT_FALSE(table().item(2, Window::kNorth)->text().isEmpty());
+    EXPECT_TRUE(window_.resultText().contains("（未用）")) << window_.resultText().toStdString();
+
+    // A side that does not read names its row.
+    table().item(1, Window::kL)->setText("abc");
+    click("computeButton");
+    EXPECT_TRUE(dialogs_.messages.last().startsWith("第2行“D2”"))
+        << dialogs_.messages.last().toStdString();
+}
+
+TEST_F(CommonPointsSystemsTest, AChosenSystemAgainstWgs84IsPutInForceInTheMainWindow) {
+    MainWindow main;
+    QObject::connect(&window_, &Window::systemApplyRequested, &main, &MainWindow::applySystem);
+    choose("sourceSystem", "bj54:lo=111");
+    EXPECT_EQ(heading(Window::kB), "目标B");
+    paste(SampleCommonPointLines(6, kSampleSeven));
+    child<QRadioButton>("model7")->setChecked(true);
+    click("computeButton");
+    ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join('\n').toStdString();
+    ASSERT_TRUE(child<QPushButton>("applyButton")->isEnabled());
+    click("applyButton");
+    const ConversionSettings settings = main.settings();
+    ASSERT_TRUE(settings.system.has_value());
+    EXPECT_EQ(settings.system->projection->centralMeridian, 111.0);
+    EXPECT_NEAR(settings.system->toWgs84.dx, kSampleSeven.dx, 0.01);
+    EXPECT_NEAR(settings.system->toWgs84.rz, kSampleSeven.rz, 0.001);
+    EXPECT_NEAR(settings.system->toWgs84.ppm, kSampleSeven.ppm, 0.001);
+    EXPECT_FALSE(main.findChild<QRadioButton*>("Option1")->isEnabled());
+}
+
+}  // namespace
+}  // namespace wayfrel
