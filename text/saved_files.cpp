@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "local_model_text.h"
 #include "number_field.h"
 #include "quote.h"
 #include "system_spelling.h"
@@ -188,6 +189,15 @@ std::string TransformationFileText(const Transformation& t) {
                     "\nppm=" + Number(p.ppm) + "\n";
         }
     }
+    if (t.HasLocalModel()) {
+        text += "\n[local]\n";
+        if (t.local.plane) {
+            text += "four=" + FourParametersSpelling(*t.local.plane) + "\n";
+        }
+        if (t.local.height) {
+            text += "height=" + HeightFitSpelling(*t.local.height) + "\n";
+        }
+    }
     return text;
 }
 
@@ -208,7 +218,7 @@ SavedSystem ReadSystemFile(std::string_view text) {
 
 Transformation ReadTransformationFile(std::string_view text) {
     std::vector<Section> sections = ReadSections(text);
-    RefuseOtherSections(sections, {"transformation", "shift"});
+    RefuseOtherSections(sections, {"transformation", "shift", "local"});
     Section* t = Find(sections, "transformation");
     if (t == nullptr) {
         throw SavedFileError(0, "不是转换文件：缺少节“[transformation]”");
@@ -249,6 +259,28 @@ Transformation ReadTransformationFile(std::string_view text) {
             *k.field = *v;
         }
         out.direct = p;
+    }
+    if (Section* s = Find(sections, "local")) {
+        if (Entry* e = FindEntry(*s, "four")) {
+            auto read = ReadFourParametersSpelling(e->value);
+            if (const auto* reason = std::get_if<std::string>(&read)) {
+                throw SavedFileError(e->line, LineText(e->line) + "：" + *reason);
+            }
+            out.local.plane = std::get<FourParameters>(read);
+        }
+        if (Entry* e = FindEntry(*s, "height")) {
+            auto read = ReadHeightFitSpelling(e->value);
+            if (const auto* reason = std::get_if<std::string>(&read)) {
+                throw SavedFileError(e->line, LineText(e->line) + "：" + *reason);
+            }
+            out.local.height = std::get<HeightFit>(read);
+        }
+        if (!out.HasLocalModel()) {
+            throw SavedFileError(s->line, "节“[local]”应有 four= 或 height=");
+        }
+        if (out.target.IsGeographic()) {
+            throw SavedFileError(s->line, "节“[local]”需要平面的目标坐标系（to=）");
+        }
     }
     RefuseUnknown(sections);
     return out;
