@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "geodesy/datum_table.h"
+#include "geodesy/transformation.h"
 #include "geodesy/wgs84_to_plane.h"
 #include "run/generate_gpx.h"
 #include "run/run_defaults.h"
@@ -39,6 +40,12 @@ struct ConversionSettings {
     // while that datum is selected, in place of its three parameters (which
     // stay as they are, for "改回三参数").
     std::optional<Shift> seven;
+    // A transformation in force (a saved one, or one solved from common points
+    // and applied: a shift between two systems, four parameters to a local
+    // grid, a height fit): when set, the conversions go through its whole
+    // chain (Transformer) from its source to its target in place of the datum,
+    // Lo and shift above, which stay as they are for when it is taken away.
+    std::optional<Transformation> transformation;
 
     bool operator==(const ConversionSettings&) const = default;
 

@@ -171,6 +171,16 @@ bool IsUsableName(std::string_view name) {
     return true;
 }
 
+std::string ShiftSpelling(const SevenParameters& p) {
+    std::string text = "model=" + std::string(p.IsThreeParameter() ? "3" : "7") +
+                       ",dx=" + Number(p.dx) + ",dy=" + Number(p.dy) + ",dz=" + Number(p.dz);
+    if (!p.IsThreeParameter()) {
+        text += ",rx=" + Number(p.rx) + ",ry=" + Number(p.ry) + ",rz=" + Number(p.rz) +
+                ",ppm=" + Number(p.ppm);
+    }
+    return text;
+}
+
 std::string SystemFileText(const SavedSystem& saved) {
     return "# Wayfrel coordinate system\n[system]\nname=" + saved.name +
            "\ndefinition=" + PrintSystemSpelling(saved.system) + "\n";
@@ -181,13 +191,12 @@ std::string TransformationFileText(const Transformation& t) {
                        "\nfrom=" + PrintSystemSpelling(t.source) +
                        "\nto=" + PrintSystemSpelling(t.target) + "\n";
     if (t.direct) {
-        const SevenParameters& p = *t.direct;
-        text += "\n[shift]\nmodel=" + std::string(p.IsThreeParameter() ? "3" : "7") +
-                "\ndx=" + Number(p.dx) + "\ndy=" + Number(p.dy) + "\ndz=" + Number(p.dz) + "\n";
-        if (!p.IsThreeParameter()) {
-            text += "rx=" + Number(p.rx) + "\nry=" + Number(p.ry) + "\nrz=" + Number(p.rz) +
-                    "\nppm=" + Number(p.ppm) + "\n";
+        // The [shift] section is ShiftSpelling with its items on lines of their own.
+        text += "\n[shift]\n";
+        for (const char c : ShiftSpelling(*t.direct)) {
+            text += c == ',' ? '\n' : c;
         }
+        text += "\n";
     }
     if (t.HasLocalModel()) {
         text += "\n[local]\n";

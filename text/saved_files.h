@@ -42,6 +42,9 @@ struct SavedSystem {
 };
 
 std::string SystemFileText(const SavedSystem& saved);
+// A shift as the [shift] section holds it, on one line:
+// "model=7,dx=…,dy=…,dz=…,rx=…,ry=…,rz=…,ppm=…" ("model=3,dx=…,dy=…,dz=…").
+std::string ShiftSpelling(const SevenParameters& shift);
 std::string TransformationFileText(const Transformation& transformation);
 
 // Throw SavedFileError naming the line (1-based; 0 for the file as a whole)
