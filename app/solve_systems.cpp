@@ -2,6 +2,7 @@
 #include "solve_systems.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -11,11 +12,13 @@
 #include "command_line.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/common_point_solution.h"
+#include "geodesy/system_projection.h"
 #include "geodesy/transformation.h"
 #include "io/list_file.h"
 #include "io/saved_store.h"
-#include "run/system_shift_solve.h"
+#include "text/common_point_list.h"
 #include "text/number_field.h"
+#include "text/system_point_list.h"
 #include "text/system_spelling.h"
 
 namespace wayfrel {
@@ -24,6 +27,8 @@ namespace {
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 }  // namespace
 
@@ -60,31 +65,74 @@ int SolveBetweenSystems(const CommandLine& command, const QString& path, int mod
         command.error(readError);
         return kExitFailed;
     }
-    const auto read =
-        ReadSystemCommonPoints(decoded->toStdString(), transformation.source.IsGeographic(),
-                               transformation.target.IsGeographic());
-    if (const auto* error = std::get_if<SystemCommonPointError>(&read)) {
-        command.error(Text(error->message));
+    const std::string text = decoded->toStdString();
+
+    std::vector<CommonPoint> named;  // what the report needs: names and use
+    std::vector<EarthCentredPair> pairs;
+    try {
+        const SystemProjection source(transformation.source);
+        const SystemProjection target(transformation.target);
+        for (const CommonPointLine& line : CommonPointLines(text)) {
+            const std::span<const std::string> fields(line.fields);
+            const QString where = QString("第%1行“%2”")
+                                      .arg(line.line)
+                                      .arg(Text(fields.empty() ? std::string() : fields[0]));
+            if (fields.size() != 7) {
+                command.error(where +
+                              QString("应有7个字段：点名，--from 的 %1，--to 的 %2，而不是%3个")
+                                  .arg(transformation.source.IsGeographic() ? "B,L,H" : "X,Y,H",
+                                       transformation.target.IsGeographic() ? "B,L,H" : "X,Y,H")
+                                  .arg(fields.size()));
+                return kExitFailed;
+            }
+            const auto a =
+                ReadSystemSide(fields.subspan(1, 3), transformation.source.IsGeographic());
+            const auto b =
+                ReadSystemSide(fields.subspan(4, 3), transformation.target.IsGeographic());
+            for (const auto* side : {&a, &b}) {
+                if (const auto* reason = std::get_if<std::string>(side)) {
+                    command.error(where + "：" + Text(*reason));
+                    return kExitFailed;
+                }
+            }
+            GeodeticPoint ga, gb;
+            try {
+                ga = source.ToGeodetic(std::get<SystemPoint>(a));
+                gb = target.ToGeodetic(std::get<SystemPoint>(b));
+            } catch (const ArithmeticError&) {
+                command.error(where + "：坐标不在坐标系的有效范围内（或 Y 的带号不符）");
+                return kExitFailed;
+            }
+            pairs.push_back({source.ToEarthCentred(ga), target.ToEarthCentred(gb),
+                             gb.latitude * kRadiansPerDegree, gb.longitude * kRadiansPerDegree,
+                             true});
+            CommonPoint point;
+            point.name = fields[0];
+            named.push_back(point);
+        }
+    } catch (const ArithmeticError& e) {
+        command.error(QString("坐标系无法使用：%1").arg(Text(e.what())));
         return kExitFailed;
     }
-    const auto& points = std::get<std::vector<SystemCommonPoint>>(read);
+    if (pairs.empty()) {
+        command.error("没有公共点");
+        return kExitFailed;
+    }
 
     std::string report;
     try {
         const ShiftModelKind kind =
             model == 7 ? ShiftModelKind::kSevenParameters : ShiftModelKind::kThreeParameters;
-        const CommonPointSolution solution = SolveSystemShift(transformation, points, kind, test);
-        report = calculator::CommonPointReport(ReportedPoints(points), solution);
+        const CommonPointSolution solution = SolveEarthCentredPairs(pairs, kind, test);
+        report = calculator::CommonPointReport(named, solution);
         if (!saveName.isEmpty()) {
-            transformation = SolvedTransformation(transformation, solution, saveName.toStdString());
+            transformation.name = saveName.toStdString();
+            transformation.direct = solution.parameters;
             SaveTransformation(transformation);
             report += "已保存为转换“" + transformation.name + "”：" +
                       PrintSystemSpelling(transformation.source) + " -> " +
                       PrintSystemSpelling(transformation.target) + "\n";
         }
-    } catch (const SystemCommonPointRangeError& error) {
-        command.error(QString::fromUtf8(error.what()));
-        return kExitFailed;
     } catch (const CommonPointError& error) {
         command.error(QString::fromUtf8(error.what()));
         return kExitFailed;

@@ -229,7 +229,7 @@ int WritePlaneGis(const CommandLine& command, const PlaneRunWriter& writer, Datu
                 .arg(Text(ExtensionOf(format).substr(1))));
         return kExitFailed;
     }
-    const std::vector<PlanePoint>& kept = writer.points();
+    const std::vector<PlaneRunPoint>& kept = writer.points();
     PlaneOutputSystem plane;
     plane.datum = datum;
     plane.meridian = writer.meridians().front();

@@ -7,6 +7,7 @@
 
 #include "geodesy/coordinate_system.h"
 #include "geodesy/datum_table.h"
+#include "geodesy/transformation.h"
 #include "geodesy/wgs84_to_plane.h"
 #include "run/generate_gpx.h"
 #include "run/run_defaults.h"
@@ -45,6 +46,12 @@ struct ConversionSettings {
     // meridian, k0, false easting and northing, projection height and shift.
     // None: the built-in system the datum option and Lo make.
     std::optional<CoordinateSystem> system;
+    // A transformation in force (a saved one, or one solved from common points
+    // and applied: a shift between two systems, four parameters to a local
+    // grid, a height fit): when set, the conversions go through its whole
+    // chain (Transformer) from its source to its target in place of the datum,
+    // Lo and shift above, which stay as they are for when it is taken away.
+    std::optional<Transformation> transformation;
 
     bool operator==(const ConversionSettings&) const = default;
 

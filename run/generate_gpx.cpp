@@ -163,7 +163,8 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOp
     std::optional<Transformer> defined;
     if (input.defined) {
         try {
-            defined.emplace(Transformation{{}, *input.defined, StandardSystem(Datum::kWgs84), {}});
+            defined.emplace(
+                Transformation{{}, *input.defined, StandardSystem(Datum::kWgs84), {}, {}});
         } catch (const ArithmeticError& error) {
             return Stop(StopCause::ParameterNotNumber, std::move(cleaned.text), {}, 0, 0, "坐标系",
                         std::string("坐标系无法使用：") + error.what());

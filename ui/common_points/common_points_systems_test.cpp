@@ -123,8 +123,8 @@ TEST_F(CommonPointsSystemsTest, TwoPlaneSystemsAreSolvedAndSavedAsATransformatio
         }
     }
     EXPECT_TRUE(window_.resultText().contains("RMS")) << window_.resultText().toStdString();
-    // A plane target is no WGS-84: nothing to put in force in the main window.
-    EXPECT_FALSE(child<QPushButton>("applyButton")->isEnabled());
+    // The transformation can be put in force in the main window too.
+    EXPECT_TRUE(child<QPushButton>("applyButton")->isEnabled());
 
     // Saved under the name typed, as `solve --save` keeps it.
     click("saveTransformationButton");
@@ -152,7 +152,9 @@ TEST_F(CommonPointsSystemsTest, TwoPlaneSystemsAreSolvedAndSavedAsATransformatio
     table().item(2, Window::kUse)->setCheckState(Qt::Unchecked);
     click("computeButton");
     EXPECT_FALSE(table().item(2, Window::kNorth)->text().isEmpty());
-    EXPECT_TRUE(window_.resultText().contains("（未用）")) << window_.resultText().toStdString();
+    EXPECT_TRUE(window_.resultText().contains("参与计算 6 点"))
+        << window_.resultText().toStdString();
+    EXPECT_TRUE(window_.resultText().contains("D3：未参与解算"));
 
     // A side that does not read names its row.
     table().item(1, Window::kL)->setText("abc");

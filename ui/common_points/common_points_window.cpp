@@ -1,6 +1,7 @@
 #include "common_points_window.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -126,7 +127,16 @@ CommonPointsWindow::CommonPointsWindow(QWidget* parent)
     connect(ui_->loadButton, &QPushButton::clicked, this, &CommonPointsWindow::loadFile);
     connect(ui_->saveButton, &QPushButton::clicked, this, &CommonPointsWindow::saveCsv);
     connect(ui_->applyButton, &QPushButton::clicked, this, &CommonPointsWindow::applyToMain);
-    connect(ui_->model4, &QRadioButton::toggled, this, &CommonPointsWindow::showModelColumns);
+    for (QRadioButton* model :
+         {ui_->model3, ui_->model7, ui_->model4, ui_->model34, ui_->model74}) {
+        connect(model, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) {
+                showModelColumns();
+            }
+        });
+    }
+    connect(ui_->heightFitCombo, &QComboBox::currentIndexChanged, this,
+            &CommonPointsWindow::showModelColumns);
     connect(ui_->addRowButton, &QPushButton::clicked, this,
             [this] { ensureRows(ui_->table->rowCount() + 1); });
     connect(ui_->removeRowButton, &QPushButton::clicked, this, [this] {
@@ -352,11 +362,19 @@ void CommonPointsWindow::applyToMain() {
         saveLocalModel();
         return;
     }
-    if (!solution_) {
+    if (todaysSides()) {
+        if (solution_) {
+            emit applyRequested(Shift{solvedDatum_, solution_->parameters});
+        }
         return;
     }
-    if (solvedSystems_ && sourceChoice_->system()) {
-        // The chosen system with the solved shift as its own.
+    if (!solvedSystems_) {
+        return;
+    }
+    if (!solvedSystems_->HasLocalModel() && sourceChoice_->system() && !targetChoice_->system() &&
+        solution_) {
+        // A chosen system against WGS-84: that system with the solved shift
+        // as its own.
         CoordinateSystem system = solvedSystems_->source;
         system.toWgs84 = solution_->parameters;
         if (!system.name.empty()) {
@@ -365,7 +383,7 @@ void CommonPointsWindow::applyToMain() {
         emit systemApplyRequested(system);
         return;
     }
-    emit applyRequested(Shift{solvedDatum_, solution_->parameters});
+    emit transformationApplyRequested(*solvedSystems_);
 }
 
 void CommonPointsWindow::pasteText(const QString& text, int row, int column) {

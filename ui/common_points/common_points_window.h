@@ -11,6 +11,7 @@
 #include "geodesy/coordinate_system.h"
 #include "geodesy/datum_table.h"
 #include "geodesy/transformation.h"
+#include "geodesy/transformation_solution.h"
 
 class QTableWidgetItem;
 
@@ -81,6 +82,10 @@ class CommonPointsWindow final : public QWidget {
     // "应用到主窗口" after solving a chosen system against WGS-84: that system
     // with the solved shift to WGS-84, to be chosen in the main window.
     void systemApplyRequested(const wayfrel::CoordinateSystem& system);
+    // "应用到主窗口" after solving any other transformation (a shift between
+    // two systems, four parameters, a height fit): to be put in force in the
+    // main window.
+    void transformationApplyRequested(const wayfrel::Transformation& transformation);
 
   public slots:
     void compute();      // 计  算
@@ -103,9 +108,11 @@ class CommonPointsWindow final : public QWidget {
     bool rowIsEmpty(int row) const;
     void clearResults();
     void markRow(int row, const QString& why);
-    // The four-parameter model (common_points_local_model.cpp): the seven input
-    // columns are then X, Y, h and x, y, H; the 高 column holds the height-fit
-    // residual; 应用 saves the model as the text `solve --model 4` prints.
+    // The four-parameter model between today's sides (common_points_local_model.cpp):
+    // plane to plane as typed, the seven input columns X, Y, h and x, y, H; the
+    // 高 column holds the height-fit residual; 应用 saves the model as the text
+    // `solve --model 4` prints. Between two chosen systems 4, 3+4 and 7+4 are
+    // solved as a transformation instead (common_points_systems.cpp).
     bool localModelChosen() const;
     void showModelColumns();
     void computeLocalModel();
@@ -121,6 +128,10 @@ class CommonPointsWindow final : public QWidget {
     // The residuals of `solution` in `rows` (one per point solved), the
     // blunders marked, the parameters, RMS and tests in the box.
     void showSolution(const CommonPointSolution& solution, const std::vector<int>& rows);
+    void showTransformationSolution(const TransformationSolution& solution,
+                                    const std::vector<int>& rows);
+    TransformationModel chosenModel() const;
+    std::optional<HeightFitKind> chosenHeightFit() const;
 
     std::unique_ptr<Ui::CommonPointsWindow> ui_;
     std::optional<CommonPointSolution> solution_;

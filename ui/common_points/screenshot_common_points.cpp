@@ -13,8 +13,8 @@
 #include <string>
 
 #include "ui/common/screenshot_grab.h"
-#include "ui/common_points/sample_common_points.h"
 #include "ui/common_points/common_points_window.h"
+#include "ui/common_points/sample_common_points.h"
 #include "ui/main/main_window.h"
 
 int main(int argc, char** argv) {
@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("common_points.png");
     wayfrel::CommonPointsWindow window;
     std::string text = "点名\tX\tY\tH\tB\tL\tH84\n";
-    for (const std::string& line : wayfrel::samples::SampleCommonPointLines(
-             7, wayfrel::samples::kSampleSeven, /*moved=*/3)) {
+    for (const std::string& line :
+         wayfrel::samples::SampleCommonPointLines(7, wayfrel::samples::kSampleSeven, /*moved=*/3)) {
         text += line + "\n";
     }
     window.pasteText(QString::fromStdString(text), 0, 0);

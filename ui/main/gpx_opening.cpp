@@ -160,7 +160,8 @@ GpxOpening OpenInSavedSystem(const std::vector<GpxPoint>& points, const QString&
     }
     std::string text;
     try {
-        const Transformer toSystem(Transformation{{}, StandardSystem(Datum::kWgs84), system, {}});
+        const Transformer toSystem(
+            Transformation{{}, StandardSystem(Datum::kWgs84), system, {}, {}});
         for (const GpxPoint& point : points) {
             const SystemPoint out = toSystem.Convert(
                 {point.latitude, point.longitude, point.elevation.value_or(*height)});

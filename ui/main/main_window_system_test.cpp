@@ -110,7 +110,7 @@ TEST_F(MainWindowSystemTest, SavedSystemIsChosenConvertedWithAndRemembered) {
         QStringLiteral("K1,500123.456,438765.432\nK2,501000,440000"));
     QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
     ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'\n').toStdString();
-    const Transformer toWgs84({{}, city, StandardSystem(Datum::kWgs84), {}});
+    const Transformer toWgs84({{}, city, StandardSystem(Datum::kWgs84), {}, {}});
     const std::string document = output();
     for (const auto& [x, y] : {std::pair{500123.456, 438765.432}, std::pair{501000.0, 440000.0}}) {
         const SystemPoint wgs = toWgs84.Convert({x, y, 2600.0});
