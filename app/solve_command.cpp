@@ -9,10 +9,11 @@
 #include "calculator/calculator_core.h"
 #include "command_line.h"
 #include "commands.h"
+#include "conversion_options.h"
+#include "geodesy/transformation_solution.h"
 #include "solve_local_points.h"
 #include "solve_points.h"
 #include "solve_systems.h"
-#include "system_options.h"
 #include "text/local_model_text.h"
 
 namespace wayfrel {
@@ -118,12 +119,16 @@ int RunSolve(int argc, char** argv) {
         "54|80|2000", "54");
     parser.addOption(datum);
     const QCommandLineOption points("points", "Solve from the common points of FILE.", "FILE");
-    const QCommandLineOption model("model",
-                                   "With --points: 3 (translations, default), 7 (Bursa-Wolf) "
-                                   "parameters, or 4 (plane similarity to a local grid).",
-                                   "3|7|4", "3");
+    const QCommandLineOption model(
+        "model",
+        "With --points: 3 (translations, default), 7 (Bursa-Wolf) parameters, 4 (plane\n"
+        "similarity to a local grid), or with --from/--to 3+4 and 7+4 (the shift, then\n"
+        "four parameters from the --to system's grid to the local grid).",
+        "3|7|4|3+4|7+4", "3");
     const QCommandLineOption height(
-        "height", "With --model 4: fit the height anomaly as a constant, plane or quadratic.",
+        "height",
+        "Fit the height anomaly h - H over the local grid as a constant, plane or\n"
+        "quadratic: with --model 4, or with --from/--to after any model.",
         "constant|plane|quadratic");
     const QCommandLineOption sigma(
         "sigma",
@@ -131,14 +136,13 @@ int RunSolve(int argc, char** argv) {
         "difference (with --model 4: of each plane coordinate) for the blunder test\n"
         "(default 0.02).",
         "metres");
-    const QCommandLineOption fromOption = FromSystemOption();
-    const QCommandLineOption toOption = ToSystemOption();
+    const ConversionOptions options(command, {.conversion = false, .systems = true});
     const QCommandLineOption saveOption(
         "save",
         "With --from/--to: keep the result as the saved transformation NAME\n"
         "(for transform --via NAME).",
         "name");
-    parser.addOptions({points, model, height, sigma, fromOption, toOption, saveOption});
+    parser.addOptions({points, model, height, sigma, saveOption});
     const calculator::Fields& defaults = calculator::DesignDefaults();
     std::vector<QCommandLineOption> fieldOptions;
     for (std::size_t i = 0; i < calculator::kFieldCount; ++i) {
@@ -150,7 +154,9 @@ int RunSolve(int argc, char** argv) {
         parser.addOption(fieldOptions.back());
     }
 
-    if (const int status = command.parse(); status >= 0) {
+    int status = 0;
+    std::optional<ConversionSettings> settings = options.parse(status);
+    if (!settings) {
         return status;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -162,13 +168,14 @@ int RunSolve(int argc, char** argv) {
     }
     if (parser.isSet(points)) {
         const QString modelText = parser.value(model);
-        if (modelText != "3" && modelText != "7" && modelText != "4") {
-            return command.usageError("--model 应为 3、7 或 4，而不是“" + modelText + "”");
+        const std::optional<TransformationModel> kind =
+            TransformationModelFromName(modelText.toStdString());
+        if (!kind) {
+            return command.usageError("--model 应为 3、7、4、3+4 或 7+4，而不是“" + modelText +
+                                      "”");
         }
-        if (parser.isSet(fromOption) != parser.isSet(toOption)) {
-            return command.usageError("--from 和 --to 需要一起给出");
-        }
-        if (parser.isSet(fromOption)) {
+        const bool systems = options.hasSystems();
+        if (systems) {
             for (const QCommandLineOption* option :
                  {&datum, static_cast<const QCommandLineOption*>(&fieldOptions.back())}) {
                 if (parser.isSet(*option)) {
@@ -186,33 +193,39 @@ int RunSolve(int argc, char** argv) {
                                           fieldOptions[i].names().front() + "（只有 --lo 适用）");
             }
         }
-        if (modelText == "4") {
-            if (parser.isSet(fromOption) || parser.isSet(saveOption)) {
-                return command.usageError("--model 4 目前不能与 --from/--to/--save 一起使用");
-            }
-            std::optional<HeightFitKind> kind;
-            if (parser.isSet(height)) {
-                kind = HeightFitKindFromName(parser.value(height).toStdString());
-                if (!kind) {
-                    return command.usageError(
-                        "--height 应为 constant、plane 或 quadratic，而不是“" +
-                        parser.value(height) + "”");
-                }
-            }
-            return SolveLocalPoints(command, parser.value(points), kind, parser.value(sigma));
-        }
+        std::optional<HeightFitKind> heightKind;
         if (parser.isSet(height)) {
-            return command.usageError("--height 目前只能与 --model 4 一起使用");
+            heightKind = HeightFitKindFromName(parser.value(height).toStdString());
+            if (!heightKind) {
+                return command.usageError("--height 应为 constant、plane 或 quadratic，而不是“" +
+                                          parser.value(height) + "”");
+            }
         }
-        if (parser.isSet(fromOption)) {
-            return SolveBetweenSystems(command, parser.value(points), modelText.toInt(),
-                                       parser.value(fromOption), parser.value(toOption),
-                                       parser.value(saveOption), parser.value(sigma));
+        if (systems) {
+            if (!options.readTransformation(*settings, status)) {
+                return status;
+            }
+            return SolveBetweenSystems(
+                command, parser.value(points), *kind, heightKind, settings->transformation->source,
+                settings->transformation->target, parser.value(saveOption), parser.value(sigma));
+        }
+        if (*kind == TransformationModel::kFour) {
+            return SolveLocalPoints(command, parser.value(points), heightKind, parser.value(sigma));
+        }
+        if (*kind != TransformationModel::kThree && *kind != TransformationModel::kSeven) {
+            return command.usageError("--model " + modelText + " 需要 --from 和 --to");
+        }
+        if (heightKind) {
+            return command.usageError(
+                "--height 与 --model 3 或 7 需要 --from 和 --to（高程拟合在平面的目标坐标系上）");
         }
         return SolvePoints(command, parser.value(points), modelText.toInt(), datumCode,
                            parser.value(fieldOptions.back()), parser.value(sigma));
     }
-    for (const QCommandLineOption* option : {&fromOption, &toOption, &saveOption, &height}) {
+    if (options.hasSystems()) {
+        return command.usageError("--from/--to 只能与 --points 一起使用");
+    }
+    for (const QCommandLineOption* option : {&saveOption, &height}) {
         if (parser.isSet(*option)) {
             return command.usageError("--" + option->names().front() + " 只能与 --points 一起使用");
         }
