@@ -161,6 +161,10 @@ bool ConversionOptions::hasSystems() const {
     return use_.systems && (command_.parser().isSet(from_) || command_.parser().isSet(to_));
 }
 
+bool ConversionOptions::hasBothSystems() const {
+    return use_.systems && command_.parser().isSet(from_) && command_.parser().isSet(to_);
+}
+
 bool ConversionOptions::hasVia() const {
     return !use_.viaHelp.isEmpty() && command_.parser().isSet(via_);
 }

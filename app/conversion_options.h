@@ -68,6 +68,7 @@ class ConversionOptions {
                             bool* backwards = nullptr) const;
     // Whether --from/--to or --via were given (after parse()).
     bool hasSystems() const;
+    bool hasBothSystems() const;
     bool hasVia() const;
 
     // The index in Use::formats of --format's value (after parse()).

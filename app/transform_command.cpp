@@ -102,7 +102,7 @@ int RunTransform(int argc, char** argv) {
         return status;
     }
 
-    if (!options.hasSystems()) {
+    if (!options.hasBothSystems()) {
         return command.usageError("需要 --from 和 --to");
     }
     const std::optional<PlaneFormat> format = FormatNamed(parser.value(formatOption));
