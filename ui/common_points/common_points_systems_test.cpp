@@ -5,12 +5,14 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,109 @@ TEST_F(CommonPointsSystemsTest, AChosenSystemAgainstWgs84IsPutInForceInTheMainWi
     EXPECT_NEAR(settings.system->toWgs84.rz, kSampleSeven.rz, 0.001);
     EXPECT_NEAR(settings.system->toWgs84.ppm, kSampleSeven.ppm, 0.001);
     EXPECT_FALSE(main.findChild<QRadioButton*>("Option1")->isEnabled());
+}
+
+// GPS points of a site whose local grid is CGCS2000's 3° zone 38 turned by
+// 40″ and moved a few metres about the site, and whose local heights are
+// ellipsoidal heights less a tilted anomaly; GPS is CGCS2000 after a small
+// seven-parameter shift. Lines "name,B,L,h,x,y,H".
+std::vector<std::string> SiteLines() {
+    const SystemProjection gps(StandardSystem(Datum::kWgs84));
+    const SystemProjection grid(ParseSystemSpelling("cgcs2000:zone3=38"));
+    const SevenParameters toGrid{0.31, -0.42, 0.27, 0.012, -0.009, 0.015, 0.35};
+    const double centreX = 3500000.0, centreY = 500000.0;
+    const double angle = 40.0 / 206264.80624709636, scale = 1.0 + 18e-6;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 7; ++i) {
+        const GeodeticPoint point{31.58 + 0.011 * ((i * 3) % 5), 114.07 + 0.013 * ((i * 2) % 7),
+                                  40.0 + 6.0 * i};
+        const GeodeticPoint onGrid =
+            grid.FromEarthCentred(BursaWolfForward(gps.ToEarthCentred(point), toGrid));
+        SystemPoint national = grid.FromGeodetic(onGrid);
+        national.y -= 38e6;  // the grid without its zone number
+        const double dx = national.x - centreX, dy = national.y - centreY;
+        const double x = centreX + 4.2 + scale * (dx * std::cos(angle) - dy * std::sin(angle));
+        const double y = centreY - 3.1 + scale * (dx * std::sin(angle) + dy * std::cos(angle));
+        const double zeta = -12.5 + 2e-5 * dx - 1e-5 * dy;
+        std::string line = "S";
+        line += std::to_string(i + 1);
+        for (const std::string& field :
+             {Fixed(point.latitude, 10), Fixed(point.longitude, 10), Fixed(point.height, 4),
+              Fixed(x, 4), Fixed(y, 4), Fixed(onGrid.height - zeta, 4)}) {
+            line += ',';
+            line += field;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(CommonPointsSystemsTest, FourAndSevenPlusFourWithAHeightPlaneAreSolvedAndPutInForce) {
+    MainWindow main;
+    QObject::connect(&window_, &Window::transformationApplyRequested, &main,
+                     &MainWindow::applyTransformation);
+    choose("sourceSystem", "wgs84");
+    choose("targetSystem", "cgcs2000:zone3=38");
+    child<QRadioButton>("model4")->setChecked(true);
+    child<QComboBox>("heightFitCombo")->setCurrentIndex(2);  // 平面
+    const QStringList expected = {"源B", "源L", "源H", "本地x", "本地y", "本地H"};
+    for (int column = Window::kX; column <= Window::kH84; ++column) {
+        EXPECT_EQ(heading(column), expected[column - Window::kX]);
+    }
+
+    // Four parameters from the site's five control points (a file).
+    dialogs_.nextOpenPath = QStringLiteral(WAYFREL_FIXTURES_DIR "/commands/site-gps.txt");
+    click("loadButton");
+    click("computeButton");
+    ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join('\n').toStdString();
+    EXPECT_TRUE(window_.resultText().contains("四参数：x0=")) << window_.resultText().toStdString();
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_FALSE(table().item(row, Window::kUp)->text().isEmpty()) << row;
+        EXPECT_LT(std::abs(table().item(row, Window::kHorizontal)->text().toDouble()), 0.05);
+    }
+    // In force in the main window: the local grid's points go back to GPS.
+    click("applyButton");
+    ASSERT_TRUE(main.settings().transformation.has_value());
+    EXPECT_TRUE(main.settings().transformation->local.plane.has_value());
+    EXPECT_TRUE(main.settings().transformation->local.height.has_value());
+    auto* strip = main.findChild<QLabel*>("TransformationText");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->text().startsWith("转换生效：")) << strip->text().toStdString();
+    EXPECT_TRUE(strip->text().contains("四参数")) << strip->text().toStdString();
+    EXPECT_TRUE(strip->text().contains("高程拟合（平面）"));
+    EXPECT_FALSE(main.findChild<QLineEdit*>("Text3")->isEnabled());
+    main.findChild<QPlainTextEdit*>("Text1")->setPlainText("K1,2343.012,48671.580,33.281");
+    QTest::mouseClick(main.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    const QString document = main.findChild<QPlainTextEdit*>("Text2")->toPlainText();
+    // K1 is at 31.5873241, 114.0921855 within the fit's centimetre residual.
+    EXPECT_TRUE(document.contains("<wpt lat=\"31.587324\" lon=\"114.09218"))
+        << document.left(600).toStdString();
+
+    // 7+4 with the height plane on a site whose grid is the national one
+    // turned: everything comes back to the millimetre.
+    table().setRowCount(0);
+    QString site;
+    for (const std::string& line : SiteLines()) {
+        site += QString::fromStdString(line) + "\n";
+    }
+    window_.pasteText(site, 0, Window::kName);
+    child<QRadioButton>("model74")->setChecked(true);
+    EXPECT_EQ(heading(Window::kB), "本地x");
+    click("computeButton");
+    ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join('\n').toStdString();
+    for (int row = 0; row < 7; ++row) {
+        EXPECT_LE(std::abs(table().item(row, Window::kHorizontal)->text().toDouble()), 0.001)
+            << row;
+        EXPECT_LE(std::abs(table().item(row, Window::kUp)->text().toDouble()), 0.001) << row;
+    }
+    click("applyButton");
+    ASSERT_TRUE(main.settings().transformation.has_value());
+    EXPECT_TRUE(main.settings().transformation->direct.has_value());
+    EXPECT_TRUE(main.findChild<QLabel*>("TransformationText")->text().contains("七参数"));
+    // Taken away again: the datum options and Lo are in force.
+    QTest::mouseClick(main.findChild<QPushButton*>("RemoveTransformation"), Qt::LeftButton);
+    EXPECT_FALSE(main.settings().transformation.has_value());
+    EXPECT_TRUE(main.findChild<QLineEdit*>("Text3")->isEnabled());
 }
 
 }  // namespace

@@ -442,7 +442,13 @@ void CommonPointsWindow::loadFile() {
             this, title, QStringLiteral("文件中没有公共点（每行应为：点名,X,Y,H,B,L,H84）"));
         return;
     }
+    // Between two chosen systems (or plane to plane) each side is read when
+    // computing, in its system's form.
+    const bool todaysColumns = todaysSides() && !localModelChosen();
     for (const CommonPointLine& line : lines) {
+        if (!todaysColumns) {
+            break;
+        }
         const std::span<const std::string> fields(
             line.fields.data(), std::min(line.fields.size(), kCommonPointFieldCount));
         auto reading = ReadCommonPointFields(fields);

@@ -15,6 +15,7 @@
 #include "geodesy/transformation.h"
 #include "io/gpx_reader.h"
 #include "run/plane_run.h"
+#include "run/transformation_run.h"
 #include "text/number_field.h"
 #include "text/system_spelling.h"
 
@@ -197,6 +198,40 @@ GpxOpening OpenInSavedSystem(const std::vector<GpxPoint>& points, const QString&
     return opening;
 }
 
+// The points to the (local) grid of the transformation in force.
+GpxOpening OpenThroughTransformation(const std::vector<GpxPoint>& points, const QString& fileName,
+                                     const ConversionSettings& settings, QStringList report) {
+    const std::optional<double> height = ReadNumberField(settings.h);
+    if (!height) {
+        return Failed(
+            QStringLiteral("参数H不是数字：“%1”").arg(QString::fromStdString(settings.h)));
+    }
+    std::vector<WgsPoint> wgs;
+    wgs.reserve(points.size());
+    for (const GpxPoint& point : points) {
+        wgs.push_back({point.name, point.latitude, point.longitude, point.elevation});
+    }
+    PlaneRunThrough run;
+    try {
+        run = ToPlaneThrough(wgs, *settings.transformation, *height, PlaneFormat::kList);
+    } catch (const std::exception& error) {
+        return Failed(QStringLiteral("无法换算GPX文件“%1”：%2")
+                          .arg(fileName, QString::fromUtf8(error.what())));
+    }
+    GpxOpening opening;
+    opening.listText = QString::fromStdString(run.text);
+    report << QStringLiteral("按生效的转换换算：%1")
+                  .arg(QString::fromStdString(
+                      PrintSystemSpelling(settings.transformation->source) + " → " +
+                      PrintSystemSpelling(settings.transformation->target)));
+    for (const std::string& warning : run.warnings) {
+        report << QString::fromStdString(warning);
+    }
+    report << QStringLiteral("左框中为平面坐标（编号,X,Y）；“生成GPX文件”可再转回WGS-84。");
+    opening.report = report.join(u'\n');
+    return opening;
+}
+
 }  // namespace
 
 QString MeridianText(double degrees) {
@@ -235,6 +270,9 @@ GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
     counts.trackPoints = static_cast<std::size_t>(kinds.trackPoints);
     QStringList report = KindsReport(fileName, counts, points.size());
 
+    if (settings.transformation) {
+        return OpenThroughTransformation(points, fileName, settings, std::move(report));
+    }
     if (settings.system) {
         return OpenInSavedSystem(points, fileName, settings, std::move(report));
     }
@@ -275,8 +313,8 @@ GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
                               const ConversionSettings& settings,
                               const GpxOpeningProgress& progress) {
     constexpr qint64 kPiece = qint64{256} << 10;
-    if (settings.system) {
-        // A saved system's way back takes the points read whole.
+    if (settings.system || settings.transformation) {
+        // A saved system's or a transformation's way back takes the points read whole.
         return OpenGpxForList(file.readAll(), fileName, settings);
     }
     const bool wgs84 = settings.datum == Datum::kWgs84;

@@ -28,6 +28,7 @@
 #include "run/generate_gpx.h"
 #include "run/run_defaults.h"
 #include "run/run_description.h"
+#include "run/transformation_run.h"
 #include "text/number_field.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/field_fit.h"
@@ -40,6 +41,7 @@
 #include "ui/main/output_box.h"
 #include "ui/main/seven_parameter_indicator.h"
 #include "ui/main/start_texts.h"
+#include "ui/main/transformation_indicator.h"
 #include "ui/main/window_memory.h"
 #include "ui/transform/system_choice.h"
 #include "ui_main_window.h"
@@ -176,6 +178,14 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
     menu_->bar()->setCornerWidget(systemChoice_, Qt::TopRightCorner);
     connect(systemChoice_, &SystemChoice::changed, this, [this] {
         generated_ = false;
+        if (systemChoice_->system()) {
+            transformation_->remove();  // one thing in force at a time
+        }
+        showSystemChoice();
+    });
+    transformation_ = new TransformationIndicator(controls_.outputEdit());
+    connect(transformation_, &TransformationIndicator::changed, this, [this] {
+        generated_ = false;
         showSystemChoice();
     });
     showSettings(LoadConversionSettings());
@@ -236,8 +246,22 @@ void MainWindow::applySystem(const CoordinateSystem& system) {
     systemChoice_->setSystem(system);
 }
 
+bool MainWindow::applyTransformation(const Transformation& transformation) {
+    if (!RunsFromGps(transformation)) {
+        CurrentDialogs().showMessage(
+            this, kMessageTitle,
+            QStringLiteral("主窗口只能使用从WGS-84（GPS）到平面或本地坐标的转换；"
+                           "这个转换请用“保存为转换”保存，在“坐标转换”窗口或 wayfrel transform "
+                           "--via 中使用"));
+        return false;
+    }
+    systemChoice_->setSystem(std::nullopt);
+    transformation_->apply(transformation);
+    return true;
+}
+
 void MainWindow::showSystemChoice() {
-    const bool builtIn = !systemChoice_->system();
+    const bool builtIn = !systemChoice_->system() && !transformation_->inForce();
     for (QWidget* control : std::initializer_list<QWidget*>{
              controls_.bj54Option(), controls_.xa80Option(), controls_.wgs84Option(),
              controls_.cgcs2000Option(), controls_.loEdit(), controls_.dxEdit(), controls_.dyEdit(),
@@ -249,7 +273,9 @@ void MainWindow::showSystemChoice() {
 
 void MainWindow::showListHeading() {
     const std::optional<CoordinateSystem> saved = systemChoice_->system();
-    const bool degrees = saved ? saved->IsGeographic() : controls_.wgs84Option()->isChecked();
+    const bool degrees = transformation_->inForce() ? false
+                         : saved                    ? saved->IsGeographic()
+                                                    : controls_.wgs84Option()->isChecked();
     controls_.listHeading()->setText(degrees ? kHeaderBL : kHeaderXY);
 }
 
@@ -259,6 +285,7 @@ ConversionSettings MainWindow::settings() const {
     rest.zonePrefix = menu_->zonePrefix();
     rest.seven = sevenParameters_->seven();
     rest.system = systemChoice_->system();
+    rest.transformation = transformation_->inForce();
     ConversionSettings settings = datums_->current(rest);
     if (settings.sevenInForce()) {
         // The translations as the boxes show them, edited or not.
@@ -360,6 +387,10 @@ bool MainWindow::dropListFile(QEvent* event) {
 void MainWindow::runConversion() {
     generated_ = false;  // until this run succeeds
     const ConversionSettings now = settings();
+    if (now.transformation) {
+        runThroughTransformation(now);
+        return;
+    }
     GenerateGpxInput input = GenerateGpxInputFor(BoxTextCrLf(*controls_.pointListEdit()), now);
     if (now.sevenInForce()) {
         // A translation box that holds no number stops the run, which names it.
@@ -429,6 +460,40 @@ void MainWindow::runConversion() {
             }
         }
     }
+}
+
+void MainWindow::runThroughTransformation(const ConversionSettings& now) {
+    const std::optional<double> height = ReadNumberField(now.h);
+    if (!height) {
+        CurrentDialogs().showMessage(
+            this, kMessageTitle,
+            QStringLiteral("参数H不是数字：“%1”").arg(QString::fromStdString(now.h)));
+        controls_.hEdit()->setFocus();
+        controls_.hEdit()->selectAll();
+        return;
+    }
+    auto result =
+        GenerateGpxThrough(BoxTextCrLf(*controls_.pointListEdit()), *now.transformation, *height);
+    if (const auto* message = std::get_if<std::string>(&result)) {
+        CurrentDialogs().showMessage(this, kMessageTitle, FromUtf8(*message));
+        return;
+    }
+    GpsRunThrough& run = std::get<GpsRunThrough>(result);
+    OutputBoxTexts shown =
+        SplitForOutputBox(std::move(run.output.document), run.output.points.size());
+    controls_.outputEdit()->setPlainText(FromUtf8(shown.box));
+    controls_.documentHolder()->setUtf8(std::move(shown.holder));
+    generated_ = true;
+    lastRunDescription_ = TransformationSummary(*now.transformation).toStdString();
+    lastRunHeight_ = *height;
+    if (!run.warnings.empty()) {
+        QStringList warnings;
+        for (const std::string& warning : run.warnings) {
+            warnings << FromUtf8(warning);
+        }
+        CurrentDialogs().showMessage(this, kMessageTitle, warnings.join(u'\n'));
+    }
+    keepRun(std::move(run.output));
 }
 
 void MainWindow::openNamedFile(const QString& path) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "geodesy/datum_table.h"
+#include "geodesy/transformation.h"
 #include "run/conversion_settings.h"
 #include "ui/main/box_text.h"
 #include "ui/main/main_window_controls.h"
@@ -23,6 +24,7 @@ class DatumParameters;
 class MainMenu;
 class SevenParameterIndicator;
 class SystemChoice;
+class TransformationIndicator;
 struct GenerateGpxOutput;
 class PreviewWindow;
 
@@ -46,6 +48,11 @@ class MainWindow final : public QWidget {
     // A system (with the shift solved for it) chosen in place of the datum
     // option and Lo, as if picked from the 坐标系 list.
     void applySystem(const CoordinateSystem& system);
+    // A transformation from GPS to a plane or local grid (shift, four
+    // parameters, height fit) put in force: every run goes through its chain
+    // until "取消转换"; shown in a strip as seven parameters are. Another
+    // transformation is refused with a message (false).
+    bool applyTransformation(const Transformation& transformation);
 
     // The conversion settings the window shows: what every run from it
     // (生成GPX文件, 打开GPX文件…, the exports) converts with, and what
@@ -91,6 +98,9 @@ class MainWindow final : public QWidget {
   private:
     void centreOnScreen();
     void runConversion();
+    // The run through the transformation in force: the list on its (local)
+    // grid to GPS.
+    void runThroughTransformation(const ConversionSettings& now);
     void saveGpx();
     bool dropListFile(QEvent* event);
     // The last run's points for the preview and the exports (main_window_preview.cpp).
@@ -120,6 +130,7 @@ class MainWindow final : public QWidget {
     double lastRunHeight_ = 0.0;
     SevenParameterIndicator* sevenParameters_ = nullptr;
     SystemChoice* systemChoice_ = nullptr;
+    TransformationIndicator* transformation_ = nullptr;
 };
 
 }  // namespace wayfrel

@@ -55,6 +55,9 @@ void WireWindows(MainWindow& form) {
                          &MainWindow::applyShift, Qt::UniqueConnection);
         QObject::connect(CommonPointsHost::Window(), &CommonPointsWindow::systemApplyRequested,
                          &form, &MainWindow::applySystem, Qt::UniqueConnection);
+        QObject::connect(CommonPointsHost::Window(),
+                         &CommonPointsWindow::transformationApplyRequested, &form,
+                         &MainWindow::applyTransformation, Qt::UniqueConnection);
     });
     QObject::connect(&form, &MainWindow::transformRequested, &form, [] {
         // One "坐标转换" window, kept (with its lists) when closed.
