@@ -285,6 +285,7 @@ void CommonPointsWindow::showTransformationSolution(const TransformationSolution
     }
     for (const QString& line : report_.split(u'\n', Qt::SkipEmptyParts)) {
         if (!line.contains(u'\t') && !line.startsWith(QStringLiteral("--")) &&
+            !line.contains(QStringLiteral("点名")) &&
             !(line.contains(u',') && !line.contains(u'：') && !line.startsWith(u'f') &&
               !line.startsWith(u'h') && !line.startsWith(u's'))) {
             summary << line;
