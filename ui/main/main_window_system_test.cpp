@@ -21,6 +21,7 @@
 #include "tests/support/test_application.h"
 #include "text/system_spelling.h"
 #include "ui/main/box_text.h"
+#include "ui/main/gpx_opening.h"
 #include "ui/main/main_window.h"
 #include "ui/transform/system_choice.h"
 #include "ui/transform/system_editor.h"
@@ -152,6 +153,27 @@ TEST_F(MainWindowSystemTest, EditorMakesANewSystemTheChoice) {
     EXPECT_FALSE(child<QRadioButton>("Option1")->isEnabled());
     systems()->setCurrentIndex(0);
     EXPECT_TRUE(child<QRadioButton>("Option1")->isEnabled());
+}
+
+TEST(SavedSystemWayBackTest, GpxPointsComeBackInTheSavedSystemsOwnForm) {
+    testing_support::EnsureWindowTestProcess();
+    ConversionSettings settings = DefaultConversionSettings();
+    settings.system = ParseSystemSpelling("cgcs2000:lo=114,k0=0.9999,fn=-3000000,h0=600");
+    settings.system->name = "城建坐标";
+    const QByteArray gpx =
+        "<?xml version=\"1.0\"?><gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
+        "<wpt lat=\"31.5\" lon=\"114.2\"><ele>120</ele><name>A</name></wpt>"
+        "<wpt lat=\"31.6\" lon=\"113.9\"><name>B</name></wpt></gpx>";
+    const GpxOpening opening = OpenGpxForList(gpx, QStringLiteral("t.gpx"), settings);
+    ASSERT_TRUE(opening.error.isEmpty()) << opening.error.toStdString();
+    const Transformer toSystem({{}, StandardSystem(Datum::kWgs84), *settings.system, {}, {}});
+    const SystemPoint a = toSystem.Convert({31.5, 114.2, 120.0});
+    char expected[80];
+    std::snprintf(expected, sizeof expected, "A,%.3f,%.3f\r\n", a.x, a.y);
+    EXPECT_TRUE(opening.listText.startsWith(QString::fromLatin1(expected)))
+        << opening.listText.toStdString();
+    EXPECT_TRUE(opening.report.contains(QStringLiteral("坐标系：城建坐标")))
+        << opening.report.toStdString();
 }
 
 }  // namespace
