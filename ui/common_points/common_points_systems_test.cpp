@@ -282,6 +282,11 @@ TEST_F(CommonPointsSystemsTest, FourAndSevenPlusFourWithAHeightPlaneAreSolvedAnd
     ASSERT_TRUE(main.settings().transformation.has_value());
     EXPECT_TRUE(main.settings().transformation->direct.has_value());
     EXPECT_TRUE(main.findChild<QLabel*>("TransformationText")->text().contains("七参数"));
+    // A shift applied from today's sides takes its place.
+    main.applyShift(Shift{Datum::kBeijing1954, {-6, -110, -48, 0, 0, 0, 0}});
+    EXPECT_FALSE(main.settings().transformation.has_value());
+    click("applyButton");
+    ASSERT_TRUE(main.settings().transformation.has_value());
     // Taken away again: the datum options and Lo are in force.
     QTest::mouseClick(main.findChild<QPushButton*>("RemoveTransformation"), Qt::LeftButton);
     EXPECT_FALSE(main.settings().transformation.has_value());

@@ -234,8 +234,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
 MainWindow::~MainWindow() = default;
 
 void MainWindow::applyShift(const Shift& shift) {
-    // A shift is solved for a built-in datum: those systems come back.
+    // A shift is solved for a built-in datum: those systems come back, in
+    // place of a saved system or a transformation in force.
     systemChoice_->setSystem(std::nullopt);
+    transformation_->remove();
     // Selecting the datum first brings its own boxes (datum_parameters.h).
     controls_.datumOption(shift.datum)->setChecked(true);
     showListHeading();
