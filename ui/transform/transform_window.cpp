@@ -14,6 +14,8 @@
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/keyboard.h"
+#include "ui/common/screen_fit.h"
 #include "ui_transform_window.h"
 
 namespace wayfrel {
@@ -35,6 +37,9 @@ QString Text(std::string_view text) {
 TransformWindow::TransformWindow(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TransformWindow>()) {
     ui_->setupUi(this);
+    // As every other window: Escape closes it, and it opens inside the screen.
+    CloseOnEscape(*this);
+    KeepOnScreen(*this);
     fillSystemChoices();
     ui_->sourceSystem->setCurrentText(QStringLiteral("bj54:zone3=38"));
     ui_->targetSystem->setCurrentText(QStringLiteral("cgcs2000:zone3=38"));
