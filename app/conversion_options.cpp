@@ -1,8 +1,11 @@
 #include "conversion_options.h"
 
+#include <QFileInfo>
 #include <string_view>
 
+#include "io/saved_store.h"
 #include "text/number_field.h"
+#include "text/system_spelling.h"
 
 namespace wayfrel {
 namespace {
@@ -29,6 +32,25 @@ QString ShiftHelp(const char* name, std::string_view oldDatums, std::string_view
 }
 
 }  // namespace
+
+const char kSystemSpellingNote[] =
+    "SYSTEM is DATUM[:KEY=VALUE,…], the name of a saved system, or a system file.\n"
+    "DATUM: bj54, xa80, cgcs2000, wgs84, or custom (then a= and rf= are required).\n"
+    "Keys: lo= central meridian (packed angle); zone3=N / zone6=N a standard zone\n"
+    "(sets the meridian; Y then carries the zone number unless prefix=no);\n"
+    "prefix=yes|no; k0= scale on the meridian (default 1); fe= false easting\n"
+    "(default 500000); fn= false northing (default 0); h0= projection height\n"
+    "(抵偿面, m: the ellipsoid is enlarged to a+h0 with the same flattening, as\n"
+    "PROJ's +a= +rf=); dx= dy= dz= (m) rx= ry= rz= (″) ppm= the system's shift to\n"
+    "WGS-84 (default: the datum's, -6/-110/-48 for bj54 and xa80, 0 for cgcs2000).\n"
+    "Without lo or a zone the system is geographic (B, L in degrees, H).\n"
+    "Examples: bj54:zone3=37  bj54:lo=111,dx=-6,dy=-110,dz=-48\n"
+    "          cgcs2000:lo=114,h0=2000,fn=-3000000  wgs84\n";
+
+const char kViaHelp[] =
+    "A saved transformation (solve --save NAME), or a transformation file: its\n"
+    "shift, four parameters and height fit. With --from/--to it must be between\n"
+    "exactly those systems.";
 
 ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
     : command_(command),
@@ -59,9 +81,11 @@ ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
           Text(kDefaultRotationOrScale)),
       ppm_("ppm", "Scale change, parts per million (default 0).", "text",
            Text(kDefaultRotationOrScale)),
-      h_("h", use.heightHelp.arg(Text(kDefaultH)), "text", Text(kDefaultH)),
+      h_("h", use.heightHelp.isEmpty() ? QString() : use.heightHelp.arg(Text(kDefaultH)), "text",
+         Text(kDefaultH)),
       output_("o", use.outputHelp, "file"),
-      format_("format", use.formatHelp, "format", use.formats.front()),
+      format_("format", use.formatHelp, "format",
+              use.formats.empty() ? QString() : use.formats.front()),
       encoding_("encoding",
                 "Names in a Shapefile: utf-8 (default) or gbk (older CAD and GIS programs).",
                 "encoding", "utf-8"),
@@ -71,8 +95,21 @@ ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
                "the time of writing in UTC, <ele> from H, the symbol Waypoint, and <metadata>\n"
                "naming the coordinate system and shift used).",
                "kind", "legacy"),
-      sheet_("sheet", use.sheetHelp, "name") {
+      sheet_("sheet", use.sheetHelp, "name"),
+      from_("from", "Source system: DATUM[:KEY=VALUE,…], a saved system's name, or a system file.",
+            "system"),
+      to_("to", "Target system, spelled as --from.", "system"),
+      via_("via", use.viaHelp, "name") {
     QCommandLineParser& parser = command.parser();
+    if (use.systems) {
+        parser.addOptions({from_, to_});
+    }
+    if (!use.viaHelp.isEmpty()) {
+        parser.addOption(via_);
+    }
+    if (!use.conversion) {
+        return;
+    }
     parser.addOptions({system_, lo_});
     if (use.zones) {
         parser.addOptions({zoneWidth_, zonePrefix_});
@@ -120,10 +157,100 @@ std::optional<std::string> ConversionOptions::sheet() const {
     return command_.parser().value(sheet_).toStdString();
 }
 
+bool ConversionOptions::hasSystems() const {
+    return use_.systems && (command_.parser().isSet(from_) || command_.parser().isSet(to_));
+}
+
+bool ConversionOptions::hasBothSystems() const {
+    return use_.systems && command_.parser().isSet(from_) && command_.parser().isSet(to_);
+}
+
+bool ConversionOptions::hasVia() const {
+    return !use_.viaHelp.isEmpty() && command_.parser().isSet(via_);
+}
+
+bool ConversionOptions::readTransformation(ConversionSettings& settings, int& status,
+                                           bool* backwards) const {
+    const QCommandLineParser& parser = command_.parser();
+    status = kExitUsage;
+    std::optional<Transformation> chosen;
+    if (hasSystems()) {
+        if (!parser.isSet(from_) || !parser.isSet(to_)) {
+            command_.usageError("--from 和 --to 需要一起给出");
+            return false;
+        }
+        Transformation t;
+        for (auto [option, into] : {std::pair{&from_, &t.source}, std::pair{&to_, &t.target}}) {
+            const QString value = parser.value(*option);
+            try {
+                *into = ResolveSystem(value.toStdString());
+            } catch (const SystemSpellingError& e) {
+                command_.usageError(
+                    QString("--%1 “%2”：%3").arg(option->names().front(), value, Text(e.what())));
+                return false;
+            } catch (const StoreError& e) {
+                command_.usageError(
+                    QString("--%1：%2").arg(option->names().front(), Text(e.what())));
+                return false;
+            }
+        }
+        chosen = t;
+    }
+    if (hasVia()) {
+        status = kExitFailed;
+        const QString via = parser.value(via_);
+        Transformation saved;
+        if (!QFileInfo(via).exists() &&
+            !(IsUsableName(via.toStdString()) &&
+              QFileInfo(TransformationsFolder() + "/" + via + ".ini").isFile())) {
+            command_.error(
+                QString("未找到转换“%1”：既没有这个名称的已保存转换，也没有这个文件").arg(via));
+            return false;
+        }
+        try {
+            saved = IsUsableName(via.toStdString()) &&
+                            QFileInfo(TransformationsFolder() + "/" + via + ".ini").isFile()
+                        ? LoadSavedTransformation(via.toStdString())
+                        : ReadTransformationFileAt(via);
+        } catch (const StoreError& e) {
+            command_.error(Text(e.what()));
+            return false;
+        }
+        if (chosen) {
+            const std::string from = PrintSystemSpelling(chosen->source);
+            const std::string to = PrintSystemSpelling(chosen->target);
+            const bool forwards = PrintSystemSpelling(saved.source) == from &&
+                                  PrintSystemSpelling(saved.target) == to;
+            const bool reversed = backwards != nullptr && PrintSystemSpelling(saved.source) == to &&
+                                  PrintSystemSpelling(saved.target) == from;
+            if (!forwards && !reversed) {
+                command_.error(QString("转换“%1”用于 %2 → %3，不能用于 %4 → %5")
+                                   .arg(via, Text(PrintSystemSpelling(saved.source)),
+                                        Text(PrintSystemSpelling(saved.target)), Text(from),
+                                        Text(to)));
+                return false;
+            }
+            // The systems as named here (a saved system keeps its name).
+            saved.source = reversed ? chosen->target : chosen->source;
+            saved.target = reversed ? chosen->source : chosen->target;
+            if (backwards != nullptr) {
+                *backwards = reversed && !forwards;
+            }
+        }
+        chosen = saved;
+    }
+    settings.transformation = chosen;
+    status = -1;
+    return true;
+}
+
 std::optional<ConversionSettings> ConversionOptions::parse(int& status) const {
     status = command_.parse();
     if (status >= 0) {
         return std::nullopt;
+    }
+    if (!use_.conversion) {
+        return DefaultConversionSettings();
     }
     const QCommandLineParser& parser = command_.parser();
     status = kExitUsage;

@@ -26,9 +26,11 @@
 #include "run/conversion_settings.h"
 #include "run/generate_gpx.h"
 #include "run/run_description.h"
+#include "run/transformation_run.h"
 #include "text/cass_list.h"
 #include "text/number_field.h"
 #include "text/sheet_points.h"
+#include "text/system_spelling.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -129,7 +131,12 @@ int RunConvert(int argc, char** argv) {
          .outputHelp = "Write the file to <file> (replaced only when complete) instead of stdout.",
          .encoding = true,
          .gpxKind = true,
-         .sheetHelp = "The sheet of an .xlsx or .ods input to read (default: the first)."});
+         .sheetHelp = "The sheet of an .xlsx or .ods input to read (default: the first).",
+         .viaHelp =
+             QString::fromUtf8(kViaHelp) +
+             "\nHere from wgs84 to a plane system, used backwards: the list is on its\n"
+             "(local) grid, name,X,Y[,H] or CASS; h = H + ζ(x,y) with a height fit; a point\n"
+             "without H takes -h; --system, --lo and the shift are not used."});
     const QCommandLineOption inputFormatOption(
         "input-format",
         "Layout of the input: list (default: name,X,Y with any separators) or cass (a CASS\n"
@@ -142,9 +149,18 @@ int RunConvert(int argc, char** argv) {
         "[FILE]");
 
     int status = 0;
-    const std::optional<ConversionSettings> settings = options.parse(status);
+    std::optional<ConversionSettings> settings = options.parse(status);
     if (!settings) {
         return status;
+    }
+    if (!options.readTransformation(*settings, status)) {
+        return status;
+    }
+    if (settings->transformation && !RunsFromGps(*settings->transformation)) {
+        command.error(QString("转换“%1”不是从 wgs84 到平面坐标系的转换，convert 不能使用"
+                              "（请用 wayfrel transform）")
+                          .arg(QString::fromStdString(settings->transformation->name)));
+        return kExitFailed;
     }
     const std::optional<GisFormat> gisFormat = GisFormatNamed(options.formatName().toStdString());
     // Unused for the GDAL-backed formats, which are written before it is looked at.
@@ -222,8 +238,27 @@ int RunConvert(int argc, char** argv) {
         listText = read->toStdString();
     }
 
+    std::optional<GpsRunThrough> via;
+    if (settings->transformation) {
+        const std::optional<double> height = ReadNumberField(settings->h);
+        if (!height) {
+            command.error(QString("参数H不是数字：“%1”").arg(QString::fromStdString(settings->h)));
+            return kExitFailed;
+        }
+        auto run = GenerateGpxThrough(listText, *settings->transformation, *height);
+        if (const auto* message = std::get_if<std::string>(&run)) {
+            command.error(QString::fromStdString(*message));
+            return kExitFailed;
+        }
+        via = std::move(std::get<GpsRunThrough>(run));
+        for (const std::string& warning : via->warnings) {
+            command.error(QString::fromStdString(warning));
+        }
+    }
     GenerateGpxInput input = GenerateGpxInputFor(std::move(listText), *settings);
-    if (layout == "cass") {
+    if (via) {
+        // The run is done: only its text stays for the output below.
+    } else if (layout == "cass") {
         auto cass = CassToPointList(input.listText);
         if (const auto* error = std::get_if<CassListError>(&cass)) {
             command.error(QString::fromStdString(error->message));
@@ -232,7 +267,8 @@ int RunConvert(int argc, char** argv) {
         input.listText = std::move(std::get<std::string>(cass));
     }
 
-    const GenerateGpxResult result = GenerateGpx(input);
+    const GenerateGpxResult result =
+        via ? GenerateGpxResult(std::move(via->output)) : GenerateGpx(input);
     if (const auto* stop = std::get_if<GenerateGpxStop>(&result)) {
         // The user looks at the input file, so its line numbers are named.
         command.error(QString::fromStdString(StopMessage(*stop, stop->inputLine)));
@@ -276,7 +312,10 @@ int RunConvert(int argc, char** argv) {
     }
     std::string modern;
     if (options.modernGpx()) {
-        const std::string description = RunDescription(input);
+        const std::string description =
+            via ? "Wayfrel: " + settings->transformation->name + " (" +
+                      PrintSystemSpelling(settings->transformation->target) + " -> wgs84)"
+                : RunDescription(input);
         const std::string creator = "Wayfrel " WAYFREL_VERSION;
         const std::string time =
             QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();

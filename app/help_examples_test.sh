@@ -11,6 +11,8 @@ shift
 failures=0
 for command in "$@"; do
   work=$(mktemp -d)
+  # Saved systems and transformations stay in the example's own folder.
+  export XDG_CONFIG_HOME="$work/config"
   if [ "$command" = "-" ]; then asked=(--help); else asked=("$command" --help); fi
   "$wayfrel" "${asked[@]}" > "$work/help.txt" || { echo "$command --help failed"; failures=$((failures + 1)); continue; }
   examples=$(awk '/^Example/ { on = 1; next } on' "$work/help.txt")

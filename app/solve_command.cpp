@@ -9,10 +9,11 @@
 #include "calculator/calculator_core.h"
 #include "command_line.h"
 #include "commands.h"
+#include "conversion_options.h"
+#include "geodesy/transformation_solution.h"
 #include "solve_local_points.h"
 #include "solve_points.h"
 #include "solve_systems.h"
-#include "system_options.h"
 #include "text/local_model_text.h"
 
 namespace wayfrel {
@@ -95,35 +96,59 @@ int RunSolve(int argc, char** argv) {
         "  粗差点：G4\n"
         "The first line printed is the options to pass to `wayfrel convert`.\n"
         "\n"
-        "Site calibration (--model 4): each line \"name,X,Y,h,x,y,H\": the national grid\n"
-        "(X, Y, ellipsoidal height h) and the local grid (x, y, local height H). The four\n"
-        "parameters x' = x0 + m(x cos a - y sin a), y' = y0 + m(x sin a + y cos a)\n"
-        "(a in arc-seconds, scale (m-1)*1e6 ppm) and, with --height, the height anomaly\n"
-        "h - H as a constant (1 point), plane (3) or quadratic surface (6). The first\n"
-        "lines (four:..., height:...) are the model as a saved transformation holds it;\n"
-        "then the residuals (r: redundancy number, w: the standardized residual of the\n"
-        "blunder test above; --sigma for each plane coordinate, 5 cm for h - H).\n"
-        "Five site control points:\n"
+        "Local models (--model 4, 3+4, 7+4; --height): four parameters from a grid to a\n"
+        "local grid, x' = x0 + m(x cos a - y sin a), y' = y0 + m(x sin a + y cos a) (a in\n"
+        "arc-seconds, scale (m-1)*1e6 ppm), and with --height the height anomaly h - H\n"
+        "over the local grid as a constant (1 point), plane (3) or quadratic surface (6).\n"
+        "Without --from/--to each line is \"name,X,Y,h,x,y,H\": the national grid (X, Y,\n"
+        "ellipsoidal height h) and the local grid (x, y, local height H). With --from\n"
+        "SYSTEM --to SYSTEM each line is name, the --from side, then the local grid's\n"
+        "x,y,H: the --from points go through the shift (3+4, 7+4: solved first, the\n"
+        "local grid taken as the --to system's coordinates; 4: each system's own shift)\n"
+        "and the --to system's projection, then the four parameters are fitted to the\n"
+        "local grid and the height fit to h - H. --from wgs84 with GPS control points\n"
+        "and --model 4 is a site calibration. --height with --model 3 or 7 adds a height\n"
+        "fit on the --to system's grid. The first lines (shift:..., four:..., height:...)\n"
+        "are the parts exactly as the saved transformation holds them; then the\n"
+        "residuals (r: redundancy number, w: the standardized residual of the blunder\n"
+        "test above; --sigma for each plane coordinate, 5 cm for h - H). --save NAME\n"
+        "keeps it for transform, to-plane and convert --via NAME, which apply the whole\n"
+        "chain (H = h - ζ(x,y) to the plane, h = H + ζ to GPS) and name on stderr a\n"
+        "point farther outside the control points than a tenth of their extent.\n"
+        "Five site control points (GPS B, L, h; local x, y, H), then two GPS points to\n"
+        "the local grid:\n"
         "  site.txt:\n"
-        "    K1,3381200.000,502300.000,45.210,2533.713,47079.813,57.106\n"
-        "    K2,3383950.000,505800.000,52.880,5282.164,50581.160,64.816\n"
-        "    K3,3379400.000,507100.000,38.640,731.461,51879.094,50.658\n"
-        "    K4,3385100.000,500900.000,61.020,6434.447,45681.577,72.839\n"
-        "    K5,3382300.000,504200.000,47.500,3632.863,48980.363,59.422\n"
-        "  $ wayfrel solve --points site.txt --model 4 --height plane\n"
-        "  四参数：x0=-3378512.4665 m  y0=-456788.9425 m  旋转=94.9948″  尺度=23.0322 ppm\n");
+        "    K1,31.5873241,114.0921855,45.210,2343.012,48671.580,33.281\n"
+        "    K2,31.6121087,114.1289912,52.880,5093.114,52163.063,41.001\n"
+        "    K3,31.5711304,114.1427130,38.640,550.359,53468.975,26.891\n"
+        "    K4,31.6225520,114.0775034,61.020,6248.731,47277.042,48.971\n"
+        "    K5,31.5980101,114.1123356,47.500,3528.808,50583.481,35.605\n"
+        "  $ wayfrel solve --points site.txt --from wgs84 --to cgcs2000:zone3=38,prefix=no "
+        "--model 4 --height plane --save site\n"
+        "  四参数：x0=-3493599.7937 m  y0=-461700.0803 m  旋转=95.0064″  尺度=22.9456 ppm\n"
+        "  已保存为转换“site”：wgs84 -> cgcs2000:zone3=38,prefix=no\n"
+        "  gps.txt:\n"
+        "    K1,31.5873241,114.0921855,45.210\n"
+        "    Q1,31.6,114.11,50\n"
+        "  $ wayfrel to-plane --via site --format cass gps.txt\n"
+        "  K1,,48671.581,2343.012,33.281\n"
+        "  Q1,,50361.699,3749.330,38.094\n");
     // Only long forms: "h" is the height field.
     const QCommandLineOption datum(
         "datum", "Local datum: 54 (Beijing-1954, default), 80 (Xi'an-1980) or 2000 (CGCS2000).",
         "54|80|2000", "54");
     parser.addOption(datum);
     const QCommandLineOption points("points", "Solve from the common points of FILE.", "FILE");
-    const QCommandLineOption model("model",
-                                   "With --points: 3 (translations, default), 7 (Bursa-Wolf) "
-                                   "parameters, or 4 (plane similarity to a local grid).",
-                                   "3|7|4", "3");
+    const QCommandLineOption model(
+        "model",
+        "With --points: 3 (translations, default), 7 (Bursa-Wolf) parameters, 4 (plane\n"
+        "similarity to a local grid), or with --from/--to 3+4 and 7+4 (the shift, then\n"
+        "four parameters from the --to system's grid to the local grid).",
+        "3|7|4|3+4|7+4", "3");
     const QCommandLineOption height(
-        "height", "With --model 4: fit the height anomaly as a constant, plane or quadratic.",
+        "height",
+        "Fit the height anomaly h - H over the local grid as a constant, plane or\n"
+        "quadratic: with --model 4, or with --from/--to after any model.",
         "constant|plane|quadratic");
     const QCommandLineOption sigma(
         "sigma",
@@ -131,14 +156,13 @@ int RunSolve(int argc, char** argv) {
         "difference (with --model 4: of each plane coordinate) for the blunder test\n"
         "(default 0.02).",
         "metres");
-    const QCommandLineOption fromOption = FromSystemOption();
-    const QCommandLineOption toOption = ToSystemOption();
+    const ConversionOptions options(command, {.conversion = false, .systems = true});
     const QCommandLineOption saveOption(
         "save",
         "With --from/--to: keep the result as the saved transformation NAME\n"
         "(for transform --via NAME).",
         "name");
-    parser.addOptions({points, model, height, sigma, fromOption, toOption, saveOption});
+    parser.addOptions({points, model, height, sigma, saveOption});
     const calculator::Fields& defaults = calculator::DesignDefaults();
     std::vector<QCommandLineOption> fieldOptions;
     for (std::size_t i = 0; i < calculator::kFieldCount; ++i) {
@@ -150,7 +174,9 @@ int RunSolve(int argc, char** argv) {
         parser.addOption(fieldOptions.back());
     }
 
-    if (const int status = command.parse(); status >= 0) {
+    int status = 0;
+    std::optional<ConversionSettings> settings = options.parse(status);
+    if (!settings) {
         return status;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -162,13 +188,14 @@ int RunSolve(int argc, char** argv) {
     }
     if (parser.isSet(points)) {
         const QString modelText = parser.value(model);
-        if (modelText != "3" && modelText != "7" && modelText != "4") {
-            return command.usageError("--model 应为 3、7 或 4，而不是“" + modelText + "”");
+        const std::optional<TransformationModel> kind =
+            TransformationModelFromName(modelText.toStdString());
+        if (!kind) {
+            return command.usageError("--model 应为 3、7、4、3+4 或 7+4，而不是“" + modelText +
+                                      "”");
         }
-        if (parser.isSet(fromOption) != parser.isSet(toOption)) {
-            return command.usageError("--from 和 --to 需要一起给出");
-        }
-        if (parser.isSet(fromOption)) {
+        const bool systems = options.hasSystems();
+        if (systems) {
             for (const QCommandLineOption* option :
                  {&datum, static_cast<const QCommandLineOption*>(&fieldOptions.back())}) {
                 if (parser.isSet(*option)) {
@@ -186,33 +213,39 @@ int RunSolve(int argc, char** argv) {
                                           fieldOptions[i].names().front() + "（只有 --lo 适用）");
             }
         }
-        if (modelText == "4") {
-            if (parser.isSet(fromOption) || parser.isSet(saveOption)) {
-                return command.usageError("--model 4 目前不能与 --from/--to/--save 一起使用");
-            }
-            std::optional<HeightFitKind> kind;
-            if (parser.isSet(height)) {
-                kind = HeightFitKindFromName(parser.value(height).toStdString());
-                if (!kind) {
-                    return command.usageError(
-                        "--height 应为 constant、plane 或 quadratic，而不是“" +
-                        parser.value(height) + "”");
-                }
-            }
-            return SolveLocalPoints(command, parser.value(points), kind, parser.value(sigma));
-        }
+        std::optional<HeightFitKind> heightKind;
         if (parser.isSet(height)) {
-            return command.usageError("--height 目前只能与 --model 4 一起使用");
+            heightKind = HeightFitKindFromName(parser.value(height).toStdString());
+            if (!heightKind) {
+                return command.usageError("--height 应为 constant、plane 或 quadratic，而不是“" +
+                                          parser.value(height) + "”");
+            }
         }
-        if (parser.isSet(fromOption)) {
-            return SolveBetweenSystems(command, parser.value(points), modelText.toInt(),
-                                       parser.value(fromOption), parser.value(toOption),
-                                       parser.value(saveOption), parser.value(sigma));
+        if (systems) {
+            if (!options.readTransformation(*settings, status)) {
+                return status;
+            }
+            return SolveBetweenSystems(
+                command, parser.value(points), *kind, heightKind, settings->transformation->source,
+                settings->transformation->target, parser.value(saveOption), parser.value(sigma));
+        }
+        if (*kind == TransformationModel::kFour) {
+            return SolveLocalPoints(command, parser.value(points), heightKind, parser.value(sigma));
+        }
+        if (*kind != TransformationModel::kThree && *kind != TransformationModel::kSeven) {
+            return command.usageError("--model " + modelText + " 需要 --from 和 --to");
+        }
+        if (heightKind) {
+            return command.usageError(
+                "--height 与 --model 3 或 7 需要 --from 和 --to（高程拟合在平面的目标坐标系上）");
         }
         return SolvePoints(command, parser.value(points), modelText.toInt(), datumCode,
                            parser.value(fieldOptions.back()), parser.value(sigma));
     }
-    for (const QCommandLineOption* option : {&fromOption, &toOption, &saveOption, &height}) {
+    if (options.hasSystems()) {
+        return command.usageError("--from/--to 只能与 --points 一起使用");
+    }
+    for (const QCommandLineOption* option : {&saveOption, &height}) {
         if (parser.isSet(*option)) {
             return command.usageError("--" + option->names().front() + " 只能与 --points 一起使用");
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calculator/local_model_report.h"
+#include "calculator/solver_failure.h"
 #include "command_line.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/four_parameter.h"
@@ -41,21 +42,15 @@ int SolveLocalPoints(const CommandLine& command, const QString& path,
         heights.push_back({row.name, row.to, row.ellipsoidal, row.local, true});
     }
     std::string report;
-    try {
-        const FourParameterSolution four = SolveFourParameters(plane, *test);
-        std::optional<HeightFitSolution> fit;
-        if (height) {
-            fit = SolveHeightFit(heights, *height, *test);
-        }
-        report = calculator::LocalModelReport(names, four, fit);
-    } catch (const FourParameterError& error) {
-        command.error(QString::fromUtf8(error.what()));
-        return kExitFailed;
-    } catch (const HeightFitError& error) {
-        command.error(QString::fromUtf8(error.what()));
-        return kExitFailed;
-    } catch (const ArithmeticError&) {
-        command.error(QStringLiteral("数值溢出或计算失败"));
+    if (const auto failure = calculator::SolverFailure([&] {
+            const FourParameterSolution four = SolveFourParameters(plane, *test);
+            std::optional<HeightFitSolution> fit;
+            if (height) {
+                fit = SolveHeightFit(heights, *height, *test);
+            }
+            report = calculator::LocalModelReport(names, four, fit);
+        })) {
+        command.error(QString::fromStdString(*failure));
         return kExitFailed;
     }
     return WriteStdout(command, report) ? kExitDone : kExitFailed;

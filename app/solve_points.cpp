@@ -8,6 +8,7 @@
 
 #include "calculator/calculator_core.h"
 #include "calculator/common_point_report.h"
+#include "calculator/solver_failure.h"
 #include "command_line.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/common_point_solution.h"
@@ -67,17 +68,14 @@ int SolvePoints(const CommandLine& command, const QString& path, int model,
         points.push_back(ToCommonPoint(row, datumCode.toStdString(), *meridian));
     }
     std::string report;
-    try {
-        const CommonPointSolution solution = SolveCommonPoints(
-            points,
-            model == 7 ? ShiftModelKind::kSevenParameters : ShiftModelKind::kThreeParameters, test);
-        report = calculator::CommonPointReport(points, solution);
-    } catch (const CommonPointError& error) {
-        command.error(QString::fromUtf8(error.what()));
-        return kExitFailed;
-    } catch (const ArithmeticError&) {
-        command.error(QString::fromUtf8(calculator::kComputationFailedMessage.data(),
-                                        qsizetype(calculator::kComputationFailedMessage.size())));
+    if (const auto failure = calculator::SolverFailure([&] {
+            const CommonPointSolution solution = SolveCommonPoints(
+                points,
+                model == 7 ? ShiftModelKind::kSevenParameters : ShiftModelKind::kThreeParameters,
+                test);
+            report = calculator::CommonPointReport(points, solution);
+        })) {
+        command.error(QString::fromStdString(*failure));
         return kExitFailed;
     }
     return WriteStdout(command, report) ? kExitDone : kExitFailed;

@@ -11,8 +11,7 @@ class CommandLine;
 
 // The blunder test's options from --sigma (empty: the defaults); none, with
 // the message given, when it is not a number of metres in (0, 10].
-std::optional<BlunderTestOptions> ReadBlunderTest(const CommandLine& command,
-                                                  const QString& sigma);
+std::optional<BlunderTestOptions> ReadBlunderTest(const CommandLine& command, const QString& sigma);
 
 // `wayfrel solve --points FILE`: the shift parameters from the common points
 // of FILE (3 or 7 parameters) on `datumCode` with central meridian `lo`

@@ -5,8 +5,8 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "conversion_options.h"
 #include "io/saved_store.h"
-#include "system_options.h"
 #include "text/system_spelling.h"
 
 namespace wayfrel {

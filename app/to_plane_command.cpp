@@ -23,6 +23,7 @@
 #include "io/text_decoding.h"
 #include "run/conversion_settings.h"
 #include "run/plane_run.h"
+#include "run/transformation_run.h"
 #include "text/sheet_points.h"
 #include "text/wgs84_list.h"
 
@@ -229,7 +230,7 @@ int WritePlaneGis(const CommandLine& command, const PlaneRunWriter& writer, Datu
                 .arg(Text(ExtensionOf(format).substr(1))));
         return kExitFailed;
     }
-    const std::vector<PlanePoint>& kept = writer.points();
+    const std::vector<PlaneRunPoint>& kept = writer.points();
     PlaneOutputSystem plane;
     plane.datum = datum;
     plane.meridian = writer.meridians().front();
@@ -290,6 +291,61 @@ std::optional<std::vector<WgsPoint>> ReadSheetInput(const CommandLine& command,
     return points;
 }
 
+// The points through a transformation in force (--via), read whole, to the
+// target's (local) grid; the hull warnings on stderr, the run goes on.
+int ToPlaneVia(const CommandLine& command, const Transformation& transformation,
+               const QByteArray& inputPath, const std::optional<std::string>& sheet,
+               double defaultHeight, bool gisFormat, PlaneFormat format, const QString& outputName,
+               const QByteArray& outputPath) {
+    if (!RunsFromGps(transformation)) {
+        command.error(QString("转换“%1”不是从 wgs84 到平面坐标系的转换，to-plane 不能使用"
+                              "（请用 wayfrel transform）")
+                          .arg(Text(transformation.name)));
+        return kExitFailed;
+    }
+    if (gisFormat) {
+        return command.usageError("--via 时 --format 只能是 list、cass 或 csv");
+    }
+    std::optional<std::vector<WgsPoint>> points;
+    if (IsSheetFile(inputPath.toStdString())) {
+        points = ReadSheetInput(command, inputPath, sheet);
+    } else {
+        QString readError;
+        const std::optional<QByteArray> bytes = ReadInputFile(inputPath, &readError);
+        if (!bytes) {
+            command.error(readError);
+            return kExitFailed;
+        }
+        points = ReadPoints(command, *bytes);
+    }
+    if (!points) {
+        return kExitFailed;
+    }
+    if (points->empty()) {
+        command.error("没有可换算的点");
+        return kExitFailed;
+    }
+    PlaneRunThrough run;
+    try {
+        run = ToPlaneThrough(*points, transformation, defaultHeight, format);
+    } catch (const PlaneRunError& error) {
+        command.error(QString::fromUtf8(error.what()));
+        return kExitFailed;
+    }
+    for (const std::string& warning : run.warnings) {
+        command.error(Text(warning));
+    }
+    if (outputPath.isEmpty()) {
+        return WriteStdout(command, run.text) ? kExitDone : kExitFailed;
+    }
+    QString error;
+    if (!WriteFileAtomically(outputPath, run.text, &error)) {
+        command.error(QString("无法写入“%1”：%2").arg(outputName, error));
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+
 }  // namespace
 
 int RunToPlane(int argc, char** argv) {
@@ -335,13 +391,20 @@ int RunToPlane(int argc, char** argv) {
          .formats = {"list", "cass", "csv", "shp", "dxf", "xlsx", "gpkg", "geojson", "kmz"},
          .outputHelp = "Write to <file> (replaced only when complete) instead of stdout.",
          .encoding = true,
-         .sheetHelp = "The sheet of an .xlsx or .ods input to read (default: the first)."});
+         .sheetHelp = "The sheet of an .xlsx or .ods input to read (default: the first).",
+         .viaHelp = QString::fromUtf8(kViaHelp) +
+                    "\nHere from wgs84 to a plane system: the points go through its whole\n"
+                    "chain to the (local) grid, H = h - ζ(x,y) with a height fit; --system, --lo,\n"
+                    "--zone-width and the shift are not used."});
     parser.addPositionalArgument("FILE", "GPX file or WGS-84 list; stdin when absent or \"-\".",
                                  "[FILE]");
 
     int status = 0;
-    const std::optional<ConversionSettings> settings = options.parse(status);
+    std::optional<ConversionSettings> settings = options.parse(status);
     if (!settings) {
+        return status;
+    }
+    if (!options.readTransformation(*settings, status)) {
         return status;
     }
     // The GDAL-backed formats are written from the kept points; the run's own
@@ -377,6 +440,10 @@ int RunToPlane(int argc, char** argv) {
         command.error(QString("输出文件“%1”就是标准输入，未写入任何内容（请用 -o 指定另一个文件）")
                           .arg(outputName));
         return kExitFailed;
+    }
+    if (settings->transformation) {
+        return ToPlaneVia(command, *settings->transformation, inputPath, options.sheet(),
+                          defaultHeight, gisFormat.has_value(), format, outputName, outputPath);
     }
     const Ellipsoid& local = DatumInfoOf(settings->datum).ellipsoid();
     std::optional<PlaneRunWriter> writer;

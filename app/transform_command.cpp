@@ -10,14 +10,14 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "conversion_options.h"
+#include "formats/system_rows.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/transformation.h"
-#include "formats/system_rows.h"
 #include "io/atomic_writer.h"
 #include "io/list_file.h"
 #include "io/saved_store.h"
 #include "io/text_decoding.h"
-#include "system_options.h"
 #include "text/quote.h"
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
@@ -42,17 +42,6 @@ std::optional<PlaneFormat> FormatNamed(const QString& name) {
     return std::nullopt;
 }
 
-// A system from its option, or a message.
-std::variant<CoordinateSystem, QString> SystemFrom(const QString& option, const QString& value) {
-    try {
-        return ResolveSystem(value.toStdString());
-    } catch (const SystemSpellingError& e) {
-        return QString("--%1 “%2”：%3").arg(option, value, Text(e.what()));
-    } catch (const StoreError& e) {
-        return QString("--%1：%2").arg(option, Text(e.what()));
-    }
-}
-
 }  // namespace
 
 int RunTransform(int argc, char** argv) {
@@ -69,9 +58,12 @@ int RunTransform(int argc, char** argv) {
             "\n"
             "Between two systems of one datum (same ellipsoid and shift) no shift enters.\n"
             "Otherwise the source goes to WGS-84 with its shift and comes back with the\n"
-            "target's, or, with --via, takes the shift solved from common points\n"
-            "(wayfrel solve --points … --from … --to … --save NAME). Heights go through\n"
-            "unchanged.\n"
+            "target's, or, with --via, takes the transformation solved from common points\n"
+            "(wayfrel solve --points … --from … --to … --save NAME): a shift, and after the\n"
+            "target's projection four parameters to a local grid and a height fit\n"
+            "H = h - ζ(x,y). Heights go through unchanged without a height fit. A point\n"
+            "farther outside the common points' hull than a tenth of their extent (at\n"
+            "least 50 m) is named on stderr; it is converted all the same.\n"
             "\n"
             "Input: plane systems name,X,Y[,H] or CASS name,,Y,X[,H]; geographic systems\n"
             "name,B,L[,H] (decimal degrees or d°m′s″); separators as in every point list,\n"
@@ -96,20 +88,21 @@ int RunTransform(int argc, char** argv) {
         "  $ wayfrel transform --from bj54:zone3=38,dx=15.8,dy=-154.4,dz=-82.3 --to "
         "cgcs2000:zone3=38 old.txt\n"
         "  P1,3499947.496,38450047.896,50.000\n");
-    const QCommandLineOption fromOption = FromSystemOption();
-    const QCommandLineOption toOption = ToSystemOption();
-    const QCommandLineOption viaOption = ViaOption();
+    const ConversionOptions options(
+        command, {.conversion = false, .systems = true, .viaHelp = QString::fromUtf8(kViaHelp)});
     const QCommandLineOption formatOption(
         "format", "list (default), cass (name,,Y,X,H; plane targets) or csv.", "format", "list");
     const QCommandLineOption outputOption(
         "o", "Write to <file> (replaced only when complete) instead of stdout.", "file");
-    parser.addOptions({fromOption, toOption, viaOption, formatOption, outputOption});
+    parser.addOptions({formatOption, outputOption});
     parser.addPositionalArgument("FILE", "Point list; stdin when absent or \"-\".", "[FILE]");
-    if (const int status = command.parse(); status >= 0) {
+    int status = 0;
+    std::optional<ConversionSettings> settings = options.parse(status);
+    if (!settings) {
         return status;
     }
 
-    if (!parser.isSet(fromOption) || !parser.isSet(toOption)) {
+    if (!options.hasBothSystems()) {
         return command.usageError("需要 --from 和 --to");
     }
     const std::optional<PlaneFormat> format = FormatNamed(parser.value(formatOption));
@@ -121,41 +114,19 @@ int RunTransform(int argc, char** argv) {
     if (files.size() > 1) {
         return command.usageError("最多只能给一个输入文件");
     }
-
-    Transformation transformation;
-    for (auto [option, target] : {std::pair{&fromOption, &transformation.source},
-                                  std::pair{&toOption, &transformation.target}}) {
-        auto system = SystemFrom(option->names().front(), parser.value(*option));
-        if (const QString* message = std::get_if<QString>(&system)) {
-            return command.usageError(*message);
-        }
-        *target = std::get<CoordinateSystem>(system);
+    bool backwards = false;
+    if (!options.readTransformation(*settings, status, &backwards)) {
+        return status;
     }
-    if (transformation.target.IsGeographic() && *format == PlaneFormat::kCass) {
+    const Transformation& transformation = *settings->transformation;
+    // Backwards, the input is on the target's (local) grid and goes out in
+    // the source's form.
+    const bool inGeographic =
+        backwards ? transformation.target.IsGeographic() : transformation.source.IsGeographic();
+    const bool outGeographic =
+        backwards ? transformation.source.IsGeographic() : transformation.target.IsGeographic();
+    if (outGeographic && *format == PlaneFormat::kCass) {
         return command.usageError("CASS 格式只用于平面坐标（--to 是经纬度坐标系）");
-    }
-    if (parser.isSet(viaOption)) {
-        Transformation saved;
-        try {
-            const QString via = parser.value(viaOption);
-            saved = IsUsableName(via.toStdString()) &&
-                            QFileInfo(TransformationsFolder() + "/" + via + ".ini").isFile()
-                        ? LoadSavedTransformation(via.toStdString())
-                        : ReadTransformationFileAt(via);
-        } catch (const StoreError& e) {
-            command.error(Text(e.what()));
-            return kExitFailed;
-        }
-        const std::string from = PrintSystemSpelling(transformation.source);
-        const std::string to = PrintSystemSpelling(transformation.target);
-        if (PrintSystemSpelling(saved.source) != from || PrintSystemSpelling(saved.target) != to) {
-            command.error(QString("转换“%1”用于 %2 → %3，不能用于 %4 → %5")
-                              .arg(parser.value(viaOption), Text(PrintSystemSpelling(saved.source)),
-                                   Text(PrintSystemSpelling(saved.target)), Text(from), Text(to)));
-            return kExitFailed;
-        }
-        transformation.name = saved.name;
-        transformation.direct = saved.direct;
     }
 
     const QByteArray inputPath = files.isEmpty() ? QByteArray() : command.native(files.front());
@@ -179,8 +150,7 @@ int RunTransform(int argc, char** argv) {
         command.error(readError);
         return kExitFailed;
     }
-    const auto list =
-        ReadSystemPointList(text->toStdString(), transformation.source.IsGeographic());
+    const auto list = ReadSystemPointList(text->toStdString(), inGeographic);
     if (const auto* error = std::get_if<SystemListError>(&list)) {
         command.error(Text(error->message));
         return kExitFailed;
@@ -189,12 +159,13 @@ int RunTransform(int argc, char** argv) {
 
     std::vector<PlaneRow> rows;
     rows.reserve(points.size());
+    QStringList warnings;  // the height fit's hull: named, the run goes on
     try {
         const Transformer transformer(transformation);
         for (const SystemListPoint& p : points) {
             SystemPoint out;
             try {
-                out = transformer.Convert(p.point);
+                out = backwards ? transformer.ConvertBack(p.point) : transformer.Convert(p.point);
             } catch (const ZonePrefixError& e) {
                 command.error(QString("第%1行“%2”：Y 带号与 --from 的带号 %3 不符")
                                   .arg(p.line)
@@ -208,14 +179,19 @@ int RunTransform(int argc, char** argv) {
                                   .arg(Text(p.name)));
                 return kExitFailed;
             }
+            if (const auto warning = transformer.HullWarning(p.name, backwards ? p.point : out)) {
+                warnings.push_back(Text(*warning));
+            }
             rows.push_back({p.name, out.x, out.y, out.h});
         }
     } catch (const ArithmeticError& e) {
         command.error(QString("坐标系无法使用：%1").arg(Text(e.what())));
         return kExitFailed;
     }
-    const std::string output =
-        FormatSystemRows(rows, transformation.target.IsGeographic(), *format);
+    for (const QString& warning : warnings) {
+        command.error(warning);
+    }
+    const std::string output = FormatSystemRows(rows, outGeographic, *format);
     if (toStdout) {
         return WriteStdout(command, output) ? kExitDone : kExitFailed;
     }

@@ -23,6 +23,8 @@ struct GaussKrugerProjection {
     // Projection height (抵偿面), m: the ellipsoid is enlarged to a + h0 with
     // the same flattening.
     double projectionHeight = 0.0;
+
+    bool operator==(const GaussKrugerProjection&) const = default;
 };
 
 // A coordinate system: a datum (one of the table's, or a user ellipsoid) and
@@ -37,6 +39,7 @@ struct CoordinateSystem {
     std::string name;         // a saved system's name; empty for a spelled one
 
     bool IsGeographic() const { return !projection.has_value(); }
+    bool operator==(const CoordinateSystem&) const = default;
 };
 
 // The system's own ellipsoid: the datum's (a from the table, 1/f its defining

@@ -25,11 +25,15 @@ struct FourParameters {
     double y0 = 0.0;               // m
     double rotationSeconds = 0.0;  // α, arc-seconds
     double scalePpm = 0.0;         // (m − 1)·10⁶
+
+    bool operator==(const FourParameters&) const = default;
 };
 
 struct PlanePoint {
     double north = 0.0;  // m
     double east = 0.0;   // m
+
+    bool operator==(const PlanePoint&) const = default;
 };
 
 // The similarity applied forward (source grid → target grid) and its exact

@@ -35,6 +35,8 @@ struct HeightFit {
     // The used common points' convex hull (local grid, counter-clockwise; one
     // or two vertices when they are one point or on one line), m.
     std::vector<PlanePoint> hull;
+
+    bool operator==(const HeightFit&) const = default;
 };
 
 // ζ at a point of the local grid, m; exact to rounding. Throws ArithmeticError

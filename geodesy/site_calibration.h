@@ -16,6 +16,8 @@ namespace wayfrel {
 struct LocalModel {
     std::optional<FourParameters> plane;
     std::optional<HeightFit> height;
+
+    bool operator==(const LocalModel&) const = default;
 };
 
 struct LocalGridPoint {

@@ -3,6 +3,8 @@
 #include <GeographicLib/Math.hpp>
 #include <cmath>
 
+#include "checked_math.h"
+
 namespace wayfrel {
 
 namespace {
@@ -26,7 +28,11 @@ Transformer::Transformer(const Transformation& transformation)
       target_(transformation.target),
       wgs84_(StandardSystem(Datum::kWgs84)),
       sameDatum_(!transformation.direct &&
-                 SameDatum(transformation.source, transformation.target)) {}
+                 SameDatum(transformation.source, transformation.target)) {
+    if (transformation.HasLocalModel() && transformation.target.IsGeographic()) {
+        throw ArithmeticError("a local model needs a projected target system");
+    }
+}
 
 Transformer::~Transformer() = default;
 
@@ -66,14 +72,99 @@ GeodeticPoint Transformer::ConvertGeodetic(const GeodeticPoint& point) const {
     if (transformation_.direct) {
         GeodeticPoint out = target_.FromEarthCentred(
             BursaWolfForward(source_.ToEarthCentred(point), *transformation_.direct));
-        out.height = point.height;  // no height model: the height goes through
+        if (!transformation_.local.height) {
+            out.height = point.height;  // no height model: the height goes through
+        }
         return out;
     }
     return FromWgs84(target_, ToWgs84(source_, point));
 }
 
+GeodeticPoint Transformer::ConvertGeodeticBack(const GeodeticPoint& point) const {
+    if (sameDatum_) {
+        return point;
+    }
+    if (!transformation_.direct) {
+        return FromWgs84(source_, ToWgs84(target_, point));
+    }
+    if (transformation_.local.height) {
+        // The earth-centred point went through whole: its exact inverse.
+        return source_.FromEarthCentred(
+            BursaWolfInverse(target_.ToEarthCentred(point), *transformation_.direct));
+    }
+    // The forward step keeps the height but not the earth-centred point's, so
+    // its inverse is found on the forward step itself: a first guess by the
+    // inverse shift, then moved by what the forward step misses (the miss
+    // shrinks some 10⁵ times a step).
+    GeodeticPoint guess = source_.FromEarthCentred(
+        BursaWolfInverse(target_.ToEarthCentred(point), *transformation_.direct));
+    guess.height = point.height;
+    for (int step = 0; step < 8; ++step) {
+        const GeodeticPoint hit = ConvertGeodetic(guess);
+        const double dLatitude = point.latitude - hit.latitude;
+        const double dLongitude = GeographicLib::Math::AngDiff(hit.longitude, point.longitude);
+        guess.latitude += dLatitude;
+        guess.longitude += dLongitude;
+        if (std::fabs(dLatitude) < 1e-14 && std::fabs(dLongitude) < 1e-14) {
+            break;
+        }
+    }
+    return guess;
+}
+
+namespace {
+
+// The zone number's part of an easting, m (0 for a system without one).
+double PrefixOf(const CoordinateSystem& system) {
+    return system.projection ? system.projection->zonePrefix * 1e6 : 0.0;
+}
+
+}  // namespace
+
+SystemPoint Transformer::ToLocal(const SystemPoint& grid) const {
+    const LocalModel& local = transformation_.local;
+    if (!transformation_.HasLocalModel()) {
+        return grid;
+    }
+    PlanePoint at{checked::Finite(grid.x), checked::Finite(grid.y) - PrefixOf(target_.system())};
+    if (local.plane) {
+        at = ApplyFourParameters(*local.plane, at);
+    }
+    double h = checked::Finite(grid.h);
+    if (local.height) {
+        h = LocalHeight(*local.height, at, h);
+    }
+    return {at.north, at.east, h};
+}
+
+SystemPoint Transformer::FromLocal(const SystemPoint& point) const {
+    const LocalModel& local = transformation_.local;
+    if (!transformation_.HasLocalModel()) {
+        return point;
+    }
+    const PlanePoint at{checked::Finite(point.x), checked::Finite(point.y)};
+    double h = checked::Finite(point.h);
+    if (local.height) {
+        h = EllipsoidalHeight(*local.height, at, h);
+    }
+    const PlanePoint grid = local.plane ? InvertFourParameters(*local.plane, at) : at;
+    return {grid.north, grid.east + PrefixOf(target_.system()), h};
+}
+
+std::optional<std::string> Transformer::HullWarning(const std::string& name,
+                                                    const SystemPoint& local) const {
+    if (!transformation_.local.height) {
+        return std::nullopt;
+    }
+    return OutsideHullWarning(*transformation_.local.height, name, {local.x, local.y});
+}
+
 SystemPoint Transformer::Convert(const SystemPoint& point) const {
-    return target_.FromGeodetic(ConvertGeodetic(source_.ToGeodetic(point)));
+    return ToLocal(target_.FromGeodetic(ConvertGeodetic(source_.ToGeodetic(point))));
+}
+
+SystemPoint Transformer::ConvertBack(const SystemPoint& point) const {
+    return source_.FromGeodetic(ConvertGeodeticBack(target_.ToGeodetic(FromLocal(point))));
 }
 
 }  // namespace wayfrel

@@ -6,14 +6,18 @@
 
 #include "coordinate_system.h"
 #include "shift_model.h"
+#include "site_calibration.h"
 #include "system_projection.h"
 
 namespace wayfrel {
 
 // How points go from one coordinate system to another: through WGS-84 with
 // each system's own shift, or with a direct shift solved from common points
-// known in both. Later parts (a plane fit, a height model) join as further
-// optional members.
+// known in both; then, on a projected target, a local model: four parameters
+// from the target's grid to a local grid and a height fit over that local
+// grid (a site calibration). Without a 3/7-parameter part and with a local
+// model, GPS (wgs84) → a standard zone → four parameters is what most site
+// calibrations are.
 struct Transformation {
     std::string name;  // a saved transformation's name; empty for the chain through WGS-84
     CoordinateSystem source;
@@ -22,6 +26,13 @@ struct Transformation {
     // coordinate frame, as in shift_model.h). None: source shift to WGS-84,
     // then the target's shift inverted.
     std::optional<SevenParameters> direct;
+    // After the target's projection: the four parameters (on the target's
+    // grid without its zone number) and the height fit H = h − ζ(x, y) over
+    // the local grid. Only for a projected target.
+    LocalModel local;
+
+    bool operator==(const Transformation&) const = default;
+    bool HasLocalModel() const { return local.plane.has_value() || local.height.has_value(); }
 };
 
 // True when the two systems share one datum: the same ellipsoid and the same
@@ -34,7 +45,9 @@ bool SameDatum(const CoordinateSystem& a, const CoordinateSystem& b);
 // datum step it is each side's ellipsoidal height:
 //  - one datum (SameDatum): no step, the geodetic point stays as it is;
 //  - a direct shift: earth-centred on the source, BursaWolfForward, geodetic
-//    on the target (the height only enters on the source side);
+//    on the target (the height only enters on the source side; with a height
+//    fit the target's ellipsoidal height is the one the shift gives, so that
+//    the anomaly fitted is the target datum's own);
 //  - through WGS-84: the source's latitude and longitude at height h go to
 //    WGS-84 with its shift (BursaWolfForward); the target's latitude and
 //    longitude are the ones that, at the same height h on the target datum,
@@ -47,16 +60,42 @@ bool SameDatum(const CoordinateSystem& a, const CoordinateSystem& b);
 // Accuracy: the projections' nanometres (SystemProjection) plus the shift
 // formula's rounding: against PROJ (docs/accuracy.md) under 10⁻⁵ mm to 400 km
 // from the meridian; round trips close under a micrometre.
+//
+// With a local model the target's grid point (without its zone number) goes
+// through the four parameters, and its height h (ellipsoidal on the target's
+// datum) becomes H = h − ζ(local north, east); ConvertBack undoes it exactly
+// (h = H + ζ, the four parameters inverted) and then the datum step: through
+// WGS-84 by the same construction the other way, a direct shift inverted by
+// iteration on its forward step (to 10⁻¹⁴°), so that a round trip closes
+// under a micrometre.
 class Transformer {
   public:
-    // Throws ArithmeticError as SystemProjection does.
+    // Throws ArithmeticError as SystemProjection does, and for a local model on
+    // a geographic target.
     explicit Transformer(const Transformation& transformation);
     ~Transformer();
 
     // Throws ArithmeticError (ZonePrefixError) as SystemProjection does.
     SystemPoint Convert(const SystemPoint& point) const;
-    // The same for a point already geodetic on the source ellipsoid.
+    // Target (with a local model: local grid) coordinates back to the source's.
+    SystemPoint ConvertBack(const SystemPoint& point) const;
+    // The same for a point already geodetic on the source ellipsoid (the datum
+    // step only: no local model).
     GeodeticPoint ConvertGeodetic(const GeodeticPoint& point) const;
+    GeodeticPoint ConvertGeodeticBack(const GeodeticPoint& point) const;
+
+    // The target grid's point (zone number included, as the system writes it)
+    // to the local grid and height, and back; the identity without a local
+    // model. Throws ArithmeticError for non-finite values.
+    SystemPoint ToLocal(const SystemPoint& grid) const;
+    SystemPoint FromLocal(const SystemPoint& local) const;
+
+    // The hull warning of the height fit for a point of the local grid named
+    // `name` (height_fit.h: farther outside the common points' hull than the
+    // margin); none without a height fit.
+    std::optional<std::string> HullWarning(const std::string& name, const SystemPoint& local) const;
+
+    const Transformation& transformation() const { return transformation_; }
 
     const SystemProjection& source() const { return source_; }
     const SystemProjection& target() const { return target_; }

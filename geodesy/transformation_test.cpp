@@ -44,8 +44,8 @@ TEST(Transformer, RoundTripOfEveryPairClosesWithinAMicrometre) {
             continue;
         }
         for (const CoordinateSystem& b : systems) {
-            const Transformer there({"", a, b, std::nullopt});
-            const Transformer back({"", b, a, std::nullopt});
+            const Transformer there({"", a, b, std::nullopt, {}});
+            const Transformer back({"", b, a, std::nullopt, {}});
             const GaussKrugerProjection& p = *a.projection;
             for (double north = 2000000.0; north <= 6000000.0; north += 1000000.0) {
                 for (double offset = -400000.0; offset <= 400000.0; offset += 100000.0) {
@@ -71,8 +71,11 @@ TEST(Transformer, RoundTripOfEveryPairClosesWithinAMicrometre) {
 }
 
 TEST(Transformer, ZoneChangeOnOneDatumKeepsTheGeodeticPoint) {
-    const Transformer t({"", Plane(Datum::kBeijing1954, 114.0, 38),
-                         Plane(Datum::kBeijing1954, 117.0, 20), std::nullopt});
+    const Transformer t({"",
+                         Plane(Datum::kBeijing1954, 114.0, 38),
+                         Plane(Datum::kBeijing1954, 117.0, 20),
+                         std::nullopt,
+                         {}});
     const GeodeticPoint g{31.5, 115.2, 10.0};
     EXPECT_EQ(t.ConvertGeodetic(g).latitude, g.latitude);
     EXPECT_EQ(t.ConvertGeodetic(g).longitude, g.longitude);
@@ -83,8 +86,11 @@ TEST(Transformer, ZoneChangeOnOneDatumKeepsTheGeodeticPoint) {
 }
 
 TEST(Transformer, DirectShiftReplacesTheChainThroughWgs84) {
-    Transformation t{"", Plane(Datum::kBeijing1954, 114.0), Plane(Datum::kCgcs2000, 114.0),
-                     SevenParameters{10.0, 0.0, 0.0}};
+    Transformation t{"",
+                     Plane(Datum::kBeijing1954, 114.0),
+                     Plane(Datum::kCgcs2000, 114.0),
+                     SevenParameters{10.0, 0.0, 0.0},
+                     {}};
     const SystemPoint p{3500000.0, 500000.0, 0.0};
     const SystemPoint direct = Transformer(t).Convert(p);
     t.direct.reset();
@@ -92,13 +98,36 @@ TEST(Transformer, DirectShiftReplacesTheChainThroughWgs84) {
     EXPECT_GT(std::hypot(direct.x - chain.x, direct.y - chain.y), 1.0);
 }
 
+// ConvertBack undoes Convert for each kind of datum step.
+TEST(Transformer, ConvertBackUndoesConvert) {
+    const CoordinateSystem bj54 = Plane(Datum::kBeijing1954, 114.0, 38);
+    const CoordinateSystem cgcs = Plane(Datum::kCgcs2000, 114.0);
+    const Transformation cases[] = {
+        {"", bj54, Plane(Datum::kBeijing1954, 117.0, 20), std::nullopt, {}},
+        {"", bj54, cgcs, std::nullopt, {}},
+        {"", bj54, cgcs, SevenParameters{15.4, -120.7, -80.2, 3.1, -4.2, 7.5, -6.3}, {}},
+        {"", bj54, StandardSystem(Datum::kWgs84), SevenParameters{15.4, -120.7, -80.2}, {}},
+    };
+    for (const Transformation& t : cases) {
+        const Transformer chain(t);
+        const SystemPoint start{3500000.0, 38450000.0, 150.0};
+        const SystemPoint back = chain.ConvertBack(chain.Convert(start));
+        EXPECT_NEAR(back.x, start.x, 1e-6);
+        EXPECT_NEAR(back.y, start.y, 1e-6);
+        EXPECT_EQ(back.h, start.h);
+    }
+}
+
 TEST(Transformer, RefusesAForeignZoneNumberAndFarPoints) {
-    const Transformer t(
-        {"", Plane(Datum::kCgcs2000, 114.0, 38), StandardSystem(Datum::kCgcs2000), std::nullopt});
+    const Transformer t({"",
+                         Plane(Datum::kCgcs2000, 114.0, 38),
+                         StandardSystem(Datum::kCgcs2000),
+                         std::nullopt,
+                         {}});
     EXPECT_THROW(t.Convert({3500000.0, 39500000.0, 0.0}), ZonePrefixError);
     EXPECT_NO_THROW(t.Convert({3500000.0, 500000.0, 0.0}));  // a plain easting
     const Transformer far(
-        {"", StandardSystem(Datum::kCgcs2000), Plane(Datum::kCgcs2000, 114.0), std::nullopt});
+        {"", StandardSystem(Datum::kCgcs2000), Plane(Datum::kCgcs2000, 114.0), std::nullopt, {}});
     EXPECT_THROW(far.Convert({30.0, 160.0, 0.0}), ArithmeticError);
     EXPECT_THROW(far.Convert({91.0, 114.0, 0.0}), ArithmeticError);
     EXPECT_THROW(far.Convert({NAN, 114.0, 0.0}), ArithmeticError);

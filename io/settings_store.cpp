@@ -8,10 +8,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <exception>
 
 #include "io/atomic_writer.h"
 #include "io/field_store.h"
+#include "io/saved_store.h"
 #include "text/number_field.h"
+#include "text/system_spelling.h"
 
 namespace wayfrel {
 namespace {
@@ -106,6 +109,12 @@ std::string ConversionSettingsText(const ConversionSettings& settings) {
     Line(text, "H", Quoted(FromStd(settings.h)));
     Line(text, "meridian", MeridianName(settings.meridian));
     Line(text, "zonePrefix", settings.zonePrefix ? "true" : "false");
+    if (settings.system) {
+        // By name (the saved file as it then reads), its spelling as kept when
+        // the file is gone.
+        Line(text, "system", Quoted(FromStd(settings.system->name)));
+        Line(text, "systemDefinition", Quoted(FromStd(PrintSystemSpelling(*settings.system))));
+    }
     for (std::size_t i = 0; i < kPlaneDatums.size(); ++i) {
         text += "\n[";
         text += DatumInfoOf(kPlaneDatums[i]).code;
@@ -167,6 +176,22 @@ ConversionSettings ReadConversionSettingsFile(const QString& path) {
     QString prefix;
     read(QStringLiteral("window/zonePrefix"), prefix);
     settings.zonePrefix = prefix == u"true";
+    std::string systemName;
+    std::string systemDefinition;
+    readText(QStringLiteral("window/system"), systemName);
+    readText(QStringLiteral("window/systemDefinition"), systemDefinition);
+    if (!systemName.empty() || !systemDefinition.empty()) {
+        try {
+            settings.system = LoadSavedSystem(systemName).system;
+        } catch (const StoreError&) {
+            try {
+                settings.system = ParseSystemSpelling(systemDefinition);
+                settings.system->name = systemName;
+            } catch (const std::exception&) {
+                // Neither reads: the built-in system of the datum option and Lo.
+            }
+        }
+    }
     for (std::size_t i = 0; i < kPlaneDatums.size(); ++i) {
         const QString group = FromView(DatumInfoOf(kPlaneDatums[i]).code) + u'/';
         readText(group + QStringLiteral("dx"), settings.shifts[i].dx);

@@ -13,7 +13,9 @@ namespace wayfrel {
 // "wayfrel.ini" beside the calculator's cd.x (~/.config/Wayfrel/ on Linux).
 QString ConversionSettingsPath();
 
-// The INI text SaveConversionSettings writes: sections [window], [54], [80],
+// The INI text SaveConversionSettings writes: sections [window] (with a saved
+// system in force, its name and spelling: read back by name, or by the
+// spelling when the saved file is gone), [54], [80],
 // [2000] and, while seven parameters are in force, [seven] with their datum
 // and all seven values exactly; every text value quoted so that commas,
 // semicolons and non-ASCII text read back unchanged through QSettings.

@@ -53,6 +53,10 @@ GenerateGpxInput GenerateGpxInputFor(std::string listText, const ConversionSetti
     input.system = settings.datum;
     input.lo = settings.lo;
     input.h = settings.h;
+    if (settings.system) {
+        input.defined = settings.system;
+        return input;  // Lo and the shift keep their defaults, unused
+    }
     if (const Shift* seven = settings.sevenInForce()) {
         const SevenParameters& p = seven->parameters;
         input.dx = ExactText(p.dx);

@@ -5,7 +5,9 @@
 #include <string>
 #include <variant>
 
+#include "geodesy/coordinate_system.h"
 #include "geodesy/datum_table.h"
+#include "geodesy/transformation.h"
 #include "geodesy/wgs84_to_plane.h"
 #include "run/generate_gpx.h"
 #include "run/run_defaults.h"
@@ -39,6 +41,17 @@ struct ConversionSettings {
     // while that datum is selected, in place of its three parameters (which
     // stay as they are, for "改回三参数").
     std::optional<Shift> seven;
+    // A saved coordinate system chosen in place of the datum option, Lo and
+    // the datum's shift (its name in `system->name`): its own ellipsoid,
+    // meridian, k0, false easting and northing, projection height and shift.
+    // None: the built-in system the datum option and Lo make.
+    std::optional<CoordinateSystem> system;
+    // A transformation in force (a saved one, or one solved from common points
+    // and applied: a shift between two systems, four parameters to a local
+    // grid, a height fit): when set, the conversions go through its whole
+    // chain (Transformer) from its source to its target in place of the datum,
+    // Lo and shift above, which stay as they are for when it is taken away.
+    std::optional<Transformation> transformation;
 
     bool operator==(const ConversionSettings&) const = default;
 
@@ -64,12 +77,15 @@ ConversionSettings DefaultConversionSettings();
 std::string ExactText(double value);
 
 // The Generate-GPX run's input for `listText` under `settings`: the typed
-// texts, or with seven parameters in force their seven values exactly.
+// texts, or with seven parameters in force their seven values exactly; with
+// a saved system in force, that system and H (Lo and the shift unused).
 GenerateGpxInput GenerateGpxInputFor(std::string listText, const ConversionSettings& settings);
 
 // The way back's parameters from `settings` (Lo or the zones, the shift in
 // force, H for points without a height) on a plane datum; or the Chinese
 // message naming the parameter that is no number ("参数dx不是数字：“…”").
+// With a saved system in force the way back goes through that system
+// (ui/main/gpx_opening), not these parameters.
 struct ReverseSettings {
     ReverseParameters parameters;
     double defaultHeight = 0.0;

@@ -4,8 +4,10 @@
 #include <string_view>
 #include <utility>
 
-#include "geodesy/ellipsoid.h"
 #include "formats/gpx_document.h"
+#include "geodesy/arithmetic_error.h"
+#include "geodesy/ellipsoid.h"
+#include "geodesy/transformation.h"
 #include "run/plane_point.h"
 #include "run/point_conversion.h"
 #include "text/number_field.h"
@@ -33,8 +35,8 @@ GenerateGpxStop Stop(StopCause cause, std::string listSoFar, std::string lineTex
 }
 
 // "参数H超出范围：“1e30”，应在-1000～10000米之间".
-std::string RangeMessage(const char* label, const std::string& text, double lowest,
-                         double highest, const char* unit) {
+std::string RangeMessage(const char* label, const std::string& text, double lowest, double highest,
+                         const char* unit) {
     return std::string("参数") + label + "超出范围：" + Quote(text) + "，应在" +
            std::to_string(static_cast<long long>(lowest)) + "～" +
            std::to_string(static_cast<long long>(highest)) + unit + "之间";
@@ -94,17 +96,17 @@ std::variant<ConversionParameters, GenerateGpxStop> ReadParameters(const Generat
     for (const auto& field : fields) {
         const std::optional<double> value = ReadNumberField(PlainNumberText(field.text));
         if (!value) {
-            std::optional<std::string> detail = NotANumberDetail(
-                field.label, field.text, field.lowest, field.highest, field.unit);
+            std::optional<std::string> detail =
+                NotANumberDetail(field.label, field.text, field.lowest, field.highest, field.unit);
             return Stop(StopCause::ParameterNotNumber, std::move(cleanedList), field.text, 0, 0,
                         field.label, detail.value_or(std::string()));
         }
         if (field.label != std::string_view("Lo") &&
             (*value < field.lowest || *value > field.highest)) {
-            return Stop(StopCause::ParameterNotNumber, std::move(cleanedList), field.text, 0, 0,
-                        field.label,
-                        RangeMessage(field.label, field.text, field.lowest, field.highest,
-                                     field.unit));
+            return Stop(
+                StopCause::ParameterNotNumber, std::move(cleanedList), field.text, 0, 0,
+                field.label,
+                RangeMessage(field.label, field.text, field.lowest, field.highest, field.unit));
         }
         field.value = *value;
     }
@@ -118,8 +120,9 @@ std::variant<ConversionParameters, GenerateGpxStop> ReadParameters(const Generat
 }  // namespace
 
 GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOptions& options) {
-    const ListKind kind =
-        input.system == Datum::kWgs84 ? ListKind::Degrees : ListKind::Plane;
+    const bool degrees =
+        input.defined ? input.defined->IsGeographic() : input.system == Datum::kWgs84;
+    const ListKind kind = degrees ? ListKind::Degrees : ListKind::Plane;
     CleanedList cleaned = NormaliseAndCleanUp(input.listText, kind);
     if (cleaned.lineCount == 0) {
         return Stop(StopCause::EmptyList, std::move(cleaned.text));
@@ -153,8 +156,19 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOp
     }
 
     const Ellipsoid* local = nullptr;
-    if (input.system != Datum::kWgs84) {
+    if (!degrees && !input.defined) {
         local = &DatumInfoOf(input.system).ellipsoid();
+    }
+    // A defined system goes to WGS-84 through its own projection and shift.
+    std::optional<Transformer> defined;
+    if (input.defined) {
+        try {
+            defined.emplace(
+                Transformation{{}, *input.defined, StandardSystem(Datum::kWgs84), {}, {}});
+        } catch (const ArithmeticError& error) {
+            return Stop(StopCause::ParameterNotNumber, std::move(cleaned.text), {}, 0, 0, "坐标系",
+                        std::string("坐标系无法使用：") + error.what());
+        }
     }
 
     const std::size_t count = cleaned.lineCount;
@@ -162,14 +176,12 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOp
     // A first line such as "编号,X,Y" is a heading: kept in the list, not a point.
     const std::string_view firstLine = list.substr(0, list.find("\r\n"));
     const std::size_t headingLines =
-        firstLine.find(',') != std::string_view::npos && IsHeadingLine(firstLine, local == nullptr)
-            ? 1
-            : 0;
+        firstLine.find(',') != std::string_view::npos && IsHeadingLine(firstLine, degrees) ? 1 : 0;
     if (headingLines == count) {
         return Stop(StopCause::NoPoints, std::move(cleaned.text));
     }
-    ConvertedLines converted =
-        ConvertLines(list, count, headingLines, parameters, local, options.maxThreads);
+    ConvertedLines converted = ConvertLines(list, count, headingLines, parameters, local,
+                                            options.maxThreads, defined ? &*defined : nullptr);
     if (auto& failure = converted.failure) {
         std::string lineText(failure->line);  // before the list it points into moves away
         GenerateGpxStop stop = Stop(
@@ -193,6 +205,13 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOp
     output.firstName = firstName;
     output.lastName = lastName;
     output.system = input.system;
+    if (input.defined) {
+        // What the preview and the exports take the points for: degrees, or
+        // plane coordinates (a plane datum's name; WGS-84 and a user
+        // ellipsoid's plane read as CGCS2000's, one ellipsoid of the same size).
+        const Datum datum = input.defined->datum.value_or(Datum::kCgcs2000);
+        output.system = degrees ? Datum::kWgs84 : datum == Datum::kWgs84 ? Datum::kCgcs2000 : datum;
+    }
     output.firstPointLine = headingLines + 1;
     output.points = std::move(converted.points);
     output.cleanedList = std::move(cleaned.text);

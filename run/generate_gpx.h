@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "formats/converted_points.h"
+#include "geodesy/coordinate_system.h"
 #include "geodesy/datum_table.h"
 #include "run/run_defaults.h"
 #include "run/stop_cause.h"
@@ -29,6 +31,13 @@ struct GenerateGpxInput {
     std::string rz = std::string(kDefaultRotationOrScale);
     std::string ppm = std::string(kDefaultRotationOrScale);  // parts per million
     Datum system = Datum::kBeijing1954;
+    // A defined coordinate system (a saved one: its own ellipsoid, meridian,
+    // k0, false easting and northing, projection height and shift to WGS-84)
+    // in place of `system`, Lo and the shift texts, which it leaves unused
+    // (they are still read, so keep them numbers). The list is then in the
+    // system's own form (plane X,Y, the zone number in front of Y when the
+    // system writes one, or geographic B,L); `h` stays every point's height.
+    std::optional<CoordinateSystem> defined = {};
 };
 
 // A finished run: the points and the GPX document (lines joined by CR LF, no

@@ -35,7 +35,7 @@ struct PlaneRunOutput {
 
 // A converted point as kept for the formats written from points rather than
 // text: its name and plane coordinates (m).
-struct PlanePoint {
+struct PlaneRunPoint {
     std::string name;
     PlaneCoordinates plane;
 };
@@ -87,7 +87,7 @@ class PlaneRunWriter {
     // not held beside its text). Kept points go to formats that write more
     // than millimetres, so they take Wgs84ToPlane itself, to the last bit.
     void KeepPoints(bool keep) { keepPoints_ = keep; }
-    const std::vector<PlanePoint>& points() const { return points_; }
+    const std::vector<PlaneRunPoint>& points() const { return points_; }
 
     std::size_t pointCount() const { return count_; }
     // Central meridians in order of first use, decimal degrees.
@@ -114,7 +114,7 @@ class PlaneRunWriter {
     std::vector<double> meridians_;
     double lastMeridian_ = 0.0;
     bool keepPoints_ = false;
-    std::vector<PlanePoint> points_;
+    std::vector<PlaneRunPoint> points_;
 };
 
 }  // namespace wayfrel

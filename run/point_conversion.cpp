@@ -8,6 +8,7 @@
 
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/plane_to_wgs84.h"
+#include "geodesy/transformation.h"
 #include "run/plane_check.h"
 #include "text/point_list.h"
 #include "text/quote.h"
@@ -49,11 +50,15 @@ std::size_t FieldCount(std::string_view line) {
 
 // Converts lines [begin, end) into points[index - offset]; stops at the first
 // failure there.
-std::optional<LineFailure> ConvertRange(
-    std::string_view list, const std::vector<std::string_view>& lines, std::size_t begin,
-    std::size_t end, std::size_t offset, const ConversionParameters& parameters,
-    const Ellipsoid* local, const PlaneToWgs84Converter* converter, std::vector<RunPoint>& points) {
-    const bool degrees = local == nullptr;
+std::optional<LineFailure> ConvertRange(std::string_view list,
+                                        const std::vector<std::string_view>& lines,
+                                        std::size_t begin, std::size_t end, std::size_t offset,
+                                        const ConversionParameters& parameters,
+                                        const Ellipsoid* local,
+                                        const PlaneToWgs84Converter* converter,
+                                        const Transformer* defined, std::vector<RunPoint>& points) {
+    const bool degrees =
+        defined != nullptr ? defined->source().system().IsGeographic() : local == nullptr;
     std::optional<PlaneToWgs84Converter> zoned;
     for (std::size_t index = begin; index < end; ++index) {
         const std::string_view line = lines[index];
@@ -83,7 +88,22 @@ std::optional<LineFailure> ConvertRange(
             }
             RunPoint& point = points[index - offset];
             LatLon position;
-            if (local != nullptr) {
+            if (defined != nullptr) {
+                // The system's own checks: its zone number, its projection's
+                // range (ArithmeticError below); a latitude beyond ±90°.
+                if (degrees && !CheckWgs84Point(fields.x, fields.y)) {
+                    return fail(StopCause::OutOfRange);
+                }
+                SystemPoint wgs;
+                try {
+                    wgs = defined->Convert({fields.x, fields.y, parameters.h});
+                } catch (const ZonePrefixError& error) {
+                    return fail(StopCause::Implausible, "Y的带号不是坐标系的" +
+                                                            std::to_string(error.expectedZone()) +
+                                                            "带（或去掉带号）：" + Quote(line));
+                }
+                position = LatLon{wgs.x, FoldLongitude(wgs.y)};
+            } else if (local != nullptr) {
                 auto checked = CheckPlanePoint(fields.x, fields.y, line, FieldCount(line));
                 if (auto* detail = std::get_if<std::string>(&checked)) {
                     return fail(StopCause::Implausible, std::move(*detail));
@@ -145,7 +165,8 @@ unsigned ThreadsFor(std::size_t lineCount, unsigned maxThreads) {
 
 ConvertedLines ConvertLines(std::string_view cleanedList, std::size_t lineCount,
                             std::size_t firstLine, const ConversionParameters& parameters,
-                            const Ellipsoid* local, unsigned maxThreads) {
+                            const Ellipsoid* local, unsigned maxThreads,
+                            const Transformer* defined) {
     const std::vector<std::string_view> lines = SplitLines(cleanedList, lineCount);
     ConvertedLines result;
     const std::size_t count = lineCount - std::min(firstLine, lineCount);
@@ -157,7 +178,7 @@ ConvertedLines ConvertLines(std::string_view cleanedList, std::size_t lineCount,
     std::optional<PlaneToWgs84Converter> converter;
     const bool sevenParameters = parameters.rx != 0.0 || parameters.ry != 0.0 ||
                                  parameters.rz != 0.0 || parameters.ppm != 0.0;
-    if (local != nullptr && !sevenParameters) {
+    if (local != nullptr && !sevenParameters && defined == nullptr) {
         converter.emplace(parameters.lo, parameters.h, parameters.dx, parameters.dy, parameters.dz,
                           *local);
     }
@@ -167,7 +188,7 @@ ConvertedLines ConvertLines(std::string_view cleanedList, std::size_t lineCount,
         const std::size_t begin = firstLine + count * chunk / threads;
         const std::size_t end = firstLine + count * (chunk + 1) / threads;
         failures[chunk] = ConvertRange(cleanedList, lines, begin, end, firstLine, parameters, local,
-                                       converter ? &*converter : nullptr, result.points);
+                                       converter ? &*converter : nullptr, defined, result.points);
     };
     {
         std::vector<std::jthread> workers;

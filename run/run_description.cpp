@@ -1,10 +1,18 @@
 #include "run/run_description.h"
 
 #include "geodesy/datum_table.h"
+#include "text/system_spelling.h"
 
 namespace wayfrel {
 
 std::string RunDescription(const GenerateGpxInput& input) {
+    if (input.defined) {
+        const CoordinateSystem& system = *input.defined;
+        return "坐标系" + (system.name.empty() ? std::string() : "“" + system.name + "”") + "（" +
+               PrintSystemSpelling(system) + "），" +
+               (system.IsGeographic() ? "经纬度" : "高斯-克吕格平面坐标") + "，高程H=" + input.h +
+               " m，转换到WGS-84";
+    }
     const DatumInfo& datum = DatumInfoOf(input.system);
     std::string text(datum.chineseName);
     text += "（";

@@ -285,7 +285,9 @@ std::variant<CommonPointRow, std::string> ReadCommonPointFields(
 }
 
 bool IsCommonPointHeading(std::span<const std::string> fields) {
-    return fields.size() < 2 || !ReadNumberField(fields[1]);
+    // A CASS point (name,,Y,X[,H]) has no second field but a number in its third.
+    const bool cassPoint = fields.size() > 2 && fields[1].empty() && ReadNumberField(fields[2]);
+    return fields.size() < 2 || (!ReadNumberField(fields[1]) && !cassPoint);
 }
 
 std::vector<CommonPointLine> CommonPointLines(std::string_view text) {

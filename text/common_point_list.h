@@ -48,7 +48,8 @@ std::variant<CommonPointRow, std::string> ReadCommonPointFields(
     std::span<const std::string> fields);
 
 // True for a line that is a heading rather than a point: its X field is no
-// number (a heading is allowed only as the first non-empty line).
+// number, and it is not a CASS point (empty second field, a number in the
+// third) (a heading is allowed only as the first non-empty line).
 bool IsCommonPointHeading(std::span<const std::string> fields);
 
 // The non-empty lines of a list (an initial byte-order mark dropped; CR LF,

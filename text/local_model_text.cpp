@@ -43,7 +43,9 @@ std::string Bad(std::string_view part, std::string_view key, std::string_view va
     return std::string(part) + "的" + std::string(key) + "不对：“" + std::string(value) + "”";
 }
 
-std::variant<FourParameters, std::string> ReadFour(std::string_view body) {
+}  // namespace
+
+std::variant<FourParameters, std::string> ReadFourParametersSpelling(std::string_view body) {
     FourParameters p;
     const char* keys[] = {"x0", "y0", "rot", "ppm"};
     double* targets[] = {&p.x0, &p.y0, &p.rotationSeconds, &p.scalePpm};
@@ -78,7 +80,7 @@ std::variant<FourParameters, std::string> ReadFour(std::string_view body) {
     return p;
 }
 
-std::variant<HeightFit, std::string> ReadHeight(std::string_view body) {
+std::variant<HeightFit, std::string> ReadHeightFitSpelling(std::string_view body) {
     HeightFit fit;
     bool kind = false, n0 = false, e0 = false, c = false, hull = false;
     std::vector<double> coefficients;
@@ -147,8 +149,6 @@ std::variant<HeightFit, std::string> ReadHeight(std::string_view body) {
     return fit;
 }
 
-}  // namespace
-
 std::string_view HeightFitKindName(HeightFitKind kind) {
     switch (kind) {
         case HeightFitKind::kConstant:
@@ -171,29 +171,36 @@ std::optional<HeightFitKind> HeightFitKindFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::string FourParametersSpelling(const FourParameters& p) {
+    return "x0=" + Shortest(p.x0) + ",y0=" + Shortest(p.y0) +
+           ",rot=" + Shortest(p.rotationSeconds) + ",ppm=" + Shortest(p.scalePpm);
+}
+
+std::string HeightFitSpelling(const HeightFit& f) {
+    std::string text = "kind=" + std::string(HeightFitKindName(f.kind)) +
+                       ",n0=" + Shortest(f.centroid.north) + ",e0=" + Shortest(f.centroid.east) +
+                       ",c=";
+    for (std::size_t i = 0; i < HeightFitTerms(f.kind); ++i) {
+        text += i > 0 ? "/" : "";
+        text += Shortest(f.coefficients[i]);
+    }
+    text += ",hull=";
+    for (std::size_t i = 0; i < f.hull.size(); ++i) {
+        text += i > 0 ? ";" : "";
+        text += Shortest(f.hull[i].north);
+        text += '/';
+        text += Shortest(f.hull[i].east);
+    }
+    return text;
+}
+
 std::string LocalModelText(const LocalModel& model) {
     std::string text;
     if (model.plane) {
-        const FourParameters& p = *model.plane;
-        text += "four:x0=" + Shortest(p.x0) + ",y0=" + Shortest(p.y0) +
-                ",rot=" + Shortest(p.rotationSeconds) + ",ppm=" + Shortest(p.scalePpm) + "\n";
+        text += "four:" + FourParametersSpelling(*model.plane) + "\n";
     }
     if (model.height) {
-        const HeightFit& f = *model.height;
-        text += "height:kind=" + std::string(HeightFitKindName(f.kind)) +
-                ",n0=" + Shortest(f.centroid.north) + ",e0=" + Shortest(f.centroid.east) + ",c=";
-        for (std::size_t i = 0; i < HeightFitTerms(f.kind); ++i) {
-            text += i > 0 ? "/" : "";
-            text += Shortest(f.coefficients[i]);
-        }
-        text += ",hull=";
-        for (std::size_t i = 0; i < f.hull.size(); ++i) {
-            text += i > 0 ? ";" : "";
-            text += Shortest(f.hull[i].north);
-            text += '/';
-            text += Shortest(f.hull[i].east);
-        }
-        text += "\n";
+        text += "height:" + HeightFitSpelling(*model.height) + "\n";
     }
     return text;
 }
@@ -211,7 +218,7 @@ std::variant<LocalModel, std::string> ReadLocalModelText(std::string_view text) 
             if (model.plane) {
                 return std::string("四参数重复");
             }
-            auto r = ReadFour(line.substr(5));
+            auto r = ReadFourParametersSpelling(line.substr(5));
             if (auto* e = std::get_if<std::string>(&r)) {
                 return *e;
             }
@@ -220,7 +227,7 @@ std::variant<LocalModel, std::string> ReadLocalModelText(std::string_view text) 
             if (model.height) {
                 return std::string("高程拟合重复");
             }
-            auto r = ReadHeight(line.substr(7));
+            auto r = ReadHeightFitSpelling(line.substr(7));
             if (auto* e = std::get_if<std::string>(&r)) {
                 return *e;
             }

@@ -39,6 +39,13 @@ std::string LocalModelText(const LocalModel& model);
 // skipped). On failure the reason in Chinese naming the key and value.
 std::variant<LocalModel, std::string> ReadLocalModelText(std::string_view text);
 
+// One part's spelling, the text after "four:" or "height:", and back (the
+// reason in Chinese when it does not read). A saved transformation holds these.
+std::string FourParametersSpelling(const FourParameters& parameters);
+std::string HeightFitSpelling(const HeightFit& fit);
+std::variant<FourParameters, std::string> ReadFourParametersSpelling(std::string_view text);
+std::variant<HeightFit, std::string> ReadHeightFitSpelling(std::string_view text);
+
 // "constant", "plane", "quadratic"; and back (none for another word).
 std::string_view HeightFitKindName(HeightFitKind kind);
 std::optional<HeightFitKind> HeightFitKindFromName(std::string_view name);

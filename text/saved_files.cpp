@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "local_model_text.h"
 #include "number_field.h"
 #include "quote.h"
 #include "system_spelling.h"
@@ -170,6 +171,16 @@ bool IsUsableName(std::string_view name) {
     return true;
 }
 
+std::string ShiftSpelling(const SevenParameters& p) {
+    std::string text = "model=" + std::string(p.IsThreeParameter() ? "3" : "7") +
+                       ",dx=" + Number(p.dx) + ",dy=" + Number(p.dy) + ",dz=" + Number(p.dz);
+    if (!p.IsThreeParameter()) {
+        text += ",rx=" + Number(p.rx) + ",ry=" + Number(p.ry) + ",rz=" + Number(p.rz) +
+                ",ppm=" + Number(p.ppm);
+    }
+    return text;
+}
+
 std::string SystemFileText(const SavedSystem& saved) {
     return "# Wayfrel coordinate system\n[system]\nname=" + saved.name +
            "\ndefinition=" + PrintSystemSpelling(saved.system) + "\n";
@@ -180,12 +191,20 @@ std::string TransformationFileText(const Transformation& t) {
                        "\nfrom=" + PrintSystemSpelling(t.source) +
                        "\nto=" + PrintSystemSpelling(t.target) + "\n";
     if (t.direct) {
-        const SevenParameters& p = *t.direct;
-        text += "\n[shift]\nmodel=" + std::string(p.IsThreeParameter() ? "3" : "7") +
-                "\ndx=" + Number(p.dx) + "\ndy=" + Number(p.dy) + "\ndz=" + Number(p.dz) + "\n";
-        if (!p.IsThreeParameter()) {
-            text += "rx=" + Number(p.rx) + "\nry=" + Number(p.ry) + "\nrz=" + Number(p.rz) +
-                    "\nppm=" + Number(p.ppm) + "\n";
+        // The [shift] section is ShiftSpelling with its items on lines of their own.
+        text += "\n[shift]\n";
+        for (const char c : ShiftSpelling(*t.direct)) {
+            text += c == ',' ? '\n' : c;
+        }
+        text += "\n";
+    }
+    if (t.HasLocalModel()) {
+        text += "\n[local]\n";
+        if (t.local.plane) {
+            text += "four=" + FourParametersSpelling(*t.local.plane) + "\n";
+        }
+        if (t.local.height) {
+            text += "height=" + HeightFitSpelling(*t.local.height) + "\n";
         }
     }
     return text;
@@ -208,7 +227,7 @@ SavedSystem ReadSystemFile(std::string_view text) {
 
 Transformation ReadTransformationFile(std::string_view text) {
     std::vector<Section> sections = ReadSections(text);
-    RefuseOtherSections(sections, {"transformation", "shift"});
+    RefuseOtherSections(sections, {"transformation", "shift", "local"});
     Section* t = Find(sections, "transformation");
     if (t == nullptr) {
         throw SavedFileError(0, "不是转换文件：缺少节“[transformation]”");
@@ -249,6 +268,28 @@ Transformation ReadTransformationFile(std::string_view text) {
             *k.field = *v;
         }
         out.direct = p;
+    }
+    if (Section* s = Find(sections, "local")) {
+        if (Entry* e = FindEntry(*s, "four")) {
+            auto read = ReadFourParametersSpelling(e->value);
+            if (const auto* reason = std::get_if<std::string>(&read)) {
+                throw SavedFileError(e->line, LineText(e->line) + "：" + *reason);
+            }
+            out.local.plane = std::get<FourParameters>(read);
+        }
+        if (Entry* e = FindEntry(*s, "height")) {
+            auto read = ReadHeightFitSpelling(e->value);
+            if (const auto* reason = std::get_if<std::string>(&read)) {
+                throw SavedFileError(e->line, LineText(e->line) + "：" + *reason);
+            }
+            out.local.height = std::get<HeightFit>(read);
+        }
+        if (!out.HasLocalModel()) {
+            throw SavedFileError(s->line, "节“[local]”应有 four= 或 height=");
+        }
+        if (out.target.IsGeographic()) {
+            throw SavedFileError(s->line, "节“[local]”需要平面的目标坐标系（to=）");
+        }
     }
     RefuseUnknown(sections);
     return out;

@@ -25,7 +25,12 @@
 //   dx=… dy=… dz=…           (m)
 //   rx=… ry=… rz=…           (arc-seconds, coordinate frame; 0 or absent for model 3)
 //   ppm=…
+//   [local]                  (optional: after the target's projection, a site calibration)
+//   four=x0=…,y0=…,rot=…,ppm=…                (four parameters, text/local_model_text.h)
+//   height=kind=plane,n0=…,e0=…,c=…,hull=…   (the height fit; either line may be absent)
 //
+// Numbers are written in the shortest form that reads back to the same double,
+// so a transformation read back is bit for bit the one written.
 // Systems are spelled as in system_spelling.h. Further parts of a
 // transformation come as further sections; a reader refuses any section or key
 // it does not know, so a part is never silently dropped.
@@ -37,6 +42,9 @@ struct SavedSystem {
 };
 
 std::string SystemFileText(const SavedSystem& saved);
+// A shift as the [shift] section holds it, on one line:
+// "model=7,dx=…,dy=…,dz=…,rx=…,ry=…,rz=…,ppm=…" ("model=3,dx=…,dy=…,dz=…").
+std::string ShiftSpelling(const SevenParameters& shift);
 std::string TransformationFileText(const Transformation& transformation);
 
 // Throw SavedFileError naming the line (1-based; 0 for the file as a whole)

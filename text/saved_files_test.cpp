@@ -23,9 +23,11 @@ TEST(SavedFiles, SystemWritesAndReadsBack) {
 }
 
 TEST(SavedFiles, TransformationWritesAndReadsBackWithAndWithoutItsShift) {
-    Transformation t{"旧档案到2000", ParseSystemSpelling("bj54:zone3=38"),
+    Transformation t{"旧档案到2000",
+                     ParseSystemSpelling("bj54:zone3=38"),
                      ParseSystemSpelling("cgcs2000:zone3=38"),
-                     SevenParameters{-15.4, 120.75, 80.2, 3.1, -4.2, 7.5, -6.3}};
+                     SevenParameters{-15.4, 120.75, 80.2, 3.1, -4.2, 7.5, -6.3},
+                     {}};
     Transformation back = ReadTransformationFile(TransformationFileText(t));
     EXPECT_EQ(back.name, t.name);
     EXPECT_EQ(PrintSystemSpelling(back.source), "bj54:zone3=38");
@@ -38,6 +40,32 @@ TEST(SavedFiles, TransformationWritesAndReadsBackWithAndWithoutItsShift) {
     EXPECT_TRUE(ReadTransformationFile(TransformationFileText(t)).direct->IsThreeParameter());
     t.direct.reset();
     EXPECT_FALSE(ReadTransformationFile(TransformationFileText(t)).direct);
+}
+
+// A site calibration and a 7+4 transformation with a height fit: read back
+// bit for bit (every double the same).
+TEST(SavedFiles, LocalModelReadsBackBitForBit) {
+    Transformation t{"工地",
+                     ParseSystemSpelling("wgs84"),
+                     ParseSystemSpelling("cgcs2000:zone3=38"),
+                     std::nullopt,
+                     {}};
+    t.local.plane =
+        FourParameters{-3378512.466512345, -456788.94251234567, 94.99481234567, 23.032212345678};
+    const std::string withoutHeight = TransformationFileText(t);
+    EXPECT_NE(withoutHeight.find("\n[local]\nfour=x0=-3378512.466512345,"), std::string::npos);
+    EXPECT_EQ(ReadTransformationFile(withoutHeight), t);
+    HeightFit fit;
+    fit.kind = HeightFitKind::kQuadratic;
+    fit.centroid = {3632.8626, 48980.3626};
+    fit.coefficients = {11.9, 0.1 / 3.0, -2.0 / 7.0, 1e-5 / 3.0, 0.0, -4e-7};
+    fit.hull = {{1.0 / 3.0, 2.0}, {5282.164, 50581.16}, {731.461, 51879.094}};
+    t.local.height = fit;
+    t.direct = SevenParameters{-15.4, 120.75, 80.2, 3.1, -4.2, 7.5, -6.3 / 7.0};
+    t.source = ParseSystemSpelling("bj54:zone3=38");
+    EXPECT_EQ(ReadTransformationFile(TransformationFileText(t)), t);
+    t.local.plane.reset();
+    EXPECT_EQ(ReadTransformationFile(TransformationFileText(t)), t);
 }
 
 TEST(SavedFiles, BrokenFilesStopWithTheLineAndWhat) {
@@ -66,6 +94,23 @@ TEST(SavedFiles, BrokenFilesStopWithTheLineAndWhat) {
          10, "rx"},
         {true, "[transformation]\nname=t\nfrom=bj54\nto=cgcs2000\n[height]\nmodel=1\n", 5,
          "未知的节“height”"},
+        {true, "[transformation]\nname=t\nfrom=wgs84\nto=cgcs2000:zone3=38\n[local]\n", 5,
+         "four= 或 height="},
+        {true,
+         "[transformation]\nname=t\nfrom=wgs84\nto=cgcs2000:zone3=38\n[local]\n"
+         "four=x0=1,y0=2,rot=x,ppm=4\n",
+         6, "四参数的rot不对：“x”"},
+        {true,
+         "[transformation]\nname=t\nfrom=wgs84\nto=cgcs2000:zone3=38\n[local]\n"
+         "height=kind=cubic,n0=0,e0=0,c=1,hull=0/0\n",
+         6, "kind"},
+        {true,
+         "[transformation]\nname=t\nfrom=wgs84\nto=cgcs2000:zone3=38\n[local]\n"
+         "four=x0=1,y0=2,rot=3,ppm=4\ncolour=red\n",
+         7, "未知的键“colour”"},
+        {true,
+         "[transformation]\nname=t\nfrom=wgs84\nto=cgcs2000\n[local]\nfour=x0=1,y0=2,rot=3,ppm=4\n",
+         5, "平面的目标坐标系"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

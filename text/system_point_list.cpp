@@ -101,8 +101,8 @@ std::variant<std::vector<SystemListPoint>, SystemListError> ReadSystemPointList(
             return SystemListError{line.line, message};
         }
         first = false;
-        points.push_back(
-            {fields.empty() ? std::string() : fields[0], std::get<SystemPoint>(read), line.line});
+        points.push_back({fields.empty() ? std::string() : fields[0], std::get<SystemPoint>(read),
+                          line.line, side.size() >= 3 && !side[2].empty()});
     }
     if (points.empty()) {
         return SystemListError{0, "没有可转换的点"};

@@ -42,28 +42,15 @@ std::optional<HeightFitKind> HeightFitChoice(int index) {
 }  // namespace
 
 bool CommonPointsWindow::localModelChosen() const {
-    return ui_->model4->isChecked();
+    return ui_->model4->isChecked() && todaysSides();
+}
+
+std::optional<HeightFitKind> CommonPointsWindow::chosenHeightFit() const {
+    return HeightFitChoice(ui_->heightFitCombo->currentIndex());
 }
 
 void CommonPointsWindow::showModelColumns() {
-    const bool four = localModelChosen();
-    ui_->heightFitCombo->setEnabled(four);
-    ui_->loEdit->setEnabled(!four);
-    ui_->datumBox->setEnabled(!four);  // plane to plane: no datum, no meridian
-    // The same seven input columns: the source grid and the local grid.
-    const QStringList inputs =
-        four ? QStringList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("h"),
-                           QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("H")}
-             : QStringList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("H"),
-                           QStringLiteral("B"), QStringLiteral("L"), QStringLiteral("H84")};
-    for (int column = kX; column <= kH84; ++column) {
-        ui_->table->horizontalHeaderItem(column)->setText(inputs[column - kX]);
-    }
-    ui_->table->horizontalHeaderItem(kUp)->setToolTip(
-        four ? QStringLiteral("高程拟合残差（米）：本地高程 H 减 h − ζ(x, y)")
-             : ui_->table->horizontalHeaderItem(kNorth)->toolTip());
-    ui_->applyButton->setText(four ? QStringLiteral("保存模型…") : QStringLiteral("应用到主窗口"));
-    clearResults();
+    showSystemColumns();
 }
 
 void CommonPointsWindow::computeLocalModel() {

@@ -1,6 +1,7 @@
 #include "common_points_window.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -26,6 +27,7 @@
 #include "ui/common/keyboard.h"
 #include "ui/common/screen_fit.h"
 #include "ui/help/help_host.h"
+#include "ui/transform/system_choice.h"
 #include "ui_common_points_window.h"
 
 namespace wayfrel {
@@ -105,6 +107,7 @@ CommonPointsWindow::CommonPointsWindow(QWidget* parent)
     table->verticalHeader()->setDefaultSectionSize(22);
     ensureRows(kStartRows);
     table->installEventFilter(this);
+    setUpSystems();
 
     connect(ui_->computeButton, &QPushButton::clicked, this, &CommonPointsWindow::compute);
     connect(ui_->copyButton, &QPushButton::clicked, this, &CommonPointsWindow::copyResult);
@@ -124,7 +127,16 @@ CommonPointsWindow::CommonPointsWindow(QWidget* parent)
     connect(ui_->loadButton, &QPushButton::clicked, this, &CommonPointsWindow::loadFile);
     connect(ui_->saveButton, &QPushButton::clicked, this, &CommonPointsWindow::saveCsv);
     connect(ui_->applyButton, &QPushButton::clicked, this, &CommonPointsWindow::applyToMain);
-    connect(ui_->model4, &QRadioButton::toggled, this, &CommonPointsWindow::showModelColumns);
+    for (QRadioButton* model :
+         {ui_->model3, ui_->model7, ui_->model4, ui_->model34, ui_->model74}) {
+        connect(model, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) {
+                showModelColumns();
+            }
+        });
+    }
+    connect(ui_->heightFitCombo, &QComboBox::currentIndexChanged, this,
+            &CommonPointsWindow::showModelColumns);
     connect(ui_->addRowButton, &QPushButton::clicked, this,
             [this] { ensureRows(ui_->table->rowCount() + 1); });
     connect(ui_->removeRowButton, &QPushButton::clicked, this, [this] {
@@ -203,6 +215,8 @@ void CommonPointsWindow::clearResults() {
     ui_->resultText->clear();
     ui_->applyButton->setEnabled(false);
     ui_->copyCommandButton->setEnabled(false);
+    ui_->saveTransformationButton->setEnabled(false);
+    solvedSystems_.reset();
 }
 
 void CommonPointsWindow::markRow(int row, const QString& why) {
@@ -221,6 +235,20 @@ void CommonPointsWindow::compute() {
         computeLocalModel();
         return;
     }
+    BlunderTestOptions test;
+    const std::optional<double> sigma = ReadNumberField(ui_->sigmaEdit->text().toStdString());
+    if (!sigma || !(*sigma > 0.0 && *sigma <= 10.0)) {
+        CurrentDialogs().showMessage(this, title,
+                                     QStringLiteral("σ “%1”：先验中误差应为大于0、不超过10的米数")
+                                         .arg(ui_->sigmaEdit->text()));
+        ui_->sigmaEdit->setFocus();
+        return;
+    }
+    test.sigmaHorizontal = *sigma;
+    if (!todaysSides()) {
+        computeBetweenSystems(test);
+        return;
+    }
     const std::optional<double> lo = ReadNumberField(ui_->loEdit->text().toStdString());
     if (!lo) {
         CurrentDialogs().showMessage(this, title,
@@ -233,16 +261,6 @@ void CommonPointsWindow::compute() {
         ui_->loEdit->setFocus();
         return;
     }
-    BlunderTestOptions test;
-    const std::optional<double> sigma = ReadNumberField(ui_->sigmaEdit->text().toStdString());
-    if (!sigma || !(*sigma > 0.0 && *sigma <= 10.0)) {
-        CurrentDialogs().showMessage(this, title,
-                                     QStringLiteral("σ “%1”：先验中误差应为大于0、不超过10的米数")
-                                         .arg(ui_->sigmaEdit->text()));
-        ui_->sigmaEdit->setFocus();
-        return;
-    }
-    test.sigmaHorizontal = *sigma;
     const std::string datum(DatumInfoOf(this->datum()).code);
     std::vector<CommonPoint> points;
     std::vector<int> rows;
@@ -286,7 +304,21 @@ void CommonPointsWindow::compute() {
         CurrentDialogs().showMessage(this, title, FromUtf8(calculator::kComputationFailedMessage));
         return;
     }
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    showSolution(solution, rows);
+    solvedSystems_ = chosenSystems();
+    if (solvedSystems_) {
+        solvedSystems_->direct = solution.parameters;
+    }
+    ui_->saveTransformationButton->setEnabled(solvedSystems_.has_value());
+    solution_ = std::move(solution);
+    solvedDatum_ = this->datum();
+    ui_->applyButton->setEnabled(true);
+    ui_->copyCommandButton->setEnabled(true);
+}
+
+void CommonPointsWindow::showSolution(const CommonPointSolution& solution,
+                                      const std::vector<int>& rows) {
+    for (std::size_t i = 0; i < rows.size() && i < solution.points.size(); ++i) {
         const CommonPointResult& result = solution.points[i];
         const int row = rows[i];
         const double values[] = {result.residual.north, result.residual.east, result.residual.up,
@@ -308,7 +340,8 @@ void CommonPointsWindow::compute() {
     // The box shows the parameters as a labelled table, the RMS, blunders and
     // warnings; the residuals stand in the table (the copied text holds both,
     // the parameters as options of the command).
-    QStringList summary = {FromUtf8(calculator::ParameterTable(solution.parameters, solution.model))};
+    QStringList summary = {
+        FromUtf8(calculator::ParameterTable(solution.parameters, solution.model))};
     const QStringList reportLines = report_.split(u'\n', Qt::SkipEmptyParts);
     for (qsizetype i = 1; i < reportLines.size(); ++i) {  // the options line is in the table
         if (!reportLines[i].contains(u'\t')) {
@@ -316,10 +349,6 @@ void CommonPointsWindow::compute() {
         }
     }
     ui_->resultText->setPlainText(summary.join(u'\n'));
-    solution_ = std::move(solution);
-    solvedDatum_ = this->datum();
-    ui_->applyButton->setEnabled(true);
-    ui_->copyCommandButton->setEnabled(true);
 }
 
 void CommonPointsWindow::copyResult() {
@@ -333,9 +362,28 @@ void CommonPointsWindow::applyToMain() {
         saveLocalModel();
         return;
     }
-    if (solution_) {
-        emit applyRequested(Shift{solvedDatum_, solution_->parameters});
+    if (todaysSides()) {
+        if (solution_) {
+            emit applyRequested(Shift{solvedDatum_, solution_->parameters});
+        }
+        return;
     }
+    if (!solvedSystems_) {
+        return;
+    }
+    if (!solvedSystems_->HasLocalModel() && sourceChoice_->system() && !targetChoice_->system() &&
+        solution_) {
+        // A chosen system against WGS-84: that system with the solved shift
+        // as its own.
+        CoordinateSystem system = solvedSystems_->source;
+        system.toWgs84 = solution_->parameters;
+        if (!system.name.empty()) {
+            system.name += "（求得参数）";
+        }
+        emit systemApplyRequested(system);
+        return;
+    }
+    emit transformationApplyRequested(*solvedSystems_);
 }
 
 void CommonPointsWindow::pasteText(const QString& text, int row, int column) {
@@ -394,7 +442,13 @@ void CommonPointsWindow::loadFile() {
             this, title, QStringLiteral("文件中没有公共点（每行应为：点名,X,Y,H,B,L,H84）"));
         return;
     }
+    // Between two chosen systems (or plane to plane) each side is read when
+    // computing, in its system's form.
+    const bool todaysColumns = todaysSides() && !localModelChosen();
     for (const CommonPointLine& line : lines) {
+        if (!todaysColumns) {
+            break;
+        }
         const std::span<const std::string> fields(
             line.fields.data(), std::min(line.fields.size(), kCommonPointFieldCount));
         auto reading = ReadCommonPointFields(fields);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "calculator/common_point_report.h"
-#include "text/local_model_text.h"
-#include "ui/common_points/sample_common_points.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/test_application.h"
+#include "text/local_model_text.h"
 #include "ui/common/dialogs.h"
+#include "ui/common_points/sample_common_points.h"
 #include "ui/main/main_window.h"
 #include "ui/main/seven_parameter_indicator.h"
 
@@ -146,7 +146,8 @@ TEST_F(CommonPointsWindowTest, TheMovedPointIsMarkedAndUncheckingItLeavesItOut) 
     EXPECT_TRUE(report.contains(" --ppm 3.49")) << report.toStdString();
     EXPECT_TRUE(window_.resultText().contains("G4（未用）"));
     const QString box = window_.findChild<QPlainTextEdit*>("resultText")->toPlainText();
-    EXPECT_TRUE(box.startsWith("dx (m)\tdy (m)\tdz (m)\trx (″)\try (″)\trz (″)\t尺度 (ppm)\n-15.20"))
+    EXPECT_TRUE(
+        box.startsWith("dx (m)\tdy (m)\tdz (m)\trx (″)\try (″)\trz (″)\t尺度 (ppm)\n-15.20"))
         << box.toStdString();
 }
 

@@ -10,9 +10,14 @@
 #include <vector>
 
 #include "formats/plane_formats.h"
+#include "geodesy/arithmetic_error.h"
 #include "geodesy/ellipsoid.h"
+#include "geodesy/transformation.h"
 #include "io/gpx_reader.h"
 #include "run/plane_run.h"
+#include "run/transformation_run.h"
+#include "text/number_field.h"
+#include "text/system_spelling.h"
 
 namespace wayfrel {
 namespace {
@@ -137,6 +142,96 @@ QStringList PlaneReport(const ConversionSettings& settings, const std::vector<do
     return report;
 }
 
+void AppendFixed(std::string& out, double value, int decimals) {
+    char text[64];
+    const std::to_chars_result r =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    out.append(text, r.ptr);
+}
+
+// The points in a saved system's own form through its shift: "name,X,Y"
+// (millimetres) or "name,B,L" (degrees as the file's precision needs).
+GpxOpening OpenInSavedSystem(const std::vector<GpxPoint>& points, const QString& fileName,
+                             const ConversionSettings& settings, QStringList report) {
+    const CoordinateSystem& system = *settings.system;
+    const std::optional<double> height = ReadNumberField(settings.h);
+    if (!height) {
+        return Failed(
+            QStringLiteral("参数H不是数字：“%1”").arg(QString::fromStdString(settings.h)));
+    }
+    std::string text;
+    try {
+        const Transformer toSystem(
+            Transformation{{}, StandardSystem(Datum::kWgs84), system, {}, {}});
+        for (const GpxPoint& point : points) {
+            const SystemPoint out = toSystem.Convert(
+                {point.latitude, point.longitude, point.elevation.value_or(*height)});
+            text += ListSafeName(point.name);
+            text += ',';
+            if (system.IsGeographic()) {
+                AppendDegrees(text, out.x);
+                text += ',';
+                AppendDegrees(text, out.y);
+            } else {
+                AppendFixed(text, out.x, 3);
+                text += ',';
+                AppendFixed(text, out.y, 3);
+            }
+            text += "\r\n";
+        }
+    } catch (const ArithmeticError& error) {
+        return Failed(QStringLiteral("无法换算GPX文件“%1”：%2")
+                          .arg(fileName, QString::fromUtf8(error.what())));
+    }
+    GpxOpening opening;
+    opening.listText = QString::fromStdString(text);
+    report << QStringLiteral("坐标系：%1（%2）")
+                  .arg(QString::fromStdString(system.name),
+                       QString::fromStdString(PrintSystemSpelling(system)));
+    report << QStringLiteral("高程：GPX的ele，没有ele的点取H框的 %1 米。")
+                  .arg(QString::fromStdString(settings.h));
+    report << (system.IsGeographic()
+                   ? QStringLiteral(
+                         "左框中为该坐标系的纬度B、经度L（度）；“生成GPX文件”可再转回WGS-84。")
+                   : QStringLiteral("左框中为平面坐标（编号,X,Y）；“生成GPX文件”可再转回WGS-84。"));
+    opening.report = report.join(u'\n');
+    return opening;
+}
+
+// The points to the (local) grid of the transformation in force.
+GpxOpening OpenThroughTransformation(const std::vector<GpxPoint>& points, const QString& fileName,
+                                     const ConversionSettings& settings, QStringList report) {
+    const std::optional<double> height = ReadNumberField(settings.h);
+    if (!height) {
+        return Failed(
+            QStringLiteral("参数H不是数字：“%1”").arg(QString::fromStdString(settings.h)));
+    }
+    std::vector<WgsPoint> wgs;
+    wgs.reserve(points.size());
+    for (const GpxPoint& point : points) {
+        wgs.push_back({point.name, point.latitude, point.longitude, point.elevation});
+    }
+    PlaneRunThrough run;
+    try {
+        run = ToPlaneThrough(wgs, *settings.transformation, *height, PlaneFormat::kList);
+    } catch (const std::exception& error) {
+        return Failed(QStringLiteral("无法换算GPX文件“%1”：%2")
+                          .arg(fileName, QString::fromUtf8(error.what())));
+    }
+    GpxOpening opening;
+    opening.listText = QString::fromStdString(run.text);
+    report << QStringLiteral("按生效的转换换算：%1")
+                  .arg(QString::fromStdString(
+                      PrintSystemSpelling(settings.transformation->source) + " → " +
+                      PrintSystemSpelling(settings.transformation->target)));
+    for (const std::string& warning : run.warnings) {
+        report << QString::fromStdString(warning);
+    }
+    report << QStringLiteral("左框中为平面坐标（编号,X,Y）；“生成GPX文件”可再转回WGS-84。");
+    opening.report = report.join(u'\n');
+    return opening;
+}
+
 }  // namespace
 
 QString MeridianText(double degrees) {
@@ -175,6 +270,12 @@ GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
     counts.trackPoints = static_cast<std::size_t>(kinds.trackPoints);
     QStringList report = KindsReport(fileName, counts, points.size());
 
+    if (settings.transformation) {
+        return OpenThroughTransformation(points, fileName, settings, std::move(report));
+    }
+    if (settings.system) {
+        return OpenInSavedSystem(points, fileName, settings, std::move(report));
+    }
     GpxOpening opening;
     if (settings.datum == Datum::kWgs84) {
         opening.listText = QString::fromStdString(LatitudeLongitudeList(points));
@@ -212,6 +313,10 @@ GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
                               const ConversionSettings& settings,
                               const GpxOpeningProgress& progress) {
     constexpr qint64 kPiece = qint64{256} << 10;
+    if (settings.system || settings.transformation) {
+        // A saved system's or a transformation's way back takes the points read whole.
+        return OpenGpxForList(file.readAll(), fileName, settings);
+    }
     const bool wgs84 = settings.datum == Datum::kWgs84;
     ReverseParameters parameters;
     double height = 0.0;

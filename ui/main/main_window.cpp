@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -26,6 +28,7 @@
 #include "run/generate_gpx.h"
 #include "run/run_defaults.h"
 #include "run/run_description.h"
+#include "run/transformation_run.h"
 #include "text/number_field.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/field_fit.h"
@@ -39,7 +42,9 @@
 #include "ui/main/output_box.h"
 #include "ui/main/seven_parameter_indicator.h"
 #include "ui/main/start_texts.h"
+#include "ui/main/transformation_indicator.h"
 #include "ui/main/window_memory.h"
+#include "ui/transform/system_choice.h"
 #include "ui_main_window.h"
 
 namespace wayfrel {
@@ -157,6 +162,35 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
         [this] { return datums_->selectedDatum(); });
     datums_->setThreeBehindSeven(
         [this](Datum datum) { return sevenParameters_->threeBehind(datum); });
+    // The choice of coordinate system beside the menus: the built-in systems
+    // (the options and Lo below) or a saved one.
+    systemChoice_ = new SystemChoice(
+        menu_->bar(),
+        {QStringLiteral("坐标系(&Y)"),
+         QStringLiteral("按选项和Lo"),
+         QStringLiteral("内置坐标系：下方“选择坐标系”的选项和Lo（54、80、2000的高斯-克吕格"
+                        "平面坐标，或WGS-84经纬度），参数dx、dy、dz"),
+         {},
+         QStringLiteral("systemCombo"),
+         QStringLiteral("systemEditButton")});
+    systemChoice_->setObjectName(QStringLiteral("systemChoice"));
+    // Beside the menus, reached as they are (Alt+Y, or the mouse): Tab keeps
+    // to the layout's order.
+    systemChoice_->combo()->setFocusPolicy(Qt::ClickFocus);
+    systemChoice_->editButton()->setFocusPolicy(Qt::ClickFocus);
+    menu_->bar()->setCornerWidget(systemChoice_, Qt::TopRightCorner);
+    connect(systemChoice_, &SystemChoice::changed, this, [this] {
+        generated_ = false;
+        if (systemChoice_->system()) {
+            transformation_->remove();  // one thing in force at a time
+        }
+        showSystemChoice();
+    });
+    transformation_ = new TransformationIndicator(controls_.outputEdit());
+    connect(transformation_, &TransformationIndicator::changed, this, [this] {
+        generated_ = false;
+        showSystemChoice();
+    });
     showSettings(LoadConversionSettings());
     new WindowMemory(this, [this] { return settings(); });
 
@@ -203,10 +237,51 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
 MainWindow::~MainWindow() = default;
 
 void MainWindow::applyShift(const Shift& shift) {
+    // A shift is solved for a built-in datum: those systems come back, in
+    // place of a saved system or a transformation in force.
+    systemChoice_->setSystem(std::nullopt);
+    transformation_->remove();
     // Selecting the datum first brings its own boxes (datum_parameters.h).
     controls_.datumOption(shift.datum)->setChecked(true);
-    controls_.listHeading()->setText(controls_.wgs84Option()->isChecked() ? kHeaderBL : kHeaderXY);
+    showListHeading();
     sevenParameters_->apply(shift);
+}
+
+void MainWindow::applySystem(const CoordinateSystem& system) {
+    systemChoice_->setSystem(system);
+}
+
+bool MainWindow::applyTransformation(const Transformation& transformation) {
+    if (!RunsFromGps(transformation)) {
+        CurrentDialogs().showMessage(
+            this, kMessageTitle,
+            QStringLiteral("主窗口只能使用从WGS-84（GPS）到平面或本地坐标的转换；"
+                           "这个转换请用“保存为转换”保存，在“坐标转换”窗口或 wayfrel transform "
+                           "--via 中使用"));
+        return false;
+    }
+    systemChoice_->setSystem(std::nullopt);
+    transformation_->apply(transformation);
+    return true;
+}
+
+void MainWindow::showSystemChoice() {
+    const bool builtIn = !systemChoice_->system() && !transformation_->inForce();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             controls_.bj54Option(), controls_.xa80Option(), controls_.wgs84Option(),
+             controls_.cgcs2000Option(), controls_.loEdit(), controls_.dxEdit(), controls_.dyEdit(),
+             controls_.dzEdit()}) {
+        control->setEnabled(builtIn);
+    }
+    showListHeading();
+}
+
+void MainWindow::showListHeading() {
+    const std::optional<CoordinateSystem> saved = systemChoice_->system();
+    const bool degrees = transformation_->inForce() ? false
+                         : saved                    ? saved->IsGeographic()
+                                                    : controls_.wgs84Option()->isChecked();
+    controls_.listHeading()->setText(degrees ? kHeaderBL : kHeaderXY);
 }
 
 ConversionSettings MainWindow::settings() const {
@@ -214,6 +289,8 @@ ConversionSettings MainWindow::settings() const {
     rest.meridian = menu_->meridian();
     rest.zonePrefix = menu_->zonePrefix();
     rest.seven = sevenParameters_->seven();
+    rest.system = systemChoice_->system();
+    rest.transformation = transformation_->inForce();
     ConversionSettings settings = datums_->current(rest);
     if (settings.sevenInForce()) {
         // The translations as the boxes show them, edited or not.
@@ -238,7 +315,8 @@ void MainWindow::showSettings(const ConversionSettings& settings) {
     if (settings.seven) {
         sevenParameters_->restore(*settings.seven, settings.typedShiftOf(settings.seven->datum));
     }
-    controls_.listHeading()->setText(controls_.wgs84Option()->isChecked() ? kHeaderBL : kHeaderXY);
+    systemChoice_->setSystem(settings.system);
+    showSystemChoice();
 }
 
 void MainWindow::centreOnScreen() {
@@ -314,6 +392,10 @@ bool MainWindow::dropListFile(QEvent* event) {
 void MainWindow::runConversion() {
     generated_ = false;  // until this run succeeds
     const ConversionSettings now = settings();
+    if (now.transformation) {
+        runThroughTransformation(now);
+        return;
+    }
     GenerateGpxInput input = GenerateGpxInputFor(BoxTextCrLf(*controls_.pointListEdit()), now);
     if (now.sevenInForce()) {
         // A translation box that holds no number stops the run, which names it.
@@ -385,6 +467,40 @@ void MainWindow::runConversion() {
     }
 }
 
+void MainWindow::runThroughTransformation(const ConversionSettings& now) {
+    const std::optional<double> height = ReadNumberField(now.h);
+    if (!height) {
+        CurrentDialogs().showMessage(
+            this, kMessageTitle,
+            QStringLiteral("参数H不是数字：“%1”").arg(QString::fromStdString(now.h)));
+        controls_.hEdit()->setFocus();
+        controls_.hEdit()->selectAll();
+        return;
+    }
+    auto result =
+        GenerateGpxThrough(BoxTextCrLf(*controls_.pointListEdit()), *now.transformation, *height);
+    if (const auto* message = std::get_if<std::string>(&result)) {
+        CurrentDialogs().showMessage(this, kMessageTitle, FromUtf8(*message));
+        return;
+    }
+    GpsRunThrough& run = std::get<GpsRunThrough>(result);
+    OutputBoxTexts shown =
+        SplitForOutputBox(std::move(run.output.document), run.output.points.size());
+    controls_.outputEdit()->setPlainText(FromUtf8(shown.box));
+    controls_.documentHolder()->setUtf8(std::move(shown.holder));
+    generated_ = true;
+    lastRunDescription_ = TransformationSummary(*now.transformation).toStdString();
+    lastRunHeight_ = *height;
+    if (!run.warnings.empty()) {
+        QStringList warnings;
+        for (const std::string& warning : run.warnings) {
+            warnings << FromUtf8(warning);
+        }
+        CurrentDialogs().showMessage(this, kMessageTitle, warnings.join(u'\n'));
+    }
+    keepRun(std::move(run.output));
+}
+
 void MainWindow::openNamedFile(const QString& path) {
     menu_->openNamedFile(path);
 }
@@ -398,7 +514,8 @@ void MainWindow::saveGpx() {
     // The legacy document first (receivers' desktop programs have read it for
     // years), the present-day GPX 1.1 as the second entry.
     const QString legacy = QStringLiteral("转换数据 (*.gpx)");
-    const QString modern = QStringLiteral("转换数据，GPX 1.1新格式：实际范围、写入时间、高程、坐标系 (*.gpx)");
+    const QString modern =
+        QStringLiteral("转换数据，GPX 1.1新格式：实际范围、写入时间、高程、坐标系 (*.gpx)");
     QString chosen;
     QString path = CurrentDialogs().askSaveFileNameAndFilter(
         this, QStringLiteral("另存转换数据文件"), legacy + QStringLiteral(";;") + modern, &chosen,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "geodesy/datum_table.h"
+#include "geodesy/transformation.h"
 #include "run/conversion_settings.h"
 #include "ui/main/box_text.h"
 #include "ui/main/main_window_controls.h"
@@ -22,6 +23,8 @@ namespace wayfrel {
 class DatumParameters;
 class MainMenu;
 class SevenParameterIndicator;
+class SystemChoice;
+class TransformationIndicator;
 struct GenerateGpxOutput;
 class PreviewWindow;
 
@@ -36,10 +39,20 @@ class MainWindow final : public QWidget {
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // A solved shift put in force: its datum's option selected, DX, DY, DZ in
+    // A solved shift put in force: the built-in systems chosen, its datum's
+    // option selected, DX, DY, DZ in
     // the boxes and, for seven parameters, rotations and scale in force until
     // "改回三参数" (seven_parameter_indicator.h).
     void applyShift(const Shift& shift);
+
+    // A system (with the shift solved for it) chosen in place of the datum
+    // option and Lo, as if picked from the 坐标系 list.
+    void applySystem(const CoordinateSystem& system);
+    // A transformation from GPS to a plane or local grid (shift, four
+    // parameters, height fit) put in force: every run goes through its chain
+    // until "取消转换"; shown in a strip as seven parameters are. Another
+    // transformation is refused with a message (false).
+    bool applyTransformation(const Transformation& transformation);
 
     // The conversion settings the window shows: what every run from it
     // (生成GPX文件, 打开GPX文件…, the exports) converts with, and what
@@ -85,6 +98,9 @@ class MainWindow final : public QWidget {
   private:
     void centreOnScreen();
     void runConversion();
+    // The run through the transformation in force: the list on its (local)
+    // grid to GPS.
+    void runThroughTransformation(const ConversionSettings& now);
     void saveGpx();
     bool dropListFile(QEvent* event);
     // The last run's points for the preview and the exports (main_window_preview.cpp).
@@ -93,6 +109,10 @@ class MainWindow final : public QWidget {
     bool haveRun();
     void exportPoints(const QString& title, const QString& filter, const std::string& bytes);
     void selectLine(int line);
+    // The controls of the built-in systems (datum options, Lo, dx, dy, dz)
+    // enabled unless a saved system is chosen; the list heading by the system.
+    void showSystemChoice();
+    void showListHeading();
 
     std::unique_ptr<Ui::MainWindow> ui;
     MainWindowControls controls_;  // the layout's controls by role
@@ -109,6 +129,8 @@ class MainWindow final : public QWidget {
     std::string lastRunDescription_;
     double lastRunHeight_ = 0.0;
     SevenParameterIndicator* sevenParameters_ = nullptr;
+    SystemChoice* systemChoice_ = nullptr;
+    TransformationIndicator* transformation_ = nullptr;
 };
 
 }  // namespace wayfrel

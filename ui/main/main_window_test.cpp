@@ -390,8 +390,10 @@ TEST_F(MainWindowTest, SavesTheSampleRunToExactBytes) {
     click("Command1");
     EXPECT_EQ(saveTo("sample.gpx"), FixtureBytes("sample-bj54.gpx"));
     EXPECT_EQ(dialogs.askedTitles, QStringList{"另存转换数据文件"});
-    EXPECT_EQ(dialogs.askedFilters,
-              QStringList{"转换数据 (*.gpx);;转换数据，GPX 1.1新格式：实际范围、写入时间、高程、坐标系 (*.gpx)"});
+    EXPECT_EQ(
+        dialogs.askedFilters,
+        QStringList{
+            "转换数据 (*.gpx);;转换数据，GPX 1.1新格式：实际范围、写入时间、高程、坐标系 (*.gpx)"});
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
     // A name typed without an extension gets ".gpx" (desktop GPS software
@@ -456,34 +458,35 @@ TEST_F(MainWindowTest, NoStaleDocumentIsSaved) {
         const char* change;
         std::function<void()> make;
     } cases[] = {
-        {"failed run", [this] {
+        {"failed run",
+         [this] {
              child<QLineEdit>("Text6")->setText(QStringLiteral("1e400"));
              click("Command1");
          }},
-        {"list edited", [this] {
+        {"list edited",
+         [this] {
              box("Text1")->moveCursor(QTextCursor::End);
              QTest::keyClicks(box("Text1"), QStringLiteral("9"));
          }},
-        {"another list opened", [this] {
-             box("Text1")->setPlainText(QStringLiteral("A,3500532,437330"));
-         }},
+        {"another list opened",
+         [this] { box("Text1")->setPlainText(QStringLiteral("A,3500532,437330")); }},
         {"Lo", [this] { QTest::keyClicks(child<QLineEdit>("Text3"), "1"); }},
         {"dx", [this] { QTest::keyClicks(child<QLineEdit>("Text4"), "1"); }},
         {"dy", [this] { QTest::keyClicks(child<QLineEdit>("Text5"), "1"); }},
         {"dz", [this] { QTest::keyClicks(child<QLineEdit>("Text6"), "1"); }},
         {"H", [this] { QTest::keyClicks(child<QLineEdit>("Text7"), "1"); }},
-        {"datum", [this] {
-             QTest::mouseClick(child<QRadioButton>("Option2"), Qt::LeftButton);
-         }},
+        {"datum", [this] { QTest::mouseClick(child<QRadioButton>("Option2"), Qt::LeftButton); }},
     };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         // A good run first: its document can be saved.
         box("Text1")->setPlainText(QStringLiteral("4+01,3500532,437330\n4+02,3500386,437366"));
-        const std::pair<const char*, const char*> parameters[] = {
-            {"Text3", "111"}, {"Text4", "-6"}, {"Text5", "-110"}, {"Text6", "-48"},
-            {"Text7", "2600"}};
+        const std::pair<const char*, const char*> parameters[] = {{"Text3", "111"},
+                                                                  {"Text4", "-6"},
+                                                                  {"Text5", "-110"},
+                                                                  {"Text6", "-48"},
+                                                                  {"Text7", "2600"}};
         for (const auto& [name, value] : parameters) {
             child<QLineEdit>(name)->setText(QString::fromLatin1(value));
         }
@@ -652,8 +655,7 @@ TEST_F(MainWindowTest, ParameterBoxesShowANegativeNumberWhole) {
         QLineEdit* field = child<QLineEdit>(name);
         // A short number keeps the window's font; only a long one is shrunk.
         field->setText(QStringLiteral("111"));
-        EXPECT_EQ(QFontInfo(field->font()).pixelSize(), QFontInfo(form.font()).pixelSize())
-            << name;
+        EXPECT_EQ(QFontInfo(field->font()).pixelSize(), QFontInfo(form.font()).pixelSize()) << name;
         field->setText(QStringLiteral("-123.456"));
         EXPECT_EQ(field->width(), 41) << name;
         EXPECT_TRUE(testing_support::ShowsWhole(*field, field->text()))

@@ -1,6 +1,8 @@
 // Renders the main window as it opens and writes it to a PNG file, and with
 // a second name its menus side by side:
 //   wayfrel_screenshot OUTPUT.png [MENUS.png]
+// or with a saved city system chosen and the sample list converted:
+//   wayfrel_screenshot --system OUTPUT.png
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMenu>
@@ -9,8 +11,14 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include <QComboBox>
+#include <QPushButton>
+
+#include "io/saved_store.h"
+#include "text/system_spelling.h"
 #include "ui/common/screenshot_grab.h"
 #include "ui/main/main_window.h"
 
@@ -45,6 +53,11 @@ QPixmap MenusSideBySide(const wayfrel::MainWindow& form) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool system = argc == 3 && std::string(argv[1]) == "--system";
+    if (system) {
+        --argc;
+        ++argv;
+    }
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: %s OUTPUT.png [MENUS.png]\n", argv[0]);
         return 2;
@@ -54,7 +67,16 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wayfrel"));
+    if (system) {
+        wayfrel::SaveSystem(
+            {"城建坐标", wayfrel::ParseSystemSpelling("bj54:lo=111,k0=0.9999,h0=600")});
+    }
     wayfrel::MainWindow form;
+    if (system) {
+        auto* choice = form.findChild<QComboBox*>(QStringLiteral("systemCombo"));
+        choice->setCurrentIndex(choice->findText(QStringLiteral("城建坐标")));
+        form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    }
     form.show();
     QApplication::processEvents();
     const QPixmap shot = wayfrel::GrabForScreenshot(form);

@@ -53,6 +53,11 @@ void WireWindows(MainWindow& form) {
     QObject::connect(&form, &MainWindow::commonPointsRequested, &form, [&form] {
         QObject::connect(CommonPointsHost::Show(), &CommonPointsWindow::applyRequested, &form,
                          &MainWindow::applyShift, Qt::UniqueConnection);
+        QObject::connect(CommonPointsHost::Window(), &CommonPointsWindow::systemApplyRequested,
+                         &form, &MainWindow::applySystem, Qt::UniqueConnection);
+        QObject::connect(CommonPointsHost::Window(),
+                         &CommonPointsWindow::transformationApplyRequested, &form,
+                         &MainWindow::applyTransformation, Qt::UniqueConnection);
     });
     QObject::connect(&form, &MainWindow::transformRequested, &form, [] {
         // One "坐标转换" window, kept (with its lists) when closed.

@@ -165,9 +165,11 @@ void SystemEditor::acceptFields() {
             return;
         }
         chosenText_ = name;
+        system.name = name.toStdString();
     } else {
         chosenText_ = QString::fromStdString(PrintSystemSpelling(system));
     }
+    chosenSystem_ = system;
     accept();
 }
 

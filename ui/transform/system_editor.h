@@ -29,6 +29,8 @@ class SystemEditor : public QDialog {
 
     // What OK accepted: the saved name, or the spelling when no name was given.
     QString chosenText() const { return chosenText_; }
+    // The system OK accepted, with its name when it was given one.
+    const CoordinateSystem& chosenSystem() const { return chosenSystem_; }
 
   public slots:
     // OK: check, save, accept; or show the first bad field in the error line.
@@ -39,6 +41,7 @@ class SystemEditor : public QDialog {
 
     std::unique_ptr<Ui::SystemEditor> ui_;
     QString chosenText_;
+    CoordinateSystem chosenSystem_;
 };
 
 }  // namespace wayfrel

@@ -3,12 +3,13 @@
 #include <variant>
 #include <vector>
 
+#include "formats/system_rows.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/transformation.h"
-#include "formats/system_rows.h"
 #include "io/atomic_writer.h"
 #include "io/list_file.h"
 #include "io/saved_store.h"
+#include "system_choice.h"
 #include "system_editor.h"
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
@@ -30,11 +31,6 @@ namespace {
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// The choices every box offers before the saved systems.
-const char* const kBuiltIn[] = {"bj54:zone3=38", "bj54:zone6=20",     "xa80:zone3=38",
-                                "xa80:zone6=20", "cgcs2000:zone3=38", "cgcs2000:zone6=20",
-                                "bj54:lo=111",   "cgcs2000:lo=114",   "wgs84"};
 
 }  // namespace
 
@@ -76,8 +72,8 @@ void TransformWindow::fillSystemChoices() {
     for (QComboBox* box : {ui_->sourceSystem, ui_->targetSystem}) {
         const QString current = box->currentText();
         box->clear();
-        for (const char* spelling : kBuiltIn) {
-            box->addItem(QString::fromLatin1(spelling));
+        for (const std::string& spelling : PresetSpellings()) {
+            box->addItem(QString::fromStdString(spelling));
         }
         for (const std::string& name : SavedSystemNames()) {
             box->addItem(Text(name));

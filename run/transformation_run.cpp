@@ -1,0 +1,90 @@
+#include "transformation_run.h"
+
+#include "formats/gpx_document.h"
+#include "geodesy/arithmetic_error.h"
+#include "text/system_point_list.h"
+
+namespace wayfrel {
+
+bool RunsFromGps(const Transformation& t) {
+    return t.source.IsGeographic() && SameDatum(t.source, StandardSystem(Datum::kWgs84)) &&
+           !t.target.IsGeographic();
+}
+
+std::variant<GpsRunThrough, std::string> GenerateGpxThrough(std::string_view listText,
+                                                            const Transformation& t,
+                                                            double defaultHeight) {
+    const auto list = ReadSystemPointList(listText, false);
+    if (const auto* error = std::get_if<SystemListError>(&list)) {
+        return error->message;
+    }
+    const auto& points = std::get<std::vector<SystemListPoint>>(list);
+    GpsRunThrough out;
+    GpxDocumentBuilder document(points.size(), 0);
+    try {
+        const Transformer chain(t);
+        for (const SystemListPoint& p : points) {
+            SystemPoint local = p.point;
+            if (!p.hasHeight) {
+                local.h = defaultHeight;
+            }
+            if (const auto warning = chain.HullWarning(p.name, local)) {
+                out.warnings.push_back(*warning);
+            }
+            SystemPoint gps;
+            try {
+                gps = chain.ConvertBack(local);
+            } catch (const ArithmeticError&) {
+                return "第" + std::to_string(p.line) + "行“" + p.name +
+                       "”：无法换算（点不在坐标系的有效范围内）";
+            }
+            RunPoint point;
+            point.latitude = gps.x;
+            point.longitude = gps.y;
+            point.x = p.point.x;
+            point.y = p.point.y;
+            point.nameBegin = out.output.cleanedList.size();
+            point.nameSize = p.name.size();
+            out.output.cleanedList += p.name + "\r\n";
+            out.output.points.push_back(point);
+            out.heights.push_back(gps.h);
+            document.AddPoint(gps.x, gps.y, p.name);
+        }
+    } catch (const ArithmeticError& e) {
+        return std::string("转换无法使用：") + e.what();
+    }
+    out.output.firstName = points.front().name;
+    out.output.lastName = points.back().name;
+    out.output.document = std::move(document).Finish(out.output.firstName, out.output.lastName);
+    out.output.system = Datum::kWgs84;
+    return out;
+}
+
+PlaneRunThrough ToPlaneThrough(std::span<const WgsPoint> points, const Transformation& t,
+                               double defaultHeight, PlaneFormat format) {
+    PlaneRunThrough out;
+    std::vector<SystemPoint> converted;
+    converted.reserve(points.size());
+    const Transformer chain(t);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const WgsPoint& p = points[i];
+        try {
+            converted.push_back(
+                chain.Convert({p.latitude, p.longitude, p.height.value_or(defaultHeight)}));
+        } catch (const ArithmeticError&) {
+            throw PlaneRunError(i, "点“" + p.name + "”无法换算（不在坐标系的有效范围内）");
+        }
+        if (const auto warning = chain.HullWarning(p.name, converted.back())) {
+            out.warnings.push_back(*warning);
+        }
+    }
+    std::vector<PlaneRow> rows;
+    rows.reserve(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        rows.push_back({points[i].name, converted[i].x, converted[i].y, converted[i].h});
+    }
+    out.text = FormatPlaneRows(rows, format);
+    return out;
+}
+
+}  // namespace wayfrel
