@@ -320,7 +320,8 @@ int RunConvert(int argc, char** argv) {
         const std::string time =
             QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
         modern = ModernGpxDocument(
-            output, {creator, time, description, ReadNumberField(input.h).value_or(0.0)});
+            output, {creator, time, description, ReadNumberField(input.h).value_or(0.0),
+                     via ? std::span<const double>(via->heights) : std::span<const double>()});
     }
     const std::string& document = options.modernGpx() ? modern : output.document;
 
