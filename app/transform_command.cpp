@@ -87,7 +87,10 @@ int RunTransform(int argc, char** argv) {
         "cgcs2000:zone3=38 old.txt\n"
         "  P1,3499947.496,38450047.896,50.000\n");
     const ConversionOptions options(
-        command, {.conversion = false, .systems = true, .viaHelp = QString::fromUtf8(kViaHelp)});
+        command, {.conversion = false,
+                  .systems = true,
+                  .viaHelp = QString::fromUtf8(kViaHelp) +
+                             " With --from/--to it must be between exactly those systems."});
     const QCommandLineOption formatOption(
         "format", "list (default), cass (name,,Y,X,H; plane targets) or csv.", "format", "list");
     const QCommandLineOption outputOption(
