@@ -48,9 +48,8 @@ const char kSystemSpellingNote[] =
     "          cgcs2000:lo=114,h0=2000,fn=-3000000  wgs84\n";
 
 const char kViaHelp[] =
-    "A saved transformation (solve --save NAME), or a transformation file: its\n"
-    "shift, four parameters and height fit. With --from/--to it must be between\n"
-    "exactly those systems.";
+    "A saved transformation (solve --save NAME) or a transformation file: its shift, four "
+    "parameters and height fit.";
 
 ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
     : command_(command),

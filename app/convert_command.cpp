@@ -132,11 +132,10 @@ int RunConvert(int argc, char** argv) {
          .encoding = true,
          .gpxKind = true,
          .sheetHelp = "The sheet of an .xlsx or .ods input to read (default: the first).",
-         .viaHelp =
-             QString::fromUtf8(kViaHelp) +
-             "\nHere from wgs84 to a plane system, used backwards: the list is on its\n"
-             "(local) grid, name,X,Y[,H] or CASS; h = H + ζ(x,y) with a height fit; a point\n"
-             "without H takes -h; --system, --lo and the shift are not used."});
+         .viaHelp = QString::fromUtf8(kViaHelp) +
+                    " Here one from wgs84 to a plane system, used backwards: the list is on its "
+                    "(local) grid, name,X,Y[,H] or CASS; h = H + ζ(x,y) with a height fit; a point "
+                    "without H takes -h; --system, --lo and the shift are then not used."});
     const QCommandLineOption inputFormatOption(
         "input-format",
         "Layout of the input: list (default: name,X,Y with any separators) or cass (a CASS\n"
@@ -320,7 +319,8 @@ int RunConvert(int argc, char** argv) {
         const std::string time =
             QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
         modern = ModernGpxDocument(
-            output, {creator, time, description, ReadNumberField(input.h).value_or(0.0)});
+            output, {creator, time, description, ReadNumberField(input.h).value_or(0.0),
+                     via ? std::span<const double>(via->heights) : std::span<const double>()});
     }
     const std::string& document = options.modernGpx() ? modern : output.document;
 

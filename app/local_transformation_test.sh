@@ -95,4 +95,8 @@ paste -d, <(tr -d '\r' < back.csv | tail -n +2) gps.txt | awk -F, '
   { if (($2 - $5) > 1e-6 || ($5 - $2) > 1e-6 || ($3 - $6) > 1e-6 || ($6 - $3) > 1e-6) {
       print "convert --via: " $1 " off"; bad = 1 } }
   END { exit bad }' || failures=$((failures + 1))
+# The present-day GPX carries each point's GPS height h = H + ζ.
+"$wayfrel" convert --via site --input-format cass --gpx modern local.txt 2> /dev/null \
+  | grep -q '<wpt lat="31.587324" lon="114.092186"><ele>45.210</ele>' \
+  || fail "convert --via --gpx modern: K1's height is not its GPS height"
 exit $((failures > 0))

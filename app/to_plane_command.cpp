@@ -393,9 +393,9 @@ int RunToPlane(int argc, char** argv) {
          .encoding = true,
          .sheetHelp = "The sheet of an .xlsx or .ods input to read (default: the first).",
          .viaHelp = QString::fromUtf8(kViaHelp) +
-                    "\nHere from wgs84 to a plane system: the points go through its whole\n"
-                    "chain to the (local) grid, H = h - ζ(x,y) with a height fit; --system, --lo,\n"
-                    "--zone-width and the shift are not used."});
+                    " Here one from wgs84 to a plane system: the points go through its whole "
+                    "chain to the (local) grid, H = h - ζ(x,y) with a height fit; --system, "
+                    "--lo, --zone-width and the shift are then not used."});
     parser.addPositionalArgument("FILE", "GPX file or WGS-84 list; stdin when absent or \"-\".",
                                  "[FILE]");
 

@@ -2,7 +2,6 @@
 // change, datum change, user systems), through WGS-84 or a saved
 // transformation.
 #include <QCommandLineOption>
-#include <QFileInfo>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,11 +15,8 @@
 #include "geodesy/transformation.h"
 #include "io/atomic_writer.h"
 #include "io/list_file.h"
-#include "io/saved_store.h"
 #include "io/text_decoding.h"
-#include "text/quote.h"
 #include "text/system_point_list.h"
-#include "text/system_spelling.h"
 
 namespace wayfrel {
 namespace {
@@ -63,7 +59,9 @@ int RunTransform(int argc, char** argv) {
             "target's projection four parameters to a local grid and a height fit\n"
             "H = h - ζ(x,y). Heights go through unchanged without a height fit. A point\n"
             "farther outside the common points' hull than a tenth of their extent (at\n"
-            "least 50 m) is named on stderr; it is converted all the same.\n"
+            "least 50 m) is named on stderr; it is converted all the same. --via alone\n"
+            "takes the transformation's own two systems; with --from/--to given the other\n"
+            "way round it is applied backwards (a local grid back to GPS).\n"
             "\n"
             "Input: plane systems name,X,Y[,H] or CASS name,,Y,X[,H]; geographic systems\n"
             "name,B,L[,H] (decimal degrees or d°m′s″); separators as in every point list,\n"
@@ -89,7 +87,10 @@ int RunTransform(int argc, char** argv) {
         "cgcs2000:zone3=38 old.txt\n"
         "  P1,3499947.496,38450047.896,50.000\n");
     const ConversionOptions options(
-        command, {.conversion = false, .systems = true, .viaHelp = QString::fromUtf8(kViaHelp)});
+        command, {.conversion = false,
+                  .systems = true,
+                  .viaHelp = QString::fromUtf8(kViaHelp) +
+                             " With --from/--to it must be between exactly those systems."});
     const QCommandLineOption formatOption(
         "format", "list (default), cass (name,,Y,X,H; plane targets) or csv.", "format", "list");
     const QCommandLineOption outputOption(
@@ -102,7 +103,8 @@ int RunTransform(int argc, char** argv) {
         return status;
     }
 
-    if (!options.hasBothSystems()) {
+    // --via alone names its own two systems.
+    if (!options.hasBothSystems() && (options.hasSystems() || !options.hasVia())) {
         return command.usageError("需要 --from 和 --to");
     }
     const std::optional<PlaneFormat> format = FormatNamed(parser.value(formatOption));

@@ -74,16 +74,21 @@ std::string ModernGpxDocument(const ConvertedPoints& run, const ModernGpxInfo& i
         out += "\"/>";
     }
     out += "</metadata>\r\n";
-    for (const RunPoint& point : run.points) {
-        AppendPoint(out, "wpt", point, run.name(point), info.height);
+    const auto heightOf = [&](std::size_t i) {
+        return i < info.heights.size() ? info.heights[i] : info.height;
+    };
+    for (std::size_t i = 0; i < run.points.size(); ++i) {
+        const RunPoint& point = run.points[i];
+        AppendPoint(out, "wpt", point, run.name(point), heightOf(i));
     }
     out += "<rte><name>";
     AppendName(out, run.firstName);
     out += " TO ";
     AppendName(out, run.lastName);
     out += "</name>\r\n";
-    for (const RunPoint& point : run.points) {
-        AppendPoint(out, "rtept", point, run.name(point), info.height);
+    for (std::size_t i = 0; i < run.points.size(); ++i) {
+        const RunPoint& point = run.points[i];
+        AppendPoint(out, "rtept", point, run.name(point), heightOf(i));
     }
     out += "</rte>\r\n</gpx>";
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ struct ModernGpxInfo {
     std::string_view time;         // the time of writing, UTC, as xsd:dateTime ("…T…Z")
     std::string_view description;  // the coordinate system and shift used (UTF-8)
     double height = 0.0;           // every point's <ele>, m (the run's H)
+    // Each point's own <ele>, m, in place of `height` when not empty (one per
+    // point: a run through a height fit knows every point's GPS height).
+    std::span<const double> heights = {};
 };
 
 // A GPX 1.1 document valid against the GPX 1.1 schema: <metadata> with the

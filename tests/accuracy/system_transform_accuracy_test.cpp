@@ -168,8 +168,8 @@ TEST(SystemTransformAccuracy, UserSystemWithScaleFalseNorthingAndProjectionHeigh
     customPlain.projection = GaussKrugerProjection{};
     customPlain.projection->centralMeridian = 105.0;
     const Transformation cases[] = {
-        {"", Plane(Datum::kCgcs2000, 114.0), user, std::nullopt},
-        {"", customPlain, custom, std::nullopt},
+        {"", Plane(Datum::kCgcs2000, 114.0), user, std::nullopt, {}},
+        {"", customPlain, custom, std::nullopt, {}},
     };
     for (const Transformation& t : cases) {
         const double mm = LargestDifference(
