@@ -50,7 +50,10 @@ int RunSolve(int argc, char** argv) {
         "With --points FILE: the parameters from all common points of FILE, one per\n"
         "line \"name,X,Y,H,B,L,H84\" (B, L decimal degrees or d°m′s″; a zone number\n"
         "in Y sets that point's meridian), printed as `wayfrel convert` options,\n"
-        "then the residuals (m), their RMS, probable blunders and warnings.");
+        "then the residuals (m), their RMS, probable blunders and warnings.\n"
+        "FILE may also be a sheet: .xlsx, .ods, or .csv with a heading row; the columns\n"
+        "by their headings (点名, X, Y, H, 纬度/B, 经度/L, 大地高/H84, any order) or,\n"
+        "for --model 4 and --from/--to, in list order; --sheet picks the sheet.");
     command.setEpilogue(
         QString::fromUtf8(
             "The field options start from the calculator window's starting values (its\n"
@@ -138,7 +141,12 @@ int RunSolve(int argc, char** argv) {
         "With --from/--to: keep the result as the saved transformation NAME\n"
         "(for transform --via NAME).",
         "name");
-    parser.addOptions({points, model, height, sigma, fromOption, toOption, saveOption});
+    const QCommandLineOption sheetOption(
+        "sheet",
+        "With --points: the sheet of an .xlsx or .ods file to read (default: the first).",
+        "name");
+    parser.addOptions(
+        {points, model, height, sigma, fromOption, toOption, saveOption, sheetOption});
     const calculator::Fields& defaults = calculator::DesignDefaults();
     std::vector<QCommandLineOption> fieldOptions;
     for (std::size_t i = 0; i < calculator::kFieldCount; ++i) {
@@ -162,6 +170,9 @@ int RunSolve(int argc, char** argv) {
     }
     if (parser.isSet(points)) {
         const QString modelText = parser.value(model);
+        const std::optional<std::string> sheet =
+            parser.isSet(sheetOption) ? std::optional(parser.value(sheetOption).toStdString())
+                                      : std::nullopt;
         if (modelText != "3" && modelText != "7" && modelText != "4") {
             return command.usageError("--model 应为 3、7 或 4，而不是“" + modelText + "”");
         }
@@ -199,7 +210,8 @@ int RunSolve(int argc, char** argv) {
                         parser.value(height) + "”");
                 }
             }
-            return SolveLocalPoints(command, parser.value(points), kind, parser.value(sigma));
+            return SolveLocalPoints(command, parser.value(points), kind, parser.value(sigma),
+                                    sheet);
         }
         if (parser.isSet(height)) {
             return command.usageError("--height 目前只能与 --model 4 一起使用");
@@ -207,12 +219,13 @@ int RunSolve(int argc, char** argv) {
         if (parser.isSet(fromOption)) {
             return SolveBetweenSystems(command, parser.value(points), modelText.toInt(),
                                        parser.value(fromOption), parser.value(toOption),
-                                       parser.value(saveOption), parser.value(sigma));
+                                       parser.value(saveOption), parser.value(sigma), sheet);
         }
         return SolvePoints(command, parser.value(points), modelText.toInt(), datumCode,
-                           parser.value(fieldOptions.back()), parser.value(sigma));
+                           parser.value(fieldOptions.back()), parser.value(sigma), sheet);
     }
-    for (const QCommandLineOption* option : {&fromOption, &toOption, &saveOption, &height}) {
+    for (const QCommandLineOption* option :
+         {&fromOption, &toOption, &saveOption, &height, &sheetOption}) {
         if (parser.isSet(*option)) {
             return command.usageError("--" + option->names().front() + " 只能与 --points 一起使用");
         }

@@ -14,7 +14,7 @@
 #include "geodesy/common_point_solution.h"
 #include "geodesy/system_projection.h"
 #include "geodesy/transformation.h"
-#include "io/list_file.h"
+#include "io/sheet_file.h"
 #include "io/saved_store.h"
 #include "text/common_point_list.h"
 #include "text/number_field.h"
@@ -34,7 +34,7 @@ constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 int SolveBetweenSystems(const CommandLine& command, const QString& path, int model,
                         const QString& from, const QString& to, const QString& saveName,
-                        const QString& sigma) {
+                        const QString& sigma, const std::optional<std::string>& sheet) {
     if (!saveName.isEmpty() && !IsUsableName(saveName.toStdString())) {
         return command.usageError(QString("--save：名称“%1”不能用作文件名").arg(saveName));
     }
@@ -59,13 +59,15 @@ int SolveBetweenSystems(const CommandLine& command, const QString& path, int mod
             return command.usageError(QString("--%1：%2").arg(option, Text(e.what())));
         }
     }
+    QString prefix;
     QString readError;
-    const std::optional<QString> decoded = ReadListFile(path, &readError);
-    if (!decoded) {
+    const std::optional<std::string> read =
+        ReadPointsFileText(path, sheet, {}, &prefix, &readError);
+    if (!read) {
         command.error(readError);
         return kExitFailed;
     }
-    const std::string text = decoded->toStdString();
+    const std::string& text = *read;
 
     std::vector<CommonPoint> named;  // what the report needs: names and use
     std::vector<EarthCentredPair> pairs;
@@ -74,7 +76,7 @@ int SolveBetweenSystems(const CommandLine& command, const QString& path, int mod
         const SystemProjection target(transformation.target);
         for (const CommonPointLine& line : CommonPointLines(text)) {
             const std::span<const std::string> fields(line.fields);
-            const QString where = QString("第%1行“%2”")
+            const QString where = prefix + QString("第%1行“%2”")
                                       .arg(line.line)
                                       .arg(Text(fields.empty() ? std::string() : fields[0]));
             if (fields.size() != 7) {

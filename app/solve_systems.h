@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <string>
 
 namespace wayfrel {
 
@@ -15,6 +17,7 @@ class CommandLine;
 // Returns the exit status.
 int SolveBetweenSystems(const CommandLine& command, const QString& path, int model,
                         const QString& from, const QString& to, const QString& saveName,
-                        const QString& sigma);
+                        const QString& sigma,
+                        const std::optional<std::string>& sheet = std::nullopt);
 
 }  // namespace wayfrel

@@ -14,12 +14,13 @@
 #include "command_line.h"
 #include "commands.h"
 #include "conversion_options.h"
-#include "formats/gdal_sheet.h"
+#include "formats/gdal_points.h"
 #include "geodesy/zone.h"
 #include "io/atomic_writer.h"
 #include "io/gis_output.h"
 #include "io/gpx_reader.h"
 #include "io/list_file.h"
+#include "io/sheet_file.h"
 #include "io/text_decoding.h"
 #include "run/conversion_settings.h"
 #include "run/plane_run.h"
@@ -272,9 +273,9 @@ int WritePlaneGis(const CommandLine& command, const PlaneRunWriter& writer, Datu
 std::optional<std::vector<WgsPoint>> ReadSheetInput(const CommandLine& command,
                                                     const QByteArray& path,
                                                     const std::optional<std::string>& sheetName) {
-    const auto sheet = ReadSheet(path.toStdString(), sheetName);
-    if (const auto* message = std::get_if<std::string>(&sheet)) {
-        command.error(QString::fromStdString(*message));
+    const auto sheet = ReadSheetFile(path, sheetName);
+    if (const auto* message = std::get_if<QString>(&sheet)) {
+        command.error(*message);
         return std::nullopt;
     }
     const Sheet& read = std::get<Sheet>(sheet);
@@ -286,6 +287,24 @@ std::optional<std::vector<WgsPoint>> ReadSheetInput(const CommandLine& command,
     std::vector<WgsPoint> points;
     for (const SheetPoint& point : std::get<std::vector<SheetPoint>>(rows)) {
         points.push_back({point.name, point.first, point.second, point.h});
+    }
+    return points;
+}
+
+// Points of a Shapefile, GeoPackage or GeoJSON layer, moved to WGS-84
+// through the layer's own coordinate system.
+std::optional<std::vector<WgsPoint>> ReadGisInput(const CommandLine& command,
+                                                  const QByteArray& path,
+                                                  const std::optional<std::string>& layerName,
+                                                  double assumedHeight) {
+    const auto read = ReadGisPoints(path.toStdString(), layerName, assumedHeight);
+    if (const auto* message = std::get_if<std::string>(&read)) {
+        command.error(QString::fromStdString(*message));
+        return std::nullopt;
+    }
+    std::vector<WgsPoint> points;
+    for (const GisInputPoint& point : std::get<std::vector<GisInputPoint>>(read)) {
+        points.push_back({point.name, point.latitude, point.longitude, point.height});
     }
     return points;
 }
@@ -304,6 +323,12 @@ int RunToPlane(int argc, char** argv) {
             "Input: a GPX file (recognised by its content) or a WGS-84 list, one point per\n"
             "line, fields separated by commas, tabs, blanks or ;, a heading line allowed:\n"
             "  K1,31.625215,110.339931,2580        or   K1,31°37′30.774″,110°20′23.752″\n"
+            "Or a sheet (.xlsx, .ods, .csv; columns by heading: 点名, 纬度/B, 经度/L, 高程/H,\n"
+            "in any order, else in that order), or the points of a Shapefile, GeoPackage or\n"
+            "GeoJSON layer (.shp, .gpkg, .geojson) taken to WGS-84 through the layer's own\n"
+            "coordinate system (WGS-84 or a Beijing-1954, Xi'an-1980 or CGCS2000 one; any\n"
+            "other, or none, is refused); names from its name/点名 field, line features\n"
+            "passed over.\n"
             "GPX points without a name are named P1, P2, … (waypoints and route points)\n"
             "and <track name>-1, … (track points). Heights: the point's own, else --h.\n"
             "Output: list \"name,X,Y\" (what `wayfrel convert` and the window read), CASS\n"
@@ -335,9 +360,13 @@ int RunToPlane(int argc, char** argv) {
          .formats = {"list", "cass", "csv", "shp", "dxf", "xlsx", "gpkg", "geojson", "kmz"},
          .outputHelp = "Write to <file> (replaced only when complete) instead of stdout.",
          .encoding = true,
-         .sheetHelp = "The sheet of an .xlsx or .ods input to read (default: the first)."});
-    parser.addPositionalArgument("FILE", "GPX file or WGS-84 list; stdin when absent or \"-\".",
-                                 "[FILE]");
+         .sheetHelp = "The sheet of an .xlsx or .ods input, or the layer of a GeoPackage, to\n"
+                      "read (default: the first)."});
+    parser.addPositionalArgument(
+        "FILE",
+        "GPX file, WGS-84 list, sheet (.xlsx/.ods/.csv) or GIS layer (.shp/.gpkg/.geojson);\n"
+        "stdin when absent or \"-\".",
+        "[FILE]");
 
     int status = 0;
     const std::optional<ConversionSettings> settings = options.parse(status);
@@ -437,9 +466,11 @@ int RunToPlane(int argc, char** argv) {
             runError = error;
         }
     };
-    if (IsSheetFile(inputPath.toStdString())) {
+    if (IsSheetFile(inputPath.toStdString()) || IsGisPointFile(inputPath.toStdString())) {
         const std::optional<std::vector<WgsPoint>> points =
-            ReadSheetInput(command, inputPath, options.sheet());
+            IsSheetFile(inputPath.toStdString())
+                ? ReadSheetInput(command, inputPath, options.sheet())
+                : ReadGisInput(command, inputPath, options.sheet(), defaultHeight);
         if (!points) {
             return kExitFailed;
         }
