@@ -2,6 +2,7 @@
 // change, datum change, user systems), through WGS-84 or a saved
 // transformation.
 #include <QCommandLineOption>
+#include <QFile>
 #include <QFileInfo>
 #include <optional>
 #include <string>
@@ -12,7 +13,10 @@
 #include "commands.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/transformation.h"
+#include "formats/gdal_sheet.h"
 #include "formats/system_rows.h"
+#include "io/gis_output.h"
+#include "io/sheet_file.h"
 #include "io/atomic_writer.h"
 #include "io/list_file.h"
 #include "io/saved_store.h"
@@ -27,6 +31,20 @@ namespace {
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The columns of a sheet's points by heading: plane or geographic.
+std::vector<ListColumn> SheetColumns(bool geographic) {
+    if (geographic) {
+        return {{{"点名", "名称", "name", "点号", "编号", "点"}},
+                {{"b", "纬度", "lat", "latitude"}},
+                {{"l", "经度", "lon", "longitude"}},
+                {{"h", "高程", "height", "ele"}, true}};
+    }
+    return {{{"点名", "名称", "name", "点号", "编号", "点"}},
+            {{"x", "北", "n", "northing", "北坐标", "x_north", "x坐标"}},
+            {{"y", "东", "e", "easting", "东坐标", "y_east", "y坐标"}},
+            {{"h", "高程", "height"}, true}};
 }
 
 std::optional<PlaneFormat> FormatNamed(const QString& name) {
@@ -75,9 +93,13 @@ int RunTransform(int argc, char** argv) {
             "\n"
             "Input: plane systems name,X,Y[,H] or CASS name,,Y,X[,H]; geographic systems\n"
             "name,B,L[,H] (decimal degrees or d°m′s″); separators as in every point list,\n"
-            "a heading line allowed. Output in the target's form: plane name,X,Y,H (three\n"
-            "decimals), geographic name,B,L,H (nine decimals of degrees); --format cass\n"
-            "(plane only) or csv; UTF-8, CR LF line ends.\n") +
+            "a heading line allowed; or a sheet (.xlsx, .ods, or .csv with a heading row:\n"
+            "点名, X, Y, H or 点名, 纬度, 经度, 高程 in any order; --sheet picks the sheet).\n"
+            "Output in the target's form: plane name,X,Y,H (three decimals), geographic\n"
+            "name,B,L,H (nine decimals of degrees); --format cass (plane only) or csv; UTF-8,\n"
+            "CR LF line ends. Or through GDAL with the target system attached (its EPSG code\n"
+            "where EPSG has one, else its projection with the shift as TOWGS84): shp, dxf,\n"
+            "xlsx, gpkg, geojson, kmz (as `wayfrel to-plane --help` tells).\n") +
         kPackedAngleNote +
         "Exit status: 0 converted, 1 not converted (the message names the line or the\n"
         "system), 2 wrong usage.\n"
@@ -100,10 +122,19 @@ int RunTransform(int argc, char** argv) {
     const QCommandLineOption toOption = ToSystemOption();
     const QCommandLineOption viaOption = ViaOption();
     const QCommandLineOption formatOption(
-        "format", "list (default), cass (name,,Y,X,H; plane targets) or csv.", "format", "list");
+        "format",
+        "list (default), cass (name,,Y,X,H; plane targets), csv, or through GDAL: shp, dxf,\n"
+        "xlsx, gpkg, geojson, kmz.",
+        "format", "list");
+    const QCommandLineOption encodingOption(
+        "encoding", "Names in a Shapefile: utf-8 (default) or gbk (for older CAD/GIS programs).",
+        "name", "utf-8");
+    const QCommandLineOption sheetOption(
+        "sheet", "The sheet of an .xlsx or .ods input to read (default: the first).", "name");
     const QCommandLineOption outputOption(
         "o", "Write to <file> (replaced only when complete) instead of stdout.", "file");
-    parser.addOptions({fromOption, toOption, viaOption, formatOption, outputOption});
+    parser.addOptions({fromOption, toOption, viaOption, formatOption, encodingOption, sheetOption,
+                       outputOption});
     parser.addPositionalArgument("FILE", "Point list; stdin when absent or \"-\".", "[FILE]");
     if (const int status = command.parse(); status >= 0) {
         return status;
@@ -112,10 +143,20 @@ int RunTransform(int argc, char** argv) {
     if (!parser.isSet(fromOption) || !parser.isSet(toOption)) {
         return command.usageError("需要 --from 和 --to");
     }
-    const std::optional<PlaneFormat> format = FormatNamed(parser.value(formatOption));
+    const std::optional<GisFormat> gisFormat =
+        GisFormatNamed(parser.value(formatOption).toStdString());
+    const std::optional<PlaneFormat> format =
+        gisFormat ? PlaneFormat::kList : FormatNamed(parser.value(formatOption));
     if (!format) {
-        return command.usageError(QString("未知的格式 --format “%1”（应为 list、cass 或 csv）")
-                                      .arg(parser.value(formatOption)));
+        return command.usageError(
+            QString("未知的格式 --format “%1”（应为 list、cass、csv、shp、dxf、xlsx、gpkg、"
+                    "geojson 或 kmz）")
+                .arg(parser.value(formatOption)));
+    }
+    const std::optional<NameEncoding> encoding = NameEncodingNamed(parser.value(encodingOption));
+    if (!encoding) {
+        return command.usageError(QString("未知的编码 --encoding “%1”（应为 utf-8 或 gbk）")
+                                      .arg(parser.value(encodingOption)));
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
@@ -169,20 +210,38 @@ int RunTransform(int argc, char** argv) {
         return kExitFailed;
     }
     QString readError;
-    const std::optional<QByteArray> bytes = ReadInputFile(inputPath, &readError);
-    if (!bytes) {
-        command.error(readError);
-        return kExitFailed;
+    std::string listText;
+    QString sheetName;  // before a sheet's row numbers in messages
+    if (!inputPath.isEmpty() && inputPath != "-" && IsSheetFile(inputPath.toStdString())) {
+        const std::optional<std::string> sheet =
+            parser.isSet(sheetOption)
+                ? std::optional(parser.value(sheetOption).toStdString())
+                : std::nullopt;
+        const std::optional<std::string> read =
+            ReadPointsFileText(QFile::decodeName(inputPath), sheet,
+                               SheetColumns(transformation.source.IsGeographic()), &sheetName,
+                               &readError);
+        if (!read) {
+            command.error(readError);
+            return kExitFailed;
+        }
+        listText = *read;
+    } else {
+        const std::optional<QByteArray> bytes = ReadInputFile(inputPath, &readError);
+        if (!bytes) {
+            command.error(readError);
+            return kExitFailed;
+        }
+        const std::optional<QString> text = DecodeListText(*bytes, &readError);
+        if (!text) {
+            command.error(readError);
+            return kExitFailed;
+        }
+        listText = text->toStdString();
     }
-    const std::optional<QString> text = DecodeListText(*bytes, &readError);
-    if (!text) {
-        command.error(readError);
-        return kExitFailed;
-    }
-    const auto list =
-        ReadSystemPointList(text->toStdString(), transformation.source.IsGeographic());
+    const auto list = ReadSystemPointList(listText, transformation.source.IsGeographic());
     if (const auto* error = std::get_if<SystemListError>(&list)) {
-        command.error(Text(error->message));
+        command.error(sheetName + Text(error->message));
         return kExitFailed;
     }
     const auto& points = std::get<std::vector<SystemListPoint>>(list);
@@ -196,13 +255,14 @@ int RunTransform(int argc, char** argv) {
             try {
                 out = transformer.Convert(p.point);
             } catch (const ZonePrefixError& e) {
-                command.error(QString("第%1行“%2”：Y 带号与 --from 的带号 %3 不符")
+                command.error(sheetName + QString("第%1行“%2”：Y 带号与 --from 的带号 %3 不符")
                                   .arg(p.line)
                                   .arg(Text(p.name))
                                   .arg(e.expectedZone()));
                 return kExitFailed;
             } catch (const ArithmeticError&) {
-                command.error(QString("第%1行“%2”：无法转换（点不在坐标系的有效范围内：纬度超出"
+                command.error(sheetName +
+                              QString("第%1行“%2”：无法转换（点不在坐标系的有效范围内：纬度超出"
                                       "±90°或离中央子午线超过35°）")
                                   .arg(p.line)
                                   .arg(Text(p.name)));
@@ -213,6 +273,38 @@ int RunTransform(int argc, char** argv) {
     } catch (const ArithmeticError& e) {
         command.error(QString("坐标系无法使用：%1").arg(Text(e.what())));
         return kExitFailed;
+    }
+    if (gisFormat) {
+        // The target system attached; points in list order, the line drawn
+        // only in DXF (as to-plane draws it).
+        std::vector<GisPoint> points;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            points.push_back({std::string(rows[i].name), i + 1, rows[i].x, rows[i].y, rows[i].h});
+        }
+        const bool withLine = *gisFormat == GisFormat::kDxf && !rows.empty();
+        const std::string lineName =
+            withLine ? std::string(rows.front().name) + " TO " + std::string(rows.back().name)
+                     : std::string();
+        std::vector<GisFile> gisFiles;
+        try {
+            gisFiles = GisFilesOnSystem(transformation.target, std::move(points), withLine,
+                                        lineName, *gisFormat, *encoding);
+        } catch (const std::exception& e) {
+            command.error(Text(e.what()));
+            return kExitFailed;
+        }
+        if (toStdout) {
+            if (gisFiles.size() != 1) {
+                return command.usageError("Shapefile由多个文件组成，请用 -o 指定文件名");
+            }
+            return WriteStdout(command, gisFiles.front().bytes) ? kExitDone : kExitFailed;
+        }
+        QString error;
+        if (!WriteGisFilesAt(outputPath, *gisFormat, gisFiles, &error)) {
+            command.error(error);
+            return kExitFailed;
+        }
+        return kExitDone;
     }
     const std::string output =
         FormatSystemRows(rows, transformation.target.IsGeographic(), *format);

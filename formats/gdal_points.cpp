@@ -12,6 +12,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "formats/gdal_file_check.h"
+
 namespace wayfrel {
 namespace {
 
@@ -74,8 +76,12 @@ std::variant<std::vector<GisInputPoint>, std::string> ReadGisPoints(
     std::unique_ptr<GDALDataset> dataset(GDALDataset::Open(
         path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr));
     if (!dataset) {
+        if (const auto reason = NotAFileReason(path)) {
+            return "无法读取“" + shown + "”：" + *reason;
+        }
         const std::string reason = CPLGetLastErrorMsg();
-        return "无法读取“" + shown + "”" + (reason.empty() ? "" : "：" + reason);
+        return "无法读取“" + shown + "”：" +
+               (reason.empty() ? "不是有效的Shapefile、GeoPackage或GeoJSON文件" : reason);
     }
     OGRLayer* layer = nullptr;
     if (layerName) {
@@ -129,6 +135,7 @@ std::variant<std::vector<GisInputPoint>, std::string> ReadGisPoints(
         });
     std::vector<GisInputPoint> points;
     std::size_t number = 0;
+    std::size_t lines = 0;
     layer->ResetReading();
     for (auto& feature : *layer) {
         ++number;
@@ -148,6 +155,7 @@ std::variant<std::vector<GisInputPoint>, std::string> ReadGisPoints(
         }
         const OGRwkbGeometryType type = wkbFlatten(geometry->getGeometryType());
         if (type == wkbLineString || type == wkbMultiLineString) {
+            ++lines;
             continue;
         }
         const OGRPoint* at = nullptr;
@@ -182,6 +190,9 @@ std::variant<std::vector<GisInputPoint>, std::string> ReadGisPoints(
             point.height = z;
         }
         points.push_back(std::move(point));
+    }
+    if (points.empty() && lines > 0) {
+        return where + "中只有线要素，没有点";
     }
     return points;
 }

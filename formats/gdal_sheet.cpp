@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+#include "formats/gdal_file_check.h"
+
 namespace wayfrel {
 namespace {
 
@@ -81,7 +83,12 @@ std::variant<Sheet, std::string> ReadSheetAs(const std::string& path, const std:
     std::unique_ptr<GDALDataset> dataset(
         GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options.List()));
     if (!dataset) {
-        return "无法读取“" + shown + "”：" + CPLGetLastErrorMsg();
+        if (const auto reason = NotAFileReason(path)) {
+            return "无法读取“" + shown + "”：" + *reason;
+        }
+        const std::string message = CPLGetLastErrorMsg();
+        return "无法读取“" + shown + "”：" +
+               (message.empty() ? "不是有效的" + ext + "文件" : message);
     }
     OGRLayer* layer = nullptr;
     if (sheet) {

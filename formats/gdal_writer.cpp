@@ -260,6 +260,11 @@ class Writer {
                     // there through the system; the attributes keep the plane numbers.
                     CPLStringList options;
                     options.SetNameValue("RFC7946", "YES");
+                    // 15 significant figures print a rounded number as its
+                    // decimals (17, the default, shows 38450047.895999998);
+                    // the geometry keeps RFC 7946's seven decimals.
+                    options.SetNameValue("SIGNIFICANT_FIGURES", "15");
+                    options.SetNameValue("COORDINATE_PRECISION", "7");
                     OGRLayer* layer =
                         PointLayer(*dataset, "points", fields(), wkbUnknown, options.List());
                     AddPoints(layer, true, true);

@@ -172,6 +172,9 @@ bool StartsWithHeading(const std::vector<SheetRow>& rows, bool geographic) {
     return false;
 }
 
+// A column without a cell (an optional column the heading lacks).
+constexpr std::size_t kNoCell = static_cast<std::size_t>(-1);
+
 std::variant<SheetListText, std::string> SheetAsListText(const std::vector<SheetRow>& rows,
                                                          const std::string& sheet,
                                                          const std::vector<ListColumn>& columns,
@@ -202,6 +205,9 @@ std::variant<SheetListText, std::string> SheetAsListText(const std::vector<Sheet
         if (any) {
             std::vector<std::size_t> cells;
             for (std::size_t k = 0; k < columns.size(); ++k) {
+                if (!found[k] && columns[k].optional) {
+                    found[k] = kNoCell;
+                }
                 if (!found[k]) {
                     return sheet + " 第" + std::to_string(rows[first].number) +
                            "行：标题行中找不到“" + std::string(columns[k].headings.front()) +
@@ -227,6 +233,10 @@ std::variant<SheetListText, std::string> SheetAsListText(const std::vector<Sheet
         // The columns by heading, then (when kept) every other cell in its
         // order: a table's own columns, such as a use flag.
         std::vector<std::size_t> order = taken.value_or(std::vector<std::size_t>{});
+        // Columns without a cell at the end stay away: no empty fields to trail.
+        while (!order.empty() && order.back() == kNoCell) {
+            order.pop_back();
+        }
         for (std::size_t c = 0; c < row.cells.size(); ++c) {
             if ((!taken || keepOthers) && std::find(order.begin(), order.end(), c) == order.end()) {
                 order.push_back(c);

@@ -46,13 +46,15 @@ bool StartsWithHeading(const std::vector<SheetRow>& rows, bool geographic);
 // One column of a point list and the headings that name it (lower case).
 struct ListColumn {
     std::vector<std::string_view> headings;
+    bool optional = false;  // a heading row may lack it: its cells are then empty
 };
 
 // The rows as the text of a point list whose columns are `columns`, in their
 // order, for the list readers: line n of the text is row n of the sheet (so
 // that their messages name the sheet's rows), cells joined by tabs. When the
 // first non-blank row names a column it is a heading (`headed`): each column
-// is then taken from the cell its heading names (all must be there), and the
+// is then taken from the cell its heading names (all but optional ones must
+// be there), and the
 // heading row is left out, and the other cells follow them only with
 // `keepOthers`; without a heading the cells stand in the order they are.
 // A cell holding a list separator (, ; : tab and their full-width forms)

@@ -128,6 +128,16 @@ TEST(SheetPoints, SheetAsListTextKeepsRowsAsLines) {
             EXPECT_EQ(std::get<std::string>(result), c.text);
         }
     }
+    // An optional column the heading lacks leaves no field; other cells go
+    // after the columns only when kept.
+    const std::vector<ListColumn> optional = {{{"点名"}}, {{"x"}}, {{"y"}}, {{"h"}, true}};
+    const auto rows = Rows({{"备注", "Y", "X", "点名"}, {"旧点", "2", "1", "K1"}});
+    const auto dropped = SheetAsListText(rows, "S", optional);
+    ASSERT_TRUE(std::holds_alternative<SheetListText>(dropped));
+    EXPECT_EQ(std::get<SheetListText>(dropped).text, "\nK1\t1\t2\n");
+    const auto kept = SheetAsListText(rows, "S", optional, true);
+    ASSERT_TRUE(std::holds_alternative<SheetListText>(kept));
+    EXPECT_EQ(std::get<SheetListText>(kept).text, "\nK1\t1\t2\t旧点\n");
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ std::shared_ptr<const WayBackPoints> PlaneWayBack(const PlaneRunWriter& writer,
                                                   const QString& fileName) {
     auto wayBack = std::make_shared<WayBackPoints>();
     wayBack->fileName = fileName;
-    const std::vector<PlanePoint>& kept = writer.points();
+    const auto& kept = writer.points();  // the run's kept points
     wayBack->points.reserve(kept.size());
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const PlaneCoordinates& c = kept[i].plane;

@@ -92,7 +92,7 @@ TEST_F(MainMenuFilesTest, SheetsOpenIntoTheListByTheirHeadings) {
             EXPECT_NEAR(got[1].toDouble(), 31.625215, 1e-9);
             EXPECT_EQ(got[2], "110.339931");
         } else {
-            EXPECT_EQ(listText(), c.list.trimmed());
+            EXPECT_EQ(listText().trimmed(), c.list.trimmed());
         }
     }
     const QString before = listText();
@@ -119,7 +119,7 @@ TEST_F(MainMenuFilesTest, WgsSheetsAndGisLayersComeBackToThePlane) {
                   R"("properties":{"name":"K1"},"geometry":{"type":"Point",)"
                   R"("coordinates":[110.339931,31.625215]}}]})"));
     ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
-    EXPECT_EQ(listText(), "K1,3500532.017,437330.021");
+    EXPECT_EQ(listText().trimmed(), "K1,3500532.017,437330.021");
 
     trigger("actionOpenGpx",
             write("m.geojson",
@@ -127,12 +127,12 @@ TEST_F(MainMenuFilesTest, WgsSheetsAndGisLayersComeBackToThePlane) {
                   R"({"name":"urn:ogc:def:crs:EPSG::3857"}},"features":[]})"));
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages.last().contains("不是WGS-84")) << dialogs.messages.last().toStdString();
-    EXPECT_EQ(listText(), "K1,3500532.017,437330.021");
+    EXPECT_EQ(listText().trimmed(), "K1,3500532.017,437330.021");
 }
 
 // 导出换算回的平面坐标…: nothing before a way back; after one, the points with
 // the plane system they were computed on: CGCS2000 without a shift by its
-// EPSG name, Beijing-1954 with its shift as TOWGS84 (GDAL places the points
+// EPSG code, Beijing-1954 with its shift as TOWGS84 (GDAL places the points
 // where Wayfrel's run put them: the GPX's coordinates within 0.1 m).
 TEST_F(MainMenuFilesTest, TheWayBackGoesOutWithItsPlaneSystem) {
     trigger("actionExportWayBack", dir.filePath("none.gpkg"));
@@ -149,7 +149,10 @@ TEST_F(MainMenuFilesTest, TheWayBackGoesOutWithItsPlaneSystem) {
     ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
     EXPECT_EQ(dialogs.askedTitles.last(), "导出换算回的平面坐标");
     std::string listing = Ogrinfo(dir.filePath("cgcs.gpkg"));
-    EXPECT_NE(listing.find("CGCS2000 / 3-degree Gauss-Kruger CM 111E"), std::string::npos);
+    // 111° is a 6° zone's meridian too: EPSG's "CGCS2000 / Gauss-Kruger CM 111E".
+    EXPECT_NE(listing.find("PROJCRS[\"CGCS2000 / Gauss-Kruger CM 111E\""), std::string::npos)
+        << listing.substr(0, 600);
+    EXPECT_NE(listing.find("ID[\"EPSG\","), std::string::npos);
     EXPECT_NE(listing.find("Feature Count: 15"), std::string::npos);
     EXPECT_NE(listing.find("x (Real) = " + first.section(',', 1, 1).toStdString()),
               std::string::npos)
