@@ -44,6 +44,16 @@ for system in "cgcs2000 --lo 117 --zone-prefix" "bj54 --lo 111"; do
     done
 done
 
+# transform writes its target system: CGCS2000 3° zone 39 is EPSG 4527, and
+# the points read back through it are the ones transform printed.
+printf 'P1,3500000,39450000,50\r\n' > zone39.txt
+"$wayfrel" transform --from cgcs2000:zone3=39 --to cgcs2000:zone3=39 zone39.txt > zone39-out.txt
+"$wayfrel" transform --from cgcs2000:zone3=39 --to cgcs2000:zone3=39 --format gpkg -o zone39.gpkg zone39.txt
+ogrinfo -ro -al zone39.gpkg | grep -q 'ID\["EPSG",4527\]\]$' || fail "zone39.gpkg: no EPSG 4527"
+"$wayfrel" to-plane --system cgcs2000 --zone-width 3 --zone-prefix zone39.gpkg > zone39-back.txt
+cut -d, -f1-3 zone39-out.txt | same_within_mm - zone39-back.txt
+echo "ok transform zone39.gpkg"
+
 # Refusals: a Shapefile without .prj, a layer in Web Mercator.
 rm plane-cgcs2000.prj
 if "$wayfrel" to-plane plane-cgcs2000.shp 2> no-prj.txt; then fail "no .prj read"; fi

@@ -142,8 +142,7 @@ int RunSolve(int argc, char** argv) {
         "(for transform --via NAME).",
         "name");
     const QCommandLineOption sheetOption(
-        "sheet",
-        "With --points: the sheet of an .xlsx or .ods file to read (default: the first).",
+        "sheet", "With --points: the sheet of an .xlsx or .ods file to read (default: the first).",
         "name");
     parser.addOptions(
         {points, model, height, sigma, fromOption, toOption, saveOption, sheetOption});

@@ -14,8 +14,8 @@
 #include "geodesy/common_point_solution.h"
 #include "geodesy/system_projection.h"
 #include "geodesy/transformation.h"
-#include "io/sheet_file.h"
 #include "io/saved_store.h"
+#include "io/sheet_file.h"
 #include "text/common_point_list.h"
 #include "text/number_field.h"
 #include "text/system_point_list.h"
@@ -76,9 +76,10 @@ int SolveBetweenSystems(const CommandLine& command, const QString& path, int mod
         const SystemProjection target(transformation.target);
         for (const CommonPointLine& line : CommonPointLines(text)) {
             const std::span<const std::string> fields(line.fields);
-            const QString where = prefix + QString("第%1行“%2”")
-                                      .arg(line.line)
-                                      .arg(Text(fields.empty() ? std::string() : fields[0]));
+            const QString where =
+                prefix + QString("第%1行“%2”")
+                             .arg(line.line)
+                             .arg(Text(fields.empty() ? std::string() : fields[0]));
             if (fields.size() != 7) {
                 command.error(where +
                               QString("应有7个字段：点名，--from 的 %1，--to 的 %2，而不是%3个")

@@ -11,15 +11,15 @@
 
 #include "command_line.h"
 #include "commands.h"
-#include "geodesy/arithmetic_error.h"
-#include "geodesy/transformation.h"
 #include "formats/gdal_sheet.h"
 #include "formats/system_rows.h"
-#include "io/gis_output.h"
-#include "io/sheet_file.h"
+#include "geodesy/arithmetic_error.h"
+#include "geodesy/transformation.h"
 #include "io/atomic_writer.h"
+#include "io/gis_output.h"
 #include "io/list_file.h"
 #include "io/saved_store.h"
+#include "io/sheet_file.h"
 #include "io/text_decoding.h"
 #include "system_options.h"
 #include "text/quote.h"
@@ -133,8 +133,8 @@ int RunTransform(int argc, char** argv) {
         "sheet", "The sheet of an .xlsx or .ods input to read (default: the first).", "name");
     const QCommandLineOption outputOption(
         "o", "Write to <file> (replaced only when complete) instead of stdout.", "file");
-    parser.addOptions({fromOption, toOption, viaOption, formatOption, encodingOption, sheetOption,
-                       outputOption});
+    parser.addOptions(
+        {fromOption, toOption, viaOption, formatOption, encodingOption, sheetOption, outputOption});
     parser.addPositionalArgument("FILE", "Point list; stdin when absent or \"-\".", "[FILE]");
     if (const int status = command.parse(); status >= 0) {
         return status;
@@ -214,13 +214,11 @@ int RunTransform(int argc, char** argv) {
     QString sheetName;  // before a sheet's row numbers in messages
     if (!inputPath.isEmpty() && inputPath != "-" && IsSheetFile(inputPath.toStdString())) {
         const std::optional<std::string> sheet =
-            parser.isSet(sheetOption)
-                ? std::optional(parser.value(sheetOption).toStdString())
-                : std::nullopt;
-        const std::optional<std::string> read =
-            ReadPointsFileText(QFile::decodeName(inputPath), sheet,
-                               SheetColumns(transformation.source.IsGeographic()), &sheetName,
-                               &readError);
+            parser.isSet(sheetOption) ? std::optional(parser.value(sheetOption).toStdString())
+                                      : std::nullopt;
+        const std::optional<std::string> read = ReadPointsFileText(
+            QFile::decodeName(inputPath), sheet, SheetColumns(transformation.source.IsGeographic()),
+            &sheetName, &readError);
         if (!read) {
             command.error(readError);
             return kExitFailed;
@@ -256,9 +254,9 @@ int RunTransform(int argc, char** argv) {
                 out = transformer.Convert(p.point);
             } catch (const ZonePrefixError& e) {
                 command.error(sheetName + QString("第%1行“%2”：Y 带号与 --from 的带号 %3 不符")
-                                  .arg(p.line)
-                                  .arg(Text(p.name))
-                                  .arg(e.expectedZone()));
+                                              .arg(p.line)
+                                              .arg(Text(p.name))
+                                              .arg(e.expectedZone()));
                 return kExitFailed;
             } catch (const ArithmeticError&) {
                 command.error(sheetName +

@@ -109,9 +109,8 @@ std::variant<std::vector<GisInputPoint>, std::string> ReadGisPoints(
     OGRErr axisError = OGRERR_NONE;
     const bool usable =
         BuiltInEllipsoid(source.GetSemiMajor(&axisError)) && axisError == OGRERR_NONE &&
-        (source.IsGeographic() ||
-         (source.IsProjected() && projection != nullptr &&
-          std::string_view(projection) == SRS_PT_TRANSVERSE_MERCATOR));
+        (source.IsGeographic() || (source.IsProjected() && projection != nullptr &&
+                                   std::string_view(projection) == SRS_PT_TRANSVERSE_MERCATOR));
     if (!usable) {
         return where + "的坐标系“" + named +
                "”不是WGS-84，也不是北京54、西安80、CGCS2000的经纬度或高斯-克吕格坐标系，"

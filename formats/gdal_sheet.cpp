@@ -131,9 +131,9 @@ std::variant<Sheet, std::string> ReadCsvSheet(const std::string& name, std::stri
     // run at once in several threads).
     static std::atomic<unsigned long> next{0};
     const std::string memory = "/vsimem/wayfrel_csv_" + std::to_string(++next) + ".csv";
-    VSILFILE* file = VSIFileFromMemBuffer(
-        memory.c_str(), reinterpret_cast<GByte*>(const_cast<char*>(text.data())),
-        static_cast<vsi_l_offset>(text.size()), FALSE);
+    VSILFILE* file = VSIFileFromMemBuffer(memory.c_str(),
+                                          reinterpret_cast<GByte*>(const_cast<char*>(text.data())),
+                                          static_cast<vsi_l_offset>(text.size()), FALSE);
     if (file == nullptr) {
         return "无法读取“" + name + "”";
     }

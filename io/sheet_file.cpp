@@ -10,7 +10,8 @@ namespace wayfrel {
 std::variant<Sheet, QString> ReadSheetFile(const QByteArray& nativePath,
                                            const std::optional<std::string>& sheet) {
     const std::string path = nativePath.toStdString();
-    if (QFileInfo(QFile::decodeName(nativePath)).suffix().compare("csv", Qt::CaseInsensitive) != 0) {
+    if (QFileInfo(QFile::decodeName(nativePath)).suffix().compare("csv", Qt::CaseInsensitive) !=
+        0) {
         auto read = ReadSheet(path, sheet);
         if (auto* message = std::get_if<std::string>(&read)) {
             return QString::fromStdString(*message);
@@ -33,8 +34,7 @@ std::variant<Sheet, QString> ReadSheetFile(const QByteArray& nativePath,
 std::optional<std::string> ReadPointsFileText(const QString& path,
                                               const std::optional<std::string>& sheet,
                                               const std::vector<ListColumn>& columns,
-                                              QString* prefix, QString* error,
-                                              bool keepOthers) {
+                                              QString* prefix, QString* error, bool keepOthers) {
     prefix->clear();
     const QByteArray native = QFile::encodeName(path);
     if (path != "-" && IsSheetFile(native.toStdString())) {

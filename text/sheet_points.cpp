@@ -210,8 +210,7 @@ std::variant<SheetListText, std::string> SheetAsListText(const std::vector<Sheet
                 }
                 if (!found[k]) {
                     return sheet + " 第" + std::to_string(rows[first].number) +
-                           "行：标题行中找不到“" + std::string(columns[k].headings.front()) +
-                           "”列";
+                           "行：标题行中找不到“" + std::string(columns[k].headings.front()) + "”列";
                 }
                 cells.push_back(*found[k]);
             }

@@ -38,8 +38,8 @@ int Check(const uint8_t* data, std::size_t size) {
     const std::vector<ListColumn> columns = {{{"点名", "name"}}, {{"x"}}, {{"y"}}};
     const auto list = SheetAsListText(sheet.rows, sheet.name, columns);
     if (const auto* made = std::get_if<SheetListText>(&list)) {
-        const auto lines = static_cast<std::size_t>(
-            std::count(made->text.begin(), made->text.end(), '\n'));
+        const auto lines =
+            static_cast<std::size_t>(std::count(made->text.begin(), made->text.end(), '\n'));
         WAYFREL_REQUIRE(lines <= last, made->text);
     } else {
         WAYFREL_REQUIRE(std::get<std::string>(list).rfind("fuzz.csv 第", 0) == 0,

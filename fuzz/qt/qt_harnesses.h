@@ -22,10 +22,8 @@ int Check(const uint8_t* data, std::size_t size);
 }
 
 inline constexpr Harness kQtHarnesses[] = {
-    {"text_decoding", text_decoding::Check},
-    {"settings_file", settings_file::Check},
-    {"gpx_reader", gpx_reader::Check},
-    {"gis_points", gis_points::Check},
+    {"text_decoding", text_decoding::Check}, {"settings_file", settings_file::Check},
+    {"gpx_reader", gpx_reader::Check},       {"gis_points", gis_points::Check},
     {"csv_sheet", csv_sheet::Check},
 };
 }  // namespace wayfrel::fuzz

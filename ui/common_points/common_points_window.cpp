@@ -374,10 +374,10 @@ void CommonPointsWindow::fillRow(int row, int column, const std::vector<std::str
 
 void CommonPointsWindow::loadFile() {
     const QString title = windowTitle();
-    const QString path =
-        CurrentDialogs().askOpenFileName(this, QStringLiteral("载入公共点文件"),
-                                         QStringLiteral("公共点 (*.csv *.txt);;电子表格 (*.xlsx *.ods "
-                                                        "*.csv);;所有文件 (*)"));
+    const QString path = CurrentDialogs().askOpenFileName(
+        this, QStringLiteral("载入公共点文件"),
+        QStringLiteral("公共点 (*.csv *.txt);;电子表格 (*.xlsx *.ods "
+                       "*.csv);;所有文件 (*)"));
     if (path.isEmpty()) {
         return;
     }

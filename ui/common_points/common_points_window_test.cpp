@@ -283,12 +283,14 @@ TEST_F(CommonPointsWindowTest, LoadsASheetByItsHeadings) {
     }
 
     ASSERT_TRUE(sheet.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    sheet.write("点名,X,Y,H,纬度,经度,大地高\n\nP1,3500532,437330,2600,31.6,110.3,2580\n"
-                "P2,3500532,437330,2600,31.6,110.3,25x\n");
+    sheet.write(
+        "点名,X,Y,H,纬度,经度,大地高\n\nP1,3500532,437330,2600,31.6,110.3,2580\n"
+        "P2,3500532,437330,2600,31.6,110.3,25x\n");
     sheet.close();
     QMetaObject::invokeMethod(&other, "loadFile");
     ASSERT_EQ(dialogs_.messages.size(), 1);
-    EXPECT_TRUE(dialogs_.messages[0].startsWith("points.csv 第4行")) << dialogs_.messages[0].toStdString();
+    EXPECT_TRUE(dialogs_.messages[0].startsWith("points.csv 第4行"))
+        << dialogs_.messages[0].toStdString();
     EXPECT_EQ(loaded->item(0, Window::kH84)->text(), "2580");
 }
 

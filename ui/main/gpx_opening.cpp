@@ -195,8 +195,7 @@ GpxOpening ListOfWgsPoints(const std::vector<WgsPoint>& points, const QString& f
         report << PlaneReport(settings, writer.meridians());
         opening.listText = QString::fromStdString(writer.TakeText());
     } catch (const std::exception& error) {
-        return Failed(
-            QStringLiteral("无法换算%1：%2").arg(what, QString::fromUtf8(error.what())));
+        return Failed(QStringLiteral("无法换算%1：%2").arg(what, QString::fromUtf8(error.what())));
     }
     opening.report = report.join(u'\n');
     return opening;
@@ -294,8 +293,8 @@ GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
             degrees += ',';
             AppendDegrees(degrees, point.longitude);
             degrees += "\r\n";
-            wgsWayBack->points.push_back({point.name, handedOver, point.latitude,
-                                          point.longitude, point.elevation.value_or(0.0)});
+            wgsWayBack->points.push_back({point.name, handedOver, point.latitude, point.longitude,
+                                          point.elevation.value_or(0.0)});
         } else if (writer && !runError) {
             try {
                 writer->Add(point.name, point.latitude, point.longitude, point.elevation);

@@ -84,8 +84,8 @@ void MainMenu::openWgsPointsAt(const QString& path) {
         }
     } else {
         // Points without a height are moved at the H box's height.
-        const auto read = ReadGisPoints(
-            native, std::nullopt, ReadNumberField(settings_().h).value_or(0.0));
+        const auto read =
+            ReadGisPoints(native, std::nullopt, ReadNumberField(settings_().h).value_or(0.0));
         if (const auto* message = std::get_if<std::string>(&read)) {
             error = QString::fromStdString(*message);
         } else {
@@ -104,8 +104,8 @@ void MainMenu::openWgsPointsAt(const QString& path) {
 void MainMenu::exportWayBack() {
     const QString title = window_->windowTitle();
     if (!wayBack_) {
-        CurrentDialogs().showMessage(
-            window_, title, QStringLiteral("请先用“打开GPX文件…”把GPS点换算回平面坐标。"));
+        CurrentDialogs().showMessage(window_, title,
+                                     QStringLiteral("请先用“打开GPX文件…”把GPS点换算回平面坐标。"));
         return;
     }
     const WayBackPoints& wayBack = *wayBack_;

@@ -54,7 +54,8 @@ class MainMenuFilesTest : public ::testing::Test {
     QString listText() { return form->findChild<QPlainTextEdit*>("Text1")->toPlainText(); }
     static std::string Ogrinfo(const QString& path) {
         QProcess ogrinfo;
-        ogrinfo.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), path});
+        ogrinfo.start(QStringLiteral("ogrinfo"),
+                      {QStringLiteral("-ro"), QStringLiteral("-al"), path});
         EXPECT_TRUE(ogrinfo.waitForFinished(60000));
         return ogrinfo.readAllStandardOutput().toStdString();
     }
@@ -114,19 +115,18 @@ TEST_F(MainMenuFilesTest, WgsSheetsAndGisLayersComeBackToThePlane) {
     EXPECT_TRUE(form->findChild<QPlainTextEdit*>("Text2")->toPlainText().contains("读入点 3 个"));
 
     trigger("actionOpenGpx",
-            write("p.geojson",
-                  R"({"type":"FeatureCollection","features":[{"type":"Feature",)"
-                  R"("properties":{"name":"K1"},"geometry":{"type":"Point",)"
-                  R"("coordinates":[110.339931,31.625215]}}]})"));
+            write("p.geojson", R"({"type":"FeatureCollection","features":[{"type":"Feature",)"
+                               R"("properties":{"name":"K1"},"geometry":{"type":"Point",)"
+                               R"("coordinates":[110.339931,31.625215]}}]})"));
     ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
     EXPECT_EQ(listText().trimmed(), "K1,3500532.017,437330.021");
 
     trigger("actionOpenGpx",
-            write("m.geojson",
-                  R"({"type":"FeatureCollection","crs":{"type":"name","properties":)"
-                  R"({"name":"urn:ogc:def:crs:EPSG::3857"}},"features":[]})"));
+            write("m.geojson", R"({"type":"FeatureCollection","crs":{"type":"name","properties":)"
+                               R"({"name":"urn:ogc:def:crs:EPSG::3857"}},"features":[]})"));
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages.last().contains("不是WGS-84")) << dialogs.messages.last().toStdString();
+    EXPECT_TRUE(dialogs.messages.last().contains("不是WGS-84"))
+        << dialogs.messages.last().toStdString();
     EXPECT_EQ(listText().trimmed(), "K1,3500532.017,437330.021");
 }
 
@@ -165,9 +165,8 @@ TEST_F(MainMenuFilesTest, TheWayBackGoesOutWithItsPlaneSystem) {
     QProcess ogr2ogr;
     ogr2ogr.start(QStringLiteral("ogr2ogr"),
                   {QStringLiteral("-f"), QStringLiteral("CSV"), QStringLiteral("/vsistdout/"),
-                   QStringLiteral("-t_srs"), QStringLiteral("EPSG:4326"),
-                   QStringLiteral("-lco"), QStringLiteral("GEOMETRY=AS_XY"),
-                   dir.filePath("bj54.gpkg")});
+                   QStringLiteral("-t_srs"), QStringLiteral("EPSG:4326"), QStringLiteral("-lco"),
+                   QStringLiteral("GEOMETRY=AS_XY"), dir.filePath("bj54.gpkg")});
     ASSERT_TRUE(ogr2ogr.waitForFinished(60000));
     const QStringList rows = QString::fromUtf8(ogr2ogr.readAllStandardOutput()).split('\n');
     ASSERT_GE(rows.size(), 2);
