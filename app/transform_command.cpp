@@ -2,7 +2,6 @@
 // change, datum change, user systems), through WGS-84 or a saved
 // transformation.
 #include <QCommandLineOption>
-#include <QFile>
 #include <QFileInfo>
 #include <optional>
 #include <string>
@@ -11,7 +10,6 @@
 
 #include "command_line.h"
 #include "commands.h"
-#include "formats/gdal_sheet.h"
 #include "formats/system_rows.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/transformation.h"
@@ -19,32 +17,18 @@
 #include "io/gis_output.h"
 #include "io/list_file.h"
 #include "io/saved_store.h"
-#include "io/sheet_file.h"
 #include "io/text_decoding.h"
 #include "system_options.h"
 #include "text/quote.h"
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
+#include "transform_files.h"
 
 namespace wayfrel {
 namespace {
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The columns of a sheet's points by heading: plane or geographic.
-std::vector<ListColumn> SheetColumns(bool geographic) {
-    if (geographic) {
-        return {{{"点名", "名称", "name", "点号", "编号", "点"}},
-                {{"b", "纬度", "lat", "latitude"}},
-                {{"l", "经度", "lon", "longitude"}},
-                {{"h", "高程", "height", "ele"}, true}};
-    }
-    return {{{"点名", "名称", "name", "点号", "编号", "点"}},
-            {{"x", "北", "n", "northing", "北坐标", "x_north", "x坐标"}},
-            {{"y", "东", "e", "easting", "东坐标", "y_east", "y坐标"}},
-            {{"h", "高程", "height"}, true}};
 }
 
 std::optional<PlaneFormat> FormatNamed(const QString& name) {
@@ -209,35 +193,16 @@ int RunTransform(int argc, char** argv) {
                           .arg(outputName));
         return kExitFailed;
     }
-    QString readError;
-    std::string listText;
     QString sheetName;  // before a sheet's row numbers in messages
-    if (!inputPath.isEmpty() && inputPath != "-" && IsSheetFile(inputPath.toStdString())) {
-        const std::optional<std::string> sheet =
-            parser.isSet(sheetOption) ? std::optional(parser.value(sheetOption).toStdString())
-                                      : std::nullopt;
-        const std::optional<std::string> read = ReadPointsFileText(
-            QFile::decodeName(inputPath), sheet, SheetColumns(transformation.source.IsGeographic()),
-            &sheetName, &readError);
-        if (!read) {
-            command.error(readError);
-            return kExitFailed;
-        }
-        listText = *read;
-    } else {
-        const std::optional<QByteArray> bytes = ReadInputFile(inputPath, &readError);
-        if (!bytes) {
-            command.error(readError);
-            return kExitFailed;
-        }
-        const std::optional<QString> text = DecodeListText(*bytes, &readError);
-        if (!text) {
-            command.error(readError);
-            return kExitFailed;
-        }
-        listText = text->toStdString();
+    const std::optional<std::string> listText = ReadTransformInput(
+        command, inputPath,
+        parser.isSet(sheetOption) ? std::optional(parser.value(sheetOption).toStdString())
+                                  : std::nullopt,
+        transformation.source.IsGeographic(), &sheetName);
+    if (!listText) {
+        return kExitFailed;
     }
-    const auto list = ReadSystemPointList(listText, transformation.source.IsGeographic());
+    const auto list = ReadSystemPointList(*listText, transformation.source.IsGeographic());
     if (const auto* error = std::get_if<SystemListError>(&list)) {
         command.error(sheetName + Text(error->message));
         return kExitFailed;
@@ -273,36 +238,8 @@ int RunTransform(int argc, char** argv) {
         return kExitFailed;
     }
     if (gisFormat) {
-        // The target system attached; points in list order, the line drawn
-        // only in DXF (as to-plane draws it).
-        std::vector<GisPoint> points;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            points.push_back({std::string(rows[i].name), i + 1, rows[i].x, rows[i].y, rows[i].h});
-        }
-        const bool withLine = *gisFormat == GisFormat::kDxf && !rows.empty();
-        const std::string lineName =
-            withLine ? std::string(rows.front().name) + " TO " + std::string(rows.back().name)
-                     : std::string();
-        std::vector<GisFile> gisFiles;
-        try {
-            gisFiles = GisFilesOnSystem(transformation.target, std::move(points), withLine,
-                                        lineName, *gisFormat, *encoding);
-        } catch (const std::exception& e) {
-            command.error(Text(e.what()));
-            return kExitFailed;
-        }
-        if (toStdout) {
-            if (gisFiles.size() != 1) {
-                return command.usageError("Shapefile由多个文件组成，请用 -o 指定文件名");
-            }
-            return WriteStdout(command, gisFiles.front().bytes) ? kExitDone : kExitFailed;
-        }
-        QString error;
-        if (!WriteGisFilesAt(outputPath, *gisFormat, gisFiles, &error)) {
-            command.error(error);
-            return kExitFailed;
-        }
-        return kExitDone;
+        return WriteTransformGis(command, rows, transformation.target, *gisFormat, *encoding,
+                                 toStdout ? QByteArray() : outputPath);
     }
     const std::string output =
         FormatSystemRows(rows, transformation.target.IsGeographic(), *format);
