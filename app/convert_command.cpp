@@ -192,15 +192,16 @@ int RunConvert(int argc, char** argv) {
     const bool csv = QFileInfo(QString::fromLocal8Bit(inputPath)).suffix().toLower() == "csv";
     if (!fromStdin && !(csv && layout == "cass") && IsSheetFile(pathText)) {
         auto read = ReadSheetFile(inputPath, options.sheet());
-        if (const auto* message = std::get_if<QString>(&read)) {
+        const auto* message = std::get_if<QString>(&read);
+        if (message && !csv) {
             command.error(*message);
             return kExitFailed;
         }
-        sheet = std::get<Sheet>(std::move(read));
-        // A CSV file without a heading the sheet reader knows is a point list
-        // as it has always been (any separators, a heading of other words).
-        if (csv && !StartsWithHeading(sheet->rows, geographic)) {
-            sheet.reset();
+        // A CSV file without a heading the sheet reader knows (or that GDAL
+        // cannot split) is a point list as it has always been: any separators,
+        // a heading of other words; the list reader names its faults.
+        if (!message && (!csv || StartsWithHeading(std::get<Sheet>(read).rows, geographic))) {
+            sheet = std::get<Sheet>(std::move(read));
         }
     }
     if (sheet) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QCommandLineOption>
+#include <QFile>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -275,6 +276,15 @@ std::optional<std::vector<WgsPoint>> ReadSheetInput(const CommandLine& command,
                                                     const std::optional<std::string>& sheetName) {
     const auto sheet = ReadSheetFile(path, sheetName);
     if (const auto* message = std::get_if<QString>(&sheet)) {
+        if (QFile::decodeName(path).endsWith(".csv", Qt::CaseInsensitive)) {
+            // A CSV file GDAL cannot split: the list reader names its faults.
+            QString error;
+            if (const std::optional<QByteArray> bytes = ReadInputFile(path, &error)) {
+                return ReadPoints(command, *bytes);
+            }
+            command.error(error);
+            return std::nullopt;
+        }
         command.error(*message);
         return std::nullopt;
     }

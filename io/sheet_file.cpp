@@ -39,13 +39,17 @@ std::optional<std::string> ReadPointsFileText(const QString& path,
     const QByteArray native = QFile::encodeName(path);
     if (path != "-" && IsSheetFile(native.toStdString())) {
         auto read = ReadSheetFile(native, sheet);
+        const bool csv = QFileInfo(path).suffix().compare("csv", Qt::CaseInsensitive) == 0;
         if (const auto* message = std::get_if<QString>(&read)) {
-            *error = *message;
-            return std::nullopt;
+            if (!csv) {
+                *error = *message;
+                return std::nullopt;
+            }
+            // A CSV file GDAL cannot split is read as a list below.
+            read = Sheet{};
         }
         const Sheet& rows = std::get<Sheet>(read);
         const auto text = SheetAsListText(rows.rows, rows.name, columns, keepOthers);
-        const bool csv = QFileInfo(path).suffix().compare("csv", Qt::CaseInsensitive) == 0;
         if (const auto* list = std::get_if<SheetListText>(&text); list && (!csv || list->headed)) {
             *prefix = QString::fromStdString(rows.name) + " ";
             return list->text;

@@ -34,14 +34,18 @@ void AppendNumber(std::string& out, double value) {
 bool MainMenu::readSheetList(const QString& path, QString* text, QString* error) const {
     *text = QString();
     auto read = ReadSheetFile(QFile::encodeName(path), std::nullopt);
+    const bool csv =
+        QFileInfo(path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
+    const bool geographic = settings_().datum == Datum::kWgs84;
     if (const auto* message = std::get_if<QString>(&read)) {
+        if (csv) {
+            return true;  // GDAL cannot split it: read as a point list
+        }
         *error = *message;
         return false;
     }
     const Sheet& sheet = std::get<Sheet>(read);
-    const bool geographic = settings_().datum == Datum::kWgs84;
-    if (QFileInfo(path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0 &&
-        !StartsWithHeading(sheet.rows, geographic)) {
+    if (csv && !StartsWithHeading(sheet.rows, geographic)) {
         return true;  // no heading: read as a point list
     }
     const auto points = ReadSheetPoints(sheet.rows, sheet.name, geographic);
