@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cpl_error.h>
 #include <cpl_vsi.h>
 
 #include <optional>
@@ -19,5 +20,16 @@ inline std::optional<std::string> NotAFileReason(const std::string& path) {
     }
     return std::nullopt;
 }
+
+// While it lives, GDAL's own messages ("ERROR 1: …", in English) are not
+// printed: the callers name every failure in Chinese, quoting the last one
+// (CPLGetLastErrorMsg still holds it).
+class QuietGdalErrors {
+  public:
+    QuietGdalErrors() { CPLPushErrorHandler(CPLQuietErrorHandler); }
+    ~QuietGdalErrors() { CPLPopErrorHandler(); }
+    QuietGdalErrors(const QuietGdalErrors&) = delete;
+    QuietGdalErrors& operator=(const QuietGdalErrors&) = delete;
+};
 
 }  // namespace wayfrel

@@ -71,6 +71,8 @@ std::variant<std::vector<GisInputPoint>, std::string> ReadGisPoints(
     const std::string& path, const std::optional<std::string>& layerName, double assumedHeight) {
     static std::once_flag once;
     std::call_once(once, [] { GDALAllRegister(); });
+    const QuietGdalErrors quiet;
+    CPLErrorReset();
     const std::string shown = FileName(path);
     const char* drivers[] = {"ESRI Shapefile", "GPKG", "GeoJSON", nullptr};
     std::unique_ptr<GDALDataset> dataset(GDALDataset::Open(

@@ -68,6 +68,8 @@ std::variant<Sheet, std::string> ReadSheetAs(const std::string& path, const std:
                                              const std::optional<std::string>& sheet) {
     static std::once_flag once;
     std::call_once(once, [] { GDALAllRegister(); });
+    const QuietGdalErrors quiet;
+    CPLErrorReset();
     CPLStringList options;
     const char* driver = "CSV";
     if (ext == "csv") {

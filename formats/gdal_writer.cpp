@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "formats/gdal_crs.h"
+#include "formats/gdal_file_check.h"
 #include "geodesy/arithmetic_error.h"
 
 namespace wayfrel {
@@ -361,6 +362,7 @@ std::string_view ExtensionOf(GisFormat format) { return EntryOf(format).extensio
 
 std::vector<GisFile> WriteGisFiles(const GisExport& data, GisFormat format) {
     RegisterOnce();
+    const QuietGdalErrors quiet;
     CPLErrorReset();
     Writer writer(data);
     if (format == GisFormat::kShapefile) {
