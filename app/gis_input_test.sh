@@ -61,4 +61,7 @@ grep -q '没有坐标系' no-prj.txt || fail "no .prj: $(cat no-prj.txt)"
 ogr2ogr -t_srs EPSG:3857 mercator.gpkg gps.gpkg
 if "$wayfrel" to-plane mercator.gpkg 2> mercator.txt; then fail "Web Mercator read"; fi
 grep -q '“WGS 84 / Pseudo-Mercator”不是WGS-84' mercator.txt || fail "mercator: $(cat mercator.txt)"
+# The route's layer holds lines only: said so, not "no points".
+if "$wayfrel" to-plane --sheet line gps.gpkg 2> line.txt; then fail "line layer read"; fi
+grep -q '图层“line”中只有线要素，没有点' line.txt || fail "line layer: $(cat line.txt)"
 echo ok
