@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <charconv>
 
+#include "formats/plane_formats.h"
 #include "io/list_file.h"
 
 namespace wayfrel {
@@ -64,6 +66,47 @@ std::optional<std::string> ReadPointsFileText(const QString& path,
         return std::nullopt;
     }
     return decoded->toStdString();
+}
+
+bool ReadSheetAsListText(const QString& path, bool geographic, bool withHeight, QString* text,
+                         QString* error) {
+    *text = QString();
+    auto read = ReadSheetFile(QFile::encodeName(path), std::nullopt);
+    const bool csv = QFileInfo(path).suffix().compare("csv", Qt::CaseInsensitive) == 0;
+    if (const auto* message = std::get_if<QString>(&read)) {
+        if (csv) {
+            return true;  // GDAL cannot split it: a point list
+        }
+        *error = *message;
+        return false;
+    }
+    const Sheet& sheet = std::get<Sheet>(read);
+    if (csv && !StartsWithHeading(sheet.rows, geographic)) {
+        return true;  // no heading: a point list
+    }
+    const auto points = ReadSheetPoints(sheet.rows, sheet.name, geographic);
+    if (const auto* message = std::get_if<std::string>(&points)) {
+        *error = QString::fromStdString(*message);
+        return false;
+    }
+    std::string list;
+    const auto append = [&list](double value) {
+        char digits[64];
+        const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
+        list += ',';
+        list.append(digits, r.ptr);
+    };
+    for (const SheetPoint& point : std::get<std::vector<SheetPoint>>(points)) {
+        list += ListSafeName(point.name);
+        append(point.first);
+        append(point.second);
+        if (withHeight && point.h) {
+            append(*point.h);
+        }
+        list += "\r\n";
+    }
+    *text = QString::fromStdString(list);
+    return true;
 }
 
 const std::vector<ListColumn>& CommonPointColumns() {

@@ -36,6 +36,16 @@ std::optional<std::string> ReadPointsFileText(const QString& path,
                                               QString* prefix, QString* error,
                                               bool keepOthers = false);
 
+// A sheet's points (ReadSheetPoints: by heading, or in list order) as the
+// text of a point list for the windows' list boxes: "name,X,Y" or
+// "name,B,L", with ",H" when `withHeight` and the point has one; numbers in
+// their shortest exact form, CR LF. False with `error` set when the sheet or
+// a cell cannot be read. A .csv file without a heading the sheet reader knows
+// (or one GDAL cannot split) leaves `text` null: it is a point list, to be
+// read as one.
+bool ReadSheetAsListText(const QString& path, bool geographic, bool withHeight, QString* text,
+                         QString* error);
+
 // The columns of a common-point list (name, X, Y, H, B, L, H84) and the
 // headings that name them.
 const std::vector<ListColumn>& CommonPointColumns();

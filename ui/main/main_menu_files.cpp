@@ -5,11 +5,9 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QWidget>
-#include <charconv>
 #include <variant>
 
 #include "formats/gdal_points.h"
-#include "formats/plane_formats.h"
 #include "io/gis_output.h"
 #include "io/sheet_file.h"
 #include "text/number_field.h"
@@ -20,50 +18,9 @@
 #include "ui/main/main_menu.h"
 
 namespace wayfrel {
-namespace {
-
-// The shortest text that reads back as the same double, "." always.
-void AppendNumber(std::string& out, double value) {
-    char text[64];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
-    out.append(text, r.ptr);
-}
-
-}  // namespace
 
 bool MainMenu::readSheetList(const QString& path, QString* text, QString* error) const {
-    *text = QString();
-    auto read = ReadSheetFile(QFile::encodeName(path), std::nullopt);
-    const bool csv =
-        QFileInfo(path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
-    const bool geographic = settings_().datum == Datum::kWgs84;
-    if (const auto* message = std::get_if<QString>(&read)) {
-        if (csv) {
-            return true;  // GDAL cannot split it: read as a point list
-        }
-        *error = *message;
-        return false;
-    }
-    const Sheet& sheet = std::get<Sheet>(read);
-    if (csv && !StartsWithHeading(sheet.rows, geographic)) {
-        return true;  // no heading: read as a point list
-    }
-    const auto points = ReadSheetPoints(sheet.rows, sheet.name, geographic);
-    if (const auto* message = std::get_if<std::string>(&points)) {
-        *error = QString::fromStdString(*message);
-        return false;
-    }
-    std::string list;
-    for (const SheetPoint& point : std::get<std::vector<SheetPoint>>(points)) {
-        list += ListSafeName(point.name);
-        list += ',';
-        AppendNumber(list, point.first);
-        list += ',';
-        AppendNumber(list, point.second);
-        list += "\r\n";
-    }
-    *text = QString::fromStdString(list);
-    return true;
+    return ReadSheetAsListText(path, settings_().datum == Datum::kWgs84, false, text, error);
 }
 
 void MainMenu::openWgsPointsAt(const QString& path) {
