@@ -1,8 +1,9 @@
 // The way back side by side with PROJ: the same 1,000,000 in-zone BJ-54
 // points, first taken to WGS-84, back to the plane through (a) PROJ's
 // proj_trans_generic on the equivalent pipeline in the inverse direction,
-// (b) our Wgs84ToPlane and (c) our whole reverse run, conversion and list
-// rows (what to-plane does per point after reading). Beside them the two
+// (b) our step-by-step Wgs84ToPlane, (f) the fused Wgs84ToPlaneConverter and
+// (c) our whole reverse run, conversion and list rows (what to-plane does per
+// point after reading). Beside them the two
 // streaming XML parsers on the GPX file of the same points (waypoints and the
 // route through them, as Wayfrel writes it): (d) expat through GpxPointStream,
 // (e) QXmlStreamReader tuned (attribute views, numbers from the bytes). Prints
@@ -19,12 +20,13 @@
 #include <vector>
 
 #include "bench_points.h"
+#include "formats/fixed6.h"
 #include "geodesy/datum.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/wgs84_to_plane.h"
-#include "formats/fixed6.h"
-#include "run/plane_run.h"
+#include "geodesy/wgs84_to_plane_converter.h"
 #include "io/gpx_reader.h"
+#include "run/plane_run.h"
 #include "tests/accuracy/proj_reference.h"
 #include "warm_heap.h"
 
@@ -115,6 +117,22 @@ void BM_b_Wgs84ToPlane(benchmark::State& state) {
     PerPoint(state);
 }
 BENCHMARK(BM_b_Wgs84ToPlane)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_f_Wgs84ToPlaneConverter(benchmark::State& state) {
+    const wayfrel::Wgs84ToPlaneConverter projection(wayfrel::EllipsoidFor("54"), Parameters());
+    std::vector<double> x(kPoints), y(kPoints);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kPoints; ++i) {
+            const auto p = projection.Convert(Points().latitude[i], Points().longitude[i], kH);
+            x[i] = p.x;
+            y[i] = p.y;
+        }
+        benchmark::DoNotOptimize(x.data());
+        benchmark::ClobberMemory();
+    }
+    PerPoint(state);
+}
+BENCHMARK(BM_f_Wgs84ToPlaneConverter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_c_ToPlaneRun(benchmark::State& state) {
     for (auto _ : state) {
@@ -264,16 +282,18 @@ int main(int argc, char** argv) {
         return 0.0;
     };
     const double a = find("BM_a_"), b = find("BM_b_"), c = find("BM_c_"), d = find("BM_d_"),
-                 e = find("BM_e_");
+                 e = find("BM_e_"), f = find("BM_f_");
     std::printf("\nCPU ns per point (%zu in-zone BJ-54 points; GPX: %zu points read)\n", kPoints,
                 2 * kGpxPoints);
     std::printf("  (a) PROJ proj_trans_generic, inverse    %8.1f\n", a);
-    std::printf("  (b) Wgs84ToPlane                        %8.1f\n", b);
+    std::printf("  (b) Wgs84ToPlane, step by step          %8.1f\n", b);
+    std::printf("  (f) Wgs84ToPlaneConverter, fused        %8.1f\n", f);
     std::printf("  (c) reverse run, conversion and rows    %8.1f\n", c);
     std::printf("  (d) GPX reading, expat                  %8.1f\n", d);
     std::printf("  (e) GPX reading, QXmlStreamReader tuned %8.1f\n", e);
     if (a > 0) {
         std::printf("ratio b/a = %.3f (CPU)\n", b / a);
+        std::printf("ratio f/a = %.3f (CPU)\n", f / a);
         std::printf("ratio to-plane/a = %.3f (CPU)\n", c / a);
     }
     if (d > 0) {

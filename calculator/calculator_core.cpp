@@ -2,11 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <system_error>
 
 #include "geodesy/arithmetic_error.h"
+#include "geodesy/cartesian.h"
 #include "geodesy/datum.h"
+#include "geodesy/gauss_inverse.h"
 #include "geodesy/zone.h"
 #include "text/blanks.h"
 #include "text/leading_number.h"
@@ -51,9 +54,9 @@ const Fields& DesignDefaults() {
 
 std::string_view FieldMessage(std::size_t index) {
     static constexpr std::string_view kMessages[kFieldCount] = {
-        "请输入有效 X 数据",        "请输入有效 Y 数据",      "请输入有效 H（X、Y行）数据",
-        "请输入有效 B（度）数据",   "请输入有效 B（分）数据", "请输入有效 B（秒）数据",
-        "请输入有效 L（度）数据",   "请输入有效 L（分）数据", "请输入有效 L（秒）数据",
+        "请输入有效 X 数据",          "请输入有效 Y 数据",      "请输入有效 H（X、Y行）数据",
+        "请输入有效 B（度）数据",     "请输入有效 B（分）数据", "请输入有效 B（秒）数据",
+        "请输入有效 L（度）数据",     "请输入有效 L（分）数据", "请输入有效 L（秒）数据",
         "请输入有效 H（B、L行）数据", "请输入有效 Lo 数据",
     };
     return index < kFieldCount ? kMessages[index] : std::string_view();
@@ -62,7 +65,7 @@ std::string_view FieldMessage(std::size_t index) {
 std::string_view FieldLabel(std::size_t index) {
     // The captions beside the fields; the two H fields by their row.
     static constexpr std::string_view kLabels[kFieldCount] = {
-        "X",      "Y",      "H（X、Y行）", "B（度）", "B（分）",  "B（秒）",
+        "X",       "Y",       "H（X、Y行）", "B（度）",     "B（分）", "B（秒）",
         "L（度）", "L（分）", "L（秒）",     "H（B、L行）", "Lo"};
     return index < kFieldCount ? kLabels[index] : std::string_view();
 }
@@ -111,6 +114,61 @@ std::optional<std::string> FieldRangeProblem(std::size_t index, std::string_view
         default:
             return std::nullopt;
     }
+}
+
+namespace {
+
+// "X 3500532", "B 31°37′30.774″": a field, or an angle's three, as typed.
+std::string Named(const Fields& fields, std::size_t index) {
+    const auto typed = [&](std::size_t i) { return std::string(TrimBlanks(fields[i])); };
+    switch (index) {
+        case 3:
+        case 6:
+            return std::string(index == 3 ? "B " : "L ") + typed(index) + "°" + typed(index + 1) +
+                   "′" + typed(index + 2) + "″";
+        default:
+            return std::string(FieldLabel(index)) + " " + typed(index);
+    }
+}
+
+std::string Joined(const Fields& fields, std::initializer_list<std::size_t> indices) {
+    std::string text;
+    for (const std::size_t i : indices) {
+        text += (text.empty() ? "" : "、") + Named(fields, i);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string ComputationFailedMessage(const Fields& fields, std::string_view datumCode) {
+    const std::string head = "计算失败：";
+    try {
+        const ShiftInputs in = ReadShiftInputs(fields, datumCode);
+        const bool zoned =
+            ReadZoneNumber(LeadingNumber(fields[1])).status == ZoneReading::Status::kZone;
+        Coord3 plane;
+        try {
+            plane = GaussInverse(in.x, in.y, in.L0, in.datumCode);
+        } catch (const ArithmeticError&) {
+            return head + (zoned ? Joined(fields, {0, 1}) : Joined(fields, {0, 1, 10})) +
+                   "：平面坐标换算不出经纬度（点离中央子午线太远，或" +
+                   (zoned ? "Y的带号不对）" : "Lo不对）");
+        }
+        try {
+            GeodeticToCartesian(plane.C1, plane.C2, in.H, in.datumCode);
+        } catch (const ArithmeticError&) {
+            return head + Joined(fields, {0, 1, 2}) + "：这一点换算不出空间直角坐标";
+        }
+        try {
+            GeodeticToCartesian(in.B84, in.L84, in.H84, "84");
+        } catch (const ArithmeticError&) {
+            return head + Joined(fields, {3, 6, 9}) + "：WGS-84经纬度换算不出空间直角坐标";
+        }
+    } catch (const ArithmeticError&) {
+        // Fields that cannot even be read together: named all below.
+    }
+    return head + Joined(fields, {0, 1, 2, 3, 6, 9, 10}) + "：这些数据合在一起无法计算";
 }
 
 std::string SuspectShiftWarning(double length) {
@@ -254,7 +312,7 @@ ComputeOutcome Compute(const Fields& fields, std::string_view datumCode,
         outcome.kind = ComputeOutcome::Kind::kComputed;
     } catch (const ArithmeticError&) {
         outcome.kind = ComputeOutcome::Kind::kFailed;
-        outcome.message = kComputationFailedMessage;
+        outcome.message = ComputationFailedMessage(fields, datumCode);
     }
     return outcome;
 }

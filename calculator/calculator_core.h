@@ -20,7 +20,8 @@ const Fields& DesignDefaults();
 std::string_view FieldMessage(std::size_t index);
 
 // Shown when the numbers pass the check but cannot be computed (overflow,
-// division by zero): the window keeps its previous results.
+// division by zero): the window keeps its previous results. The calculator
+// names the fields (ComputationFailedMessage); the other solvers say this.
 inline constexpr std::string_view kComputationFailedMessage = "计算失败：输入数据无法计算";
 
 // True when the whole text, leading and trailing blanks aside, is one number:
@@ -82,6 +83,13 @@ std::string_view FieldLabel(std::size_t index);
 // seconds 0 to below 60; Lo a packed angle of 0–180°. None when it can be.
 std::optional<std::string> FieldRangeProblem(std::size_t index, std::string_view text,
                                              double value);
+
+// The message for fields that all passed their checks yet cannot be computed
+// together: names the fields, with their values as typed, that the failing
+// step reads (the plane point X, Y, Lo into latitude and longitude; its
+// height H（X、Y行）; the WGS-84 point B, L, H（B、L行）), in the form the
+// range messages use; all seven when no one step fails on its own.
+std::string ComputationFailedMessage(const Fields& fields, std::string_view datumCode);
 
 // A shift longer than this (m) is reported with its likely causes.
 inline constexpr double kSuspectShift = 1000.0;

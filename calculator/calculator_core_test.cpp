@@ -155,7 +155,10 @@ TEST(Compute, ArithmeticFaultsBecomeFailureNotCrash) {
                 [](double, double, double, double, double, double, double, double&, double&,
                    double&, std::string_view) { throw ArithmeticError("division by zero"); });
     EXPECT_EQ(out.kind, ComputeOutcome::Kind::kFailed);
-    EXPECT_EQ(out.message, kComputationFailedMessage);
+    // No one step fails on its own here: every value it read is named.
+    EXPECT_EQ(out.message,
+              "计算失败：X 3500532、Y 437330、H（X、Y行） 2600、B 31°37′30.774″、"
+              "L 110°20′20.552″、H（B、L行） 2580、Lo 111：这些数据合在一起无法计算");
 }
 
 // Every field against what it can be: absurd values stop naming the field and

@@ -1,5 +1,6 @@
 #include "formats/fixed6.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -43,6 +44,56 @@ char* PutTwoDigits(char* out, unsigned n) {
     out[0] = static_cast<char>('0' + n / 10);
     out[1] = static_cast<char>('0' + n % 10);
     return out + 2;
+}
+
+// "00" to "99".
+constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819"
+    "2021222324252627282930313233343536373839"
+    "4041424344454647484950515253545556575859"
+    "6061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes n < 10¹⁶ in decimal, pairs of digits from the right.
+char* PutWhole(char* out, std::uint64_t n) {
+    int digits = 1;
+    for (std::uint64_t limit = 10; digits < 16 && n >= limit; limit *= 10) {
+        ++digits;
+    }
+    char* const end = out + digits;
+    char* at = end;
+    while (n >= 100) {
+        at -= 2;
+        std::memcpy(at, kDigitPairs + 2 * (n % 100), 2);
+        n /= 100;
+    }
+    if (n >= 10) {
+        std::memcpy(at - 2, kDigitPairs + 2 * n, 2);
+    } else {
+        at[-1] = static_cast<char>('0' + n);
+    }
+    return end;
+}
+
+// Writes n < 10⁸ in decimal: its eight digits are made at once, two lanes of
+// four, then four of two, then eight bytes, first digit in the lowest byte
+// (quotients by multiplication: x/100 = x·10486 >> 20 for x < 43 699,
+// x/10 = x·103 >> 10 for x < 179), and the leading zeros are shifted out.
+// Stores eight bytes at `out`.
+char* PutWholeBelow1e8(char* out, std::uint32_t n) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return PutWhole(out, n);
+    }
+    std::uint64_t x = (n / 10000) | (std::uint64_t{n % 10000} << 32);
+    const std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Fu;
+    x = hundreds | ((x - 100 * hundreds) << 16);
+    const std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Fu;
+    x = tens | ((x - 10 * tens) << 8);
+    // Bytes of leading zeros, keeping one digit.
+    const int zeros = x == 0 ? 7 : std::min(std::countr_zero(x) / 8, 7);
+    const std::uint64_t ascii = (x | 0x3030303030303030u) >> (8 * zeros);
+    std::memcpy(out, &ascii, 8);
+    return out + (8 - zeros);
 }
 
 }  // namespace
@@ -124,20 +175,25 @@ char* WriteFixed3(char* first, double value) {
         scaled = product >> k;
         const std::uint64_t rest = product & ((std::uint64_t{1} << k) - 1);
         const std::uint64_t half = std::uint64_t{1} << (k - 1);
-        if (rest > half || (rest == half && (scaled & 1) != 0)) {
-            ++scaled;
-        }
+        // Without a branch: which way a coordinate rounds is a coin toss.
+        scaled += static_cast<std::uint64_t>(rest > half) |
+                  (static_cast<std::uint64_t>(rest == half) & scaled & 1);
     }
 
     char* out = first;
     if ((bits >> 63) != 0) {
         *out++ = '-';
     }
-    out = std::to_chars(out, out + 24, scaled / 1000).ptr;
+    // scaled < 2⁵⁰: at most 13 digits before the point; coordinates have at
+    // most 8.
+    const std::uint64_t whole = scaled / 1000;
+    out = whole < 100000000 ? PutWholeBelow1e8(out, static_cast<std::uint32_t>(whole))
+                            : PutWhole(out, whole);
     *out++ = '.';
     const auto decimals = static_cast<unsigned>(scaled % 1000);
     *out++ = static_cast<char>('0' + decimals / 100);
-    return PutTwoDigits(out, decimals % 100);
+    std::memcpy(out, kDigitPairs + 2 * (decimals % 100), 2);
+    return out + 2;
 }
 
 }  // namespace wayfrel

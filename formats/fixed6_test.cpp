@@ -79,8 +79,9 @@ TEST(WriteFixed6Test, WritesWhatToCharsWritesForRandomDoubles) {
 }
 
 // Millimetres: the same comparison for the three-decimal writer, on chosen
-// values (exact ties among them) and around every rounding edge of plane
-// coordinates, heights and zone-numbered eastings.
+// values (exact ties among them), around every rounding edge of plane
+// coordinates, heights and zone-numbered eastings, and on whole parts of
+// every length.
 TEST(WriteFixed3Test, WritesWhatToCharsWritesForChosenAndRandomValues) {
     const auto reference = [](double value) {
         char buffer[kFixed3Room];
@@ -109,6 +110,22 @@ TEST(WriteFixed3Test, WritesWhatToCharsWritesForChosenAndRandomValues) {
         values.push_back(edge);
         values.push_back(std::nextafter(edge, 0.0));
         values.push_back(std::nextafter(edge, max));
+    }
+    // Whole parts of every length, and the carries that lengthen them.
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    for (int digits = 0; digits <= 12; ++digits) {
+        const double power = std::pow(10.0, digits);
+        for (const double near : {power, power - 0.0005, power - 0.0004, power - 0.0006}) {
+            for (const double value :
+                 {near, std::nextafter(near, 0.0), std::nextafter(near, max)}) {
+                values.push_back(value);
+                values.push_back(-value);
+            }
+        }
+        for (int i = 0; i < 2000; ++i) {
+            values.push_back(mantissa(engine) * power);
+            values.push_back(-mantissa(engine) * power / 1000.0);
+        }
     }
     for (const double value : values) {
         ASSERT_EQ(fixed3(value), reference(value)) << std::bit_cast<std::uint64_t>(value);

@@ -1,7 +1,8 @@
 #include "formats/plane_formats.h"
 
+#include <array>
 #include <cmath>
-#include <system_error>
+#include <cstring>
 
 #include "fixed6.h"
 #include "geodesy/arithmetic_error.h"
@@ -9,71 +10,126 @@
 namespace wayfrel {
 namespace {
 
-void AppendMillimetres(std::string& out, double value) {
+static_assert(PlaneRowRoom(0) >= 3 * kFixed3Room + 8, "room for three numbers");
+
+char* WriteMillimetres(char* out, double value) {
     if (!std::isfinite(value)) {
         throw ArithmeticError(std::isnan(value) ? "invalid operation" : "overflow");
     }
-    char text[kFixed3Room];
-    const char* first = text;
-    const char* end = WriteFixed3(text, value);
+    char* end = WriteFixed3(out, value);
     // "-0.000" is written "0.000".
-    if (*first == '-' &&
-        std::string_view(first + 1, end).find_first_not_of("0.") == std::string_view::npos) {
-        ++first;
+    if (*out == '-' &&
+        std::string_view(out + 1, end).find_first_not_of("0.") == std::string_view::npos) {
+        std::memmove(out, out + 1, static_cast<std::size_t>(end - out - 1));
+        --end;
     }
-    out.append(first, end);
+    return end;
 }
+
+// What a byte of a name needs in each format: kept, replaced by "_", or, for
+// the list, a look at the three-byte separators that start with it.
+enum Byte : unsigned char { kKeep = 0, kUnderscore = 1, kWideStart = 2 };
+
+using ByteTable = std::array<unsigned char, 256>;
+
+constexpr ByteTable ListTable() {
+    ByteTable table{};
+    for (const char c : {' ', '\t', '\r', '\n', ',', ';', ':'}) {
+        table[static_cast<unsigned char>(c)] = kUnderscore;
+    }
+    table[0xE3] = kWideStart;  // U+3000 "　", U+3001 "、"
+    table[0xEF] = kWideStart;  // U+FF0C "，", U+FF1A "：", U+FF1B "；"
+    return table;
+}
+
+constexpr ByteTable CassTable() {
+    ByteTable table{};
+    for (const char c : {',', '\r', '\n'}) {
+        table[static_cast<unsigned char>(c)] = kUnderscore;
+    }
+    return table;
+}
+
+constexpr ByteTable kListBytes = ListTable();
+constexpr ByteTable kCassBytes = CassTable();
 
 // The point-list reading's separators, as UTF-8.
 constexpr std::string_view kWideSeparators[] = {"\u3000", "\uFF0C", "\u3001", "\uFF1B", "\uFF1A"};
 
-void AppendListName(std::string& out, std::string_view name) {
+char* WriteListName(char* out, std::string_view name) {
     for (std::size_t i = 0; i < name.size();) {
+        const char c = name[i];
+        switch (kListBytes[static_cast<unsigned char>(c)]) {
+            case kKeep:
+                *out++ = c;
+                ++i;
+                continue;
+            case kUnderscore:
+                *out++ = '_';
+                ++i;
+                continue;
+            default:
+                break;
+        }
         bool replaced = false;
-        for (std::string_view wide : kWideSeparators) {
+        for (const std::string_view wide : kWideSeparators) {
             if (name.substr(i, wide.size()) == wide) {
-                out.push_back('_');
+                *out++ = '_';
                 i += wide.size();
                 replaced = true;
                 break;
             }
         }
-        if (replaced) {
-            continue;
+        if (!replaced) {
+            *out++ = c;
+            ++i;
         }
-        const char c = name[i++];
-        const bool separator =
-            c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ';' || c == ':';
-        out.push_back(separator ? '_' : c);
     }
+    return out;
 }
 
-void AppendCassName(std::string& out, std::string_view name) {
-    for (char c : name) {
-        out.push_back(c == ',' || c == '\r' || c == '\n' ? '_' : c);
+char* WriteCassName(char* out, std::string_view name) {
+    for (const char c : name) {
+        *out++ = kCassBytes[static_cast<unsigned char>(c)] == kKeep ? c : '_';
     }
+    return out;
 }
 
-void AppendCsvName(std::string& out, std::string_view name) {
+char* WriteCsvName(char* out, std::string_view name) {
     if (name.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out.append(name);
-        return;
+        std::memcpy(out, name.data(), name.size());
+        return out + name.size();
     }
-    out.push_back('"');
-    for (char c : name) {
+    *out++ = '"';
+    for (const char c : name) {
         if (c == '"') {
-            out.push_back('"');
+            *out++ = '"';
         }
-        out.push_back(c);
+        *out++ = c;
     }
-    out.push_back('"');
+    *out++ = '"';
+    return out;
 }
+
+char* Put(char* out, char c) {
+    *out = c;
+    return out + 1;
+}
+
+char* PutLineEnd(char* out) {
+    out[0] = '\r';
+    out[1] = '\n';
+    return out + 2;
+}
+
+// Rows of names up to this many bytes are composed on the stack.
+constexpr std::size_t kStackName = 256;
 
 }  // namespace
 
 std::string ListSafeName(std::string_view name) {
-    std::string out;
-    AppendListName(out, name);
+    std::string out(name.size(), '\0');
+    out.resize(static_cast<std::size_t>(WriteListName(out.data(), name) - out.data()));
     return out;
 }
 
@@ -81,35 +137,37 @@ std::string_view PlaneHeading(PlaneFormat format) {
     return format == PlaneFormat::kCsv ? "name,x_north,y_east,h\r\n" : "";
 }
 
-void AppendPlaneRow(std::string& out, const PlaneRow& row, PlaneFormat format) {
+char* WritePlaneRow(char* out, const PlaneRow& row, PlaneFormat format) {
     switch (format) {
         case PlaneFormat::kList:
-            AppendListName(out, row.name);
-            out.push_back(',');
-            AppendMillimetres(out, row.x);
-            out.push_back(',');
-            AppendMillimetres(out, row.y);
+            out = WriteListName(out, row.name);
+            out = WriteMillimetres(Put(out, ','), row.x);
+            out = WriteMillimetres(Put(out, ','), row.y);
             break;
         case PlaneFormat::kCass:
-            AppendCassName(out, row.name);
-            out.append(",,");
-            AppendMillimetres(out, row.y);
-            out.push_back(',');
-            AppendMillimetres(out, row.x);
-            out.push_back(',');
-            AppendMillimetres(out, row.h);
+            out = WriteCassName(out, row.name);
+            out = WriteMillimetres(Put(Put(out, ','), ','), row.y);
+            out = WriteMillimetres(Put(out, ','), row.x);
+            out = WriteMillimetres(Put(out, ','), row.h);
             break;
         case PlaneFormat::kCsv:
-            AppendCsvName(out, row.name);
-            out.push_back(',');
-            AppendMillimetres(out, row.x);
-            out.push_back(',');
-            AppendMillimetres(out, row.y);
-            out.push_back(',');
-            AppendMillimetres(out, row.h);
+            out = WriteCsvName(out, row.name);
+            out = WriteMillimetres(Put(out, ','), row.x);
+            out = WriteMillimetres(Put(out, ','), row.y);
+            out = WriteMillimetres(Put(out, ','), row.h);
             break;
     }
-    out.append("\r\n");
+    return PutLineEnd(out);
+}
+
+void AppendPlaneRow(std::string& out, const PlaneRow& row, PlaneFormat format) {
+    if (row.name.size() <= kStackName) {
+        char text[PlaneRowRoom(kStackName)];
+        out.append(text, WritePlaneRow(text, row, format));
+        return;
+    }
+    std::string text(PlaneRowRoom(row.name.size()), '\0');
+    out.append(text.data(), WritePlaneRow(text.data(), row, format));
 }
 
 std::string FormatPlaneRows(std::span<const PlaneRow> rows, PlaneFormat format) {

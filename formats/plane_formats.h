@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,9 +42,22 @@ enum class PlaneFormat {
 std::string FormatPlaneRows(std::span<const PlaneRow> rows, PlaneFormat format);
 
 // The same piece by piece: the heading line of `format` ("" but for CSV), and
-// one row appended to `out`.
+// one row appended to `out` (nothing when it throws).
 std::string_view PlaneHeading(PlaneFormat format);
 void AppendPlaneRow(std::string& out, const PlaneRow& row, PlaneFormat format);
+
+// The bytes WritePlaneRow may need for a row whose name has `nameBytes`
+// bytes: the name quoted with every byte doubled, three numbers of any size,
+// separators and CR LF.
+constexpr std::size_t PlaneRowRoom(std::size_t nameBytes) {
+    return 2 * nameBytes + 2 + 3 * 320 + 8;
+}
+
+// One row written at `out`, which has PlaneRowRoom(row.name.size()) bytes;
+// returns the end. For writers that keep their own buffers (no string grows
+// per number). Throws ArithmeticError as FormatPlaneRows; the bytes at `out`
+// are then undefined.
+char* WritePlaneRow(char* out, const PlaneRow& row, PlaneFormat format);
 
 // A name as the point list writes it (kList above): every separator of the
 // point-list reading becomes "_".

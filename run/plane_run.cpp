@@ -16,15 +16,20 @@ PlaneRunWriter::PlaneRunWriter(const Ellipsoid& local, const ReverseParameters& 
                                double defaultHeight, PlaneFormat format)
     : defaultHeight_(defaultHeight), format_(format) {
     try {
-        projection_ = std::make_unique<Wgs84ToPlane>(local, parameters);
+        projection_ = std::make_unique<Wgs84ToPlaneConverter>(local, parameters);
     } catch (const ZoneNumberError&) {
         throw PlaneRunError(0, "中央子午线没有3°带或6°带带号，无法加带号");
     } catch (const ArithmeticError&) {
         throw PlaneRunError(0, "中央子午线无法换算");
     }
-    pieces_.emplace_back();
-    pieces_.back().reserve(kPieceBytes);
-    pieces_.back().append(PlaneHeading(format));
+    const std::string_view heading = PlaneHeading(format);
+    StartPiece(kPieceBytes);
+    heading.copy(pieces_.back().bytes.get(), heading.size());
+    pieces_.back().size = heading.size();
+}
+
+void PlaneRunWriter::StartPiece(std::size_t capacity) {
+    pieces_.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
 }
 
 PlaneRunWriter::~PlaneRunWriter() = default;
@@ -39,28 +44,25 @@ void PlaneRunWriter::Add(std::string_view name, double latitude, double longitud
     };
     PlaneCoordinates plane;
     try {
-        plane = projection_->Convert(latitude, longitude, height.value_or(defaultHeight_));
+        const double h = height.value_or(defaultHeight_);
+        plane = keepPoints_ ? projection_->stepByStep().Convert(latitude, longitude, h)
+                            : projection_->Convert(latitude, longitude, h);
     } catch (const ZoneNumberError&) {
         throw PlaneRunError(count_, named() + "所在的带没有3°带或6°带带号，无法加带号");
     } catch (const ArithmeticError&) {
         throw PlaneRunError(count_, named() + "无法换算（离中央子午线太远或坐标无效）");
     }
-    std::string* piece = &pieces_.back();
-    // A row is far below a piece; start a new one before this row could make
-    // the string grow.
-    if (piece->size() + name.size() * 2 + 512 > piece->capacity()) {
-        pieces_.emplace_back();
-        piece = &pieces_.back();
-        piece->reserve(std::max(kPieceBytes, name.size() * 2 + 512));
+    // Rows are written straight into the piece; a new one starts before a
+    // row could overrun it.
+    const std::size_t room = PlaneRowRoom(name.size());
+    if (pieces_.empty() || pieces_.back().size + room > pieces_.back().capacity) {
+        StartPiece(std::max(kPieceBytes, room));
     }
-    // The row is written whole or not at all.
-    const std::size_t before = piece->size();
-    try {
-        AppendPlaneRow(*piece, {name, plane.x, plane.y, plane.h}, format_);
-    } catch (...) {
-        piece->resize(before);
-        throw;
-    }
+    // The row counts only once it is written whole.
+    Piece& piece = pieces_.back();
+    char* const start = piece.bytes.get();
+    piece.size = static_cast<std::size_t>(
+        WritePlaneRow(start + piece.size, {name, plane.x, plane.y, plane.h}, format_) - start);
     if (meridians_.empty() || plane.meridian != lastMeridian_) {
         if (std::find(meridians_.begin(), meridians_.end(), plane.meridian) == meridians_.end()) {
             meridians_.push_back(plane.meridian);
@@ -74,30 +76,31 @@ void PlaneRunWriter::Add(std::string_view name, double latitude, double longitud
 }
 
 std::vector<std::string_view> PlaneRunWriter::pieces() const {
-    return {pieces_.begin(), pieces_.end()};
+    std::vector<std::string_view> views;
+    views.reserve(pieces_.size());
+    for (const Piece& piece : pieces_) {
+        views.emplace_back(piece.bytes.get(), piece.size);
+    }
+    return views;
 }
 
 std::size_t PlaneRunWriter::size() const {
     std::size_t total = 0;
-    for (const std::string& piece : pieces_) {
-        total += piece.size();
+    for (const Piece& piece : pieces_) {
+        total += piece.size;
     }
     return total;
 }
 
 std::string PlaneRunWriter::TakeText() {
     std::string text;
-    if (pieces_.size() == 1) {
-        text = std::move(pieces_.front());
-        text.shrink_to_fit();
-    } else {
-        text.reserve(size());
-        for (const std::string& piece : pieces_) {
-            text.append(piece);
-        }
+    text.reserve(size());
+    // Each piece is released once copied.
+    for (Piece& piece : pieces_) {
+        text.append(piece.bytes.get(), piece.size);
+        piece.bytes.reset();
     }
     pieces_.clear();
-    pieces_.emplace_back();
     return text;
 }
 

@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/plane_formats.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/wgs84_to_plane.h"
-#include "formats/plane_formats.h"
+#include "geodesy/wgs84_to_plane_converter.h"
 
 namespace wayfrel {
 
@@ -55,7 +56,9 @@ class PlaneRunError : public std::runtime_error {
 // `parameters` (heights: the point's own, else `defaultHeight`), written in
 // `format`. The height written is the local ellipsoidal height. Accuracy: that
 // of Wgs84ToPlane (well under a micrometre beyond the shift model), printed
-// to 1 mm. Throws PlaneRunError for the first point that cannot be converted.
+// to 1 mm: the rows are computed by the fused Wgs84ToPlaneConverter, whose
+// millimetre texts are exactly Wgs84ToPlane's. Throws PlaneRunError for the
+// first point that cannot be converted.
 PlaneRunOutput RunToPlane(std::span<const WgsPoint> points, const Ellipsoid& local,
                           const ReverseParameters& parameters, double defaultHeight,
                           PlaneFormat format);
@@ -81,7 +84,8 @@ class PlaneRunWriter {
              std::optional<double> height);
 
     // Keep every converted point (off by default: a large file's points are
-    // not held beside its text).
+    // not held beside its text). Kept points go to formats that write more
+    // than millimetres, so they take Wgs84ToPlane itself, to the last bit.
     void KeepPoints(bool keep) { keepPoints_ = keep; }
     const std::vector<PlanePoint>& points() const { return points_; }
 
@@ -95,10 +99,17 @@ class PlaneRunWriter {
     std::string TakeText();
 
   private:
-    std::unique_ptr<Wgs84ToPlane> projection_;
+    std::unique_ptr<Wgs84ToPlaneConverter> projection_;
     double defaultHeight_;
     PlaneFormat format_;
-    std::vector<std::string> pieces_;
+    // The text in pieces of kPieceBytes or more, left unset until written.
+    struct Piece {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;  // bytes written
+        std::size_t capacity = 0;
+    };
+    void StartPiece(std::size_t capacity);
+    std::vector<Piece> pieces_;
     std::size_t count_ = 0;
     std::vector<double> meridians_;
     double lastMeridian_ = 0.0;

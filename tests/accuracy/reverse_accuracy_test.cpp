@@ -1,7 +1,8 @@
 // The reverse run (WGS-84 to plane) against PROJ's CRS-to-CRS transformation:
 // longlat on WGS-84 to tmerc on the local ellipsoid (+ellps=krass, IAG-75 as
 // +a=6378140 +rf=298.257, +ellps=GRS80) with the shift as +towgs84. Grid: 18°
-// to 54° N and up to 400 km either side of five central meridians.
+// to 54° N and up to 400 km either side of five central meridians; for the
+// fused converter the run uses, also out to 35° of longitude.
 #include <gtest/gtest.h>
 #include <proj.h>
 
@@ -17,6 +18,7 @@
 
 #include "geodesy/ellipsoid.h"
 #include "geodesy/wgs84_to_plane.h"
+#include "geodesy/wgs84_to_plane_converter.h"
 
 namespace wayfrel {
 namespace {
@@ -150,6 +152,60 @@ TEST(ReverseAccuracy, AgreesWithProjTo400KmFromTheMeridian) {
         std::printf("%s: largest difference to 400 km: %.6f mm\n", datum.code, worst);
     }
     EXPECT_EQ(samples.size(), 3u * 5u * 20u * 81u);
+}
+
+// The fused converter of the reverse run against PROJ, from the meridian over
+// the 3° and 6° zone edges out to 35° of longitude (the step-by-step
+// conversion's reach, up to 3 700 km): its values alone (no millimetre guard)
+// and, beside them, the step-by-step ones, which it follows to nanometres.
+TEST(ReverseAccuracy, FusedConverterAgreesWithProjToTheZoneEdgeAndBeyond) {
+    constexpr double kH = 2600;
+    struct Band {
+        double fromDegrees, toDegrees;
+        double limitMm;  // asserted
+        double worstFused = 0, worstStepByStep = 0, worstBetween = 0;
+    };
+    for (const Datum& datum : kDatums) {
+        Band bands[] = {{0, 3.0, 0.02}, {3.0, 10.0, 0.02}, {10.0, 35.0, 0.03}};
+        for (double l0 : {75.0, 111.0, 135.0}) {
+            const ProjWgs84ToPlane proj(datum, l0);
+            const Wgs84ToPlaneConverter fused(
+                EllipsoidFor(datum.code),
+                ReverseParameters{.lo = l0, .dx = datum.dx, .dy = datum.dy, .dz = datum.dz});
+            for (double lat = 18.0; lat <= 54.0; lat += 1.7) {
+                for (double offset = -34.9; offset <= 34.9; offset += 0.149) {
+                    double px = 0, py = 0;
+                    proj.Forward(lat, l0 + offset, kH, px, py);
+                    PlaneCoordinates f;
+                    ASSERT_TRUE(fused.ConvertFused(lat, l0 + offset, kH, f))
+                        << lat << " " << offset;
+                    const PlaneCoordinates e = fused.stepByStep().Convert(lat, l0 + offset, kH);
+                    for (Band& band : bands) {
+                        if (std::fabs(offset) >= band.fromDegrees &&
+                            std::fabs(offset) < band.toDegrees) {
+                            const double mm = std::hypot(f.x - px, f.y - py) * 1000;
+                            ASSERT_TRUE(std::isfinite(mm));
+                            EXPECT_LT(mm, band.limitMm)
+                                << datum.code << " L0 " << l0 << " " << lat << " " << offset;
+                            band.worstFused = std::max(band.worstFused, mm);
+                            band.worstStepByStep = std::max(band.worstStepByStep,
+                                                            std::hypot(e.x - px, e.y - py) * 1000);
+                            band.worstBetween = std::max(band.worstBetween,
+                                                         std::hypot(f.x - e.x, f.y - e.y) * 1000);
+                        }
+                    }
+                }
+            }
+        }
+        for (const Band& band : bands) {
+            std::printf(
+                "%s, %g° to %g° from the meridian: fused to PROJ %.6f mm, step by step "
+                "to PROJ %.6f mm, fused to step by step %.2g mm\n",
+                datum.code, band.fromDegrees, band.toDegrees, band.worstFused, band.worstStepByStep,
+                band.worstBetween);
+            EXPECT_LT(band.worstBetween, 2e-5) << datum.code;
+        }
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The reverse run's bytes against the way they were first written (every
-// point through Wgs84ToPlane, each number by std::to_chars to three
-// decimals): the same file text in the list, CASS and CSV formats on the grid
-// of the forward equality check, over every 6° and 3° zone of China, the
-// points first taken to WGS-84 by the forward conversion.
+// point through the step-by-step Wgs84ToPlane, each number by std::to_chars
+// to three decimals), which checks the run's fused Wgs84ToPlaneConverter and
+// its row writer: the same file text in the list, CASS and CSV formats on the
+// grid of the forward equality check, over every 6° and 3° zone of China and
+// 350 km either side of its meridian (beyond the zone edges), three- and
+// seven-parameter shifts, fixed and automatic meridians, the points first
+// taken to WGS-84 by the forward conversion.
 //
 // By default a reduced grid (every 16th point) runs; WAYFREL_FULL_GRID=1 runs
 // all of it (more than 1,000,000 points per format).
@@ -13,15 +16,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "formats/plane_formats.h"
 #include "geodesy/datum.h"
 #include "geodesy/ellipsoid.h"
+#include "geodesy/shift_model.h"
 #include "geodesy/wgs84_to_plane.h"
-#include "formats/plane_formats.h"
 #include "run/plane_run.h"
 
 namespace wayfrel {
@@ -101,6 +106,20 @@ TEST(PlaneRunEquality, SameBytesInEveryFormatOnEveryZoneOfChina) {
             // Every other meridian with its zone number in front of Y.
             parameters.zonePrefix = m % 2 == 1;
             parameters.zoneWidth = width;
+            // Every third with a seven-parameter shift (rotations of a few
+            // arc-seconds, a scale change of a few ppm).
+            SevenParameters forward{parameters.dx, parameters.dy, parameters.dz};
+            if (m % 3 == 2) {
+                forward.rx = parameters.rx = -5.0 + unit(random) * 10.0;
+                forward.ry = parameters.ry = -5.0 + unit(random) * 10.0;
+                forward.rz = parameters.rz = -5.0 + unit(random) * 10.0;
+                forward.ppm = parameters.ppm = -10.0 + unit(random) * 20.0;
+            }
+            // Every fourth (of those without zone numbers) with the meridian of
+            // each point's own zone: points beyond the zone edge go to the next.
+            if (m % 4 == 2) {
+                parameters.lo = std::nullopt;
+            }
             const Wgs84ToPlane old(local, parameters);
             const double defaultHeight = 100.0;
             for (const PlaneFormat format : kFormats) {
@@ -118,8 +137,7 @@ TEST(PlaneRunEquality, SameBytesInEveryFormatOnEveryZoneOfChina) {
                         }
                         double latitude = 0;
                         double longitude = 0;
-                        PlaneToWgs84(x, y, latitude, longitude, l0, h, parameters.dx, parameters.dy,
-                                     parameters.dz, code);
+                        PlaneToWgs84(x, y, latitude, longitude, l0, h, forward, code);
                         std::string name = "P";  // appended: GCC 12's -Wrestrict false alarm
                         name += std::to_string(index);
                         // Every third point without a height of its own.

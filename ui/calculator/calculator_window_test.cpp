@@ -172,7 +172,8 @@ TEST_F(CalculatorWindowTest, ComputationFailureKeepsResultsAndWindowUsable) {
                               std::string_view) { throw ArithmeticError("division by zero"); });
     Click(form, "Command1");
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("计算失败")));
+    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("计算失败：X 3500532、Y 437330、")))
+        << dialogs.messages[0].toStdString();  // the fields, with their values
     EXPECT_EQ(Results(form), (QStringList{"78.268", "-94.685", "-57.174"}));
     form->setSolverForTest({});
     Field(form, 3)->setText("2500");

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include "ui/common/file_dialog.h"
+
 namespace wayfrel {
 namespace {
 
@@ -13,6 +15,7 @@ class QtDialogs final : public Dialogs {
                             const QString& startFolder) override {
         QFileDialog dialog(parent, title, startFolder, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        ReadyFileDialog(dialog);
         // A name typed without an extension gets the filter's (desktop GPS
         // software lists only *.gpx); the dialog's question before replacing a
         // file then asks about the name really written.
@@ -29,22 +32,40 @@ class QtDialogs final : public Dialogs {
 
     QString askOpenFileName(QWidget* parent, const QString& title,
                             const QString& filters) override {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filters);
+        return askOpenFileNameAndFilter(parent, title, filters, nullptr);
     }
 
     QString askOpenFileNameAndFilter(QWidget* parent, const QString& title, const QString& filters,
                                      QString* chosenFilter) override {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filters, chosenFilter);
+        QFileDialog dialog(parent, title, QString(), filters);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return run(dialog, chosenFilter);
     }
 
     QString askSaveFileNameAndFilter(QWidget* parent, const QString& title, const QString& filters,
                                      QString* chosenFilter, const QString& startFolder) override {
-        return QFileDialog::getSaveFileName(parent, title, startFolder, filters, chosenFilter);
+        QFileDialog dialog(parent, title, startFolder, filters);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        return run(dialog, chosenFilter);
     }
 
     void showMessage(QWidget* parent, const QString& title, const QString& text) override {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
         box.exec();
+    }
+
+  private:
+    // The chosen path (empty when cancelled) and filter entry.
+    static QString run(QFileDialog& dialog, QString* chosenFilter) {
+        ReadyFileDialog(dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return {};
+        }
+        if (chosenFilter != nullptr) {
+            *chosenFilter = dialog.selectedNameFilter();
+        }
+        return dialog.selectedFiles().constFirst();
     }
 };
 

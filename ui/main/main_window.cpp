@@ -34,6 +34,7 @@
 #include "ui/main/artwork.h"
 #include "ui/main/box_text.h"
 #include "ui/main/datum_parameters.h"
+#include "ui/main/list_heading.h"
 #include "ui/main/main_menu.h"
 #include "ui/main/output_box.h"
 #include "ui/main/seven_parameter_indicator.h"
@@ -127,6 +128,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
     for (QPlainTextEdit* box : {controls_.pointListEdit(), controls_.outputEdit()}) {
         box->setTabStopDistance(box->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
     }
+    // The heading's words over the list's columns.
+    new ListHeading(*controls_.listHeading(), *controls_.pointListEdit());
     controls_.pointListEdit()->setPlainText(FromUtf8(SampleListText()));
     controls_.outputEdit()->setPlainText(FromUtf8(StartHelpText()));
     const ConversionSettings defaults = DefaultConversionSettings();

@@ -16,6 +16,7 @@
 #include "main_window.h"
 #include "run/generate_gpx.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/keyboard.h"
 #include "ui/main/gis_choices.h"
 #include "ui/preview/preview_window.h"
 #include "ui_main_window.h"
@@ -31,10 +32,10 @@ void MainWindow::setUpPreviewOffer() {
     previewOffer_->setToolTip(QStringLiteral("在图上查看本次转换的点，离群点显示为红色"));
     previewOffer_->setGeometry(controls_.hLabel()->x(), controls_.hEdit()->geometry().bottom() + 3,
                                90, 18);
-    // Reachable by Tab (after H), opened with Return as a link is.
-    previewOffer_->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
-                                           Qt::LinksAccessibleByKeyboard);
+    // Reachable by Tab (after H), opened with Return or the space bar.
+    previewOffer_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     previewOffer_->setFocusPolicy(Qt::TabFocus);
+    FollowLinkOnReturn(*previewOffer_, QStringLiteral("preview"));
     QWidget::setTabOrder(controls_.hEdit(), previewOffer_);
     previewOffer_->hide();
     connect(previewOffer_, &QLabel::linkActivated, this, &MainWindow::showPreview);

@@ -9,12 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <variant>
 
@@ -106,6 +108,50 @@ TEST_F(MainWindowPreviewTest, TabFromHReachesThePreviewOffer) {
     h->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(h, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), offer());
+}
+
+// The preview opened as a user opens it from the keyboard (Tab from H, then
+// Return or the space bar on 点位预览) or from the menu closes on Escape
+// pressed where the keyboard focus is.
+TEST_F(MainWindowPreviewTest, ThePreviewOpenedFromTheMainWindowClosesOnEscape) {
+    run();
+    struct Way {
+        const char* name;
+        std::function<void()> open;
+    };
+    auto* h = form.findChild<QLineEdit*>("Text7");
+    const auto tabThenPress = [&](Qt::Key key) {
+        h->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(h, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), offer());
+        QTest::keyClick(offer(), key);
+    };
+    const Way ways[] = {
+        {"Return on the offer", [&] { tabThenPress(Qt::Key_Return); }},
+        {"space bar on the offer", [&] { tabThenPress(Qt::Key_Space); }},
+        {"工具 → 点位预览", [&] { form.findChild<QAction*>("actionPreview")->trigger(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        way.open();
+        QPointer<PreviewWindow> opened = preview();
+        ASSERT_NE(opened, nullptr);
+        // Active as the window system makes it, not only as Qt asks.
+        ASSERT_TRUE(QTest::qWaitFor([] {
+            return QApplication::activeWindow() != nullptr &&
+                   QApplication::activeWindow()->inherits("wayfrel::PreviewWindow");
+        }));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->window(), opened.data());
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_TRUE(opened == nullptr || !opened->isVisible());
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(opened, nullptr) << "closed, not hidden";
+    }
 }
 
 TEST_F(MainWindowPreviewTest, DoubleClickingAPointSelectsItsLineInThePointList) {

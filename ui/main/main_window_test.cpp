@@ -187,12 +187,29 @@ TEST_F(MainWindowTest, OpensWithTheLayoutCaptionsAndDefaults) {
         {"RichTextBox1", {9105, 7785, 30, 30}, "", ""},
         {"Line1", {2040, 6720, 15, 1440}, "", ""},
     };
+    // Shown, as it opens: the list box lays its text area out then.
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);
         QWidget* w = child<QWidget>(c.name);
         ASSERT_NE(w, nullptr);
         const QRect& t = c.twips;
-        EXPECT_EQ(w->geometry(), QRect(t.x() / 15, t.y() / 15, t.width() / 15, t.height() / 15));
+        const QRect laidOut(t.x() / 15, t.y() / 15, t.width() / 15, t.height() / 15);
+        if (w == child<QLabel>("Label1")) {
+            // The heading stands over the list's text area, from the names'
+            // left edge (list_heading_test measures its words over the columns).
+            const QWidget* area = box("Text1")->viewport();
+            const int textLeft = area->mapTo(&form, QPoint()).x() +
+                                 static_cast<int>(box("Text1")->document()->documentMargin());
+            EXPECT_EQ(w->mapTo(&form, QPoint()).x(), textLeft);
+            EXPECT_EQ(w->mapTo(&form, QPoint(w->width(), 0)).x(),
+                      area->mapTo(&form, QPoint(area->width(), 0)).x());
+            EXPECT_EQ(w->y(), laidOut.y());
+            EXPECT_EQ(w->height(), laidOut.height());
+        } else {
+            EXPECT_EQ(w->geometry(), laidOut);
+        }
         EXPECT_EQ(w->toolTip(), c.tip);
         QString caption;
         if (auto* b = qobject_cast<QAbstractButton*>(w))

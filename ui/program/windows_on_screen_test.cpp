@@ -21,6 +21,8 @@
 #include "ui/help/help_window.h"
 #include "ui/main/main_window.h"
 #include "ui/preview/preview_window.h"
+#include "ui/transform/system_editor.h"
+#include "ui/transform/transform_window.h"
 
 namespace wayfrel {
 namespace {
@@ -36,6 +38,8 @@ const WindowCase kWindows[] = {
     {"common points", [] { return new CommonPointsWindow; }},
     {"preview", [] { return new PreviewWindow; }},
     {"help", [] { return new HelpWindow; }},
+    {"transform", [] { return new TransformWindow; }},
+    {"system editor", [] { return new SystemEditor; }},
 };
 
 const QRect kSmallScreen(0, 0, 800, 500);  // 1600 × 1000 at scale 2

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "ui/common/screenshot_grab.h"
 #include "ui/transform/system_editor.h"
 #include "ui/transform/transform_window.h"
 
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     window.runTransform();
     window.show();
     QApplication::processEvents();
-    if (!window.grab().save(QString::fromLocal8Bit(argv[1]))) {
+    if (!wayfrel::GrabForScreenshot(window).save(QString::fromLocal8Bit(argv[1]))) {
         return 1;
     }
 
@@ -39,5 +40,6 @@ int main(int argc, char** argv) {
     editor.acceptFields();
     editor.show();
     QApplication::processEvents();
-    return editor.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    window.hide();
+    return wayfrel::GrabForScreenshot(editor).save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }

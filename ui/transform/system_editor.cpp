@@ -6,6 +6,7 @@
 
 #include "io/saved_store.h"
 #include "text/system_spelling.h"
+#include "ui/common/screen_fit.h"
 #include "ui_system_editor.h"
 
 namespace wayfrel {
@@ -31,6 +32,9 @@ QString PackedText(double degrees) {
 SystemEditor::SystemEditor(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::SystemEditor>()) {
     ui_->setupUi(this);
+    // Taller than a small screen at scale 2: it scrolls there, so that 确定
+    // and 取消 can be reached.
+    KeepOnScreen(*this);
     for (const char* datum : {"bj54", "xa80", "cgcs2000", "wgs84", "custom"}) {
         ui_->datumBox->addItem(QString::fromLatin1(datum));
     }

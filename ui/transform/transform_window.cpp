@@ -14,6 +14,8 @@
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/keyboard.h"
+#include "ui/common/screen_fit.h"
 #include "ui_transform_window.h"
 
 namespace wayfrel {
@@ -40,6 +42,9 @@ const char* const kBuiltIn[] = {"bj54:zone3=38", "bj54:zone6=20",     "xa80:zone
 TransformWindow::TransformWindow(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TransformWindow>()) {
     ui_->setupUi(this);
+    // As every other window: Escape closes it, and it opens inside the screen.
+    CloseOnEscape(*this);
+    KeepOnScreen(*this);
     fillSystemChoices();
     ui_->sourceSystem->setCurrentText(QStringLiteral("bj54:zone3=38"));
     ui_->targetSystem->setCurrentText(QStringLiteral("cgcs2000:zone3=38"));

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "io/saved_store.h"
 #include "tests/support/fake_dialogs.h"
@@ -132,6 +133,18 @@ TEST_F(TransformWindowTest, EditorSavesANamedSystem) {
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(editor.chosenText(), "城建坐标");
     EXPECT_EQ(LoadSavedSystem("城建坐标").system.projection->projectionHeight, 2000.0);
+}
+
+// Escape, wherever the keyboard focus is, closes the window as in every
+// other window.
+TEST_F(TransformWindowTest, EscapeClosesIt) {
+    TransformWindow window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.pointsEdit()->setFocus();
+    QTest::keyClick(window.pointsEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace
