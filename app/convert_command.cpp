@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cerrno>
 #include <charconv>
 #include <optional>
@@ -23,6 +22,7 @@
 #include "io/atomic_writer.h"
 #include "io/gis_output.h"
 #include "io/list_file.h"
+#include "io/sheet_file.h"
 #include "run/conversion_settings.h"
 #include "run/generate_gpx.h"
 #include "run/run_description.h"
@@ -96,7 +96,10 @@ int RunConvert(int argc, char** argv) {
             "  4+01,3500532,437330                 plane: name, X (northing), Y (easting)\n"
             "  4+01\t3500532\t37437330              Y with its zone number (3° zone 37)\n"
             "  P1,31°37′30.774″,110°20′23.752″     --system wgs84: name, B, L\n"
-            "A first line such as \"点名,X,Y\" is a heading and is skipped. Plane points\n"
+            "A first line such as \"点名,X,Y\" is a heading and is skipped. A sheet (.xlsx,\n"
+            ".ods, or .csv with such a heading) is read by its headings, in any column\n"
+            "order: 点名/name, X/北/N, Y/东/E or 纬度/B, 经度/L; --sheet picks a sheet. Plane "
+            "points\n"
             "must be plausible: easting 100–900 km, X 0–10,000 km.\n"
             "Output: GPX 1.1, UTF-8 with a byte-order mark, one waypoint and one route\n"
             "point per point, six decimals (about 0.1 m).\n"
@@ -144,7 +147,8 @@ int RunConvert(int argc, char** argv) {
     parser.addOption(inputFormatOption);
     parser.addPositionalArgument(
         "FILE",
-        "The point list, or an .xlsx/.ods sheet (columns by heading); stdin when absent or \"-\".",
+        "The point list, or an .xlsx/.ods/.csv sheet (columns by heading); stdin when absent\n"
+        "or \"-\".",
         "[FILE]");
 
     int status = 0;
@@ -198,26 +202,40 @@ int RunConvert(int argc, char** argv) {
     }
     std::string listText;
     const std::string pathText = inputPath.toStdString();
-    const bool spreadsheet = !fromStdin && (QFileInfo(QString::fromLocal8Bit(inputPath))
-                                                .suffix()
-                                                .toLower()
-                                                .contains(QRegularExpression("^(xlsx|ods)$")));
-    if (spreadsheet && IsSheetFile(pathText)) {
-        // Columns found by their headings (点名, X, Y or 纬度, 经度 …), or in list
-        // order; each value checked with its sheet, row and column named. The
-        // run then reads them as a list, numbers in their shortest exact form.
-        const auto sheet = ReadSheet(pathText, options.sheet());
-        if (const auto* message = std::get_if<std::string>(&sheet)) {
-            command.error(QString::fromStdString(*message));
+    const bool geographic = settings->datum == Datum::kWgs84;
+    std::optional<Sheet> sheet;
+    const bool csv = QFileInfo(QString::fromLocal8Bit(inputPath)).suffix().toLower() == "csv";
+    if (!fromStdin && !(csv && layout == "cass") && IsSheetFile(pathText)) {
+        auto read = ReadSheetFile(inputPath, options.sheet());
+        const auto* message = std::get_if<QString>(&read);
+        if (message && !csv) {
+            command.error(*message);
             return kExitFailed;
         }
-        const Sheet& read = std::get<Sheet>(sheet);
-        const auto rows = ReadSheetPoints(read.rows, read.name, settings->datum == Datum::kWgs84);
+        // A CSV file without a heading the sheet reader knows (or that GDAL
+        // cannot split) is a point list as it has always been: any separators,
+        // a heading of other words; the list reader names its faults.
+        if (!message && (!csv || StartsWithHeading(std::get<Sheet>(read).rows, geographic))) {
+            sheet = std::get<Sheet>(std::move(read));
+        }
+    }
+    if (sheet) {
+        // Columns found by their headings (点名, X, Y or 纬度, 经度 …), or in list
+        // order; each value checked with its sheet, row and column named. The
+        // run then reads them as a list, numbers in their shortest exact form,
+        // line n of the list being row n of the sheet (so that a stop names
+        // the sheet's row).
+        const auto rows = ReadSheetPoints(sheet->rows, sheet->name, geographic);
         if (const auto* message = std::get_if<std::string>(&rows)) {
             command.error(QString::fromStdString(*message));
             return kExitFailed;
         }
+        std::size_t line = 1;
         for (const SheetPoint& point : std::get<std::vector<SheetPoint>>(rows)) {
+            for (; line < point.row; ++line) {
+                listText += "\r\n";
+            }
+            line = point.row + 1;
             listText += ListSafeName(point.name);
             for (const double value : {point.first, point.second}) {
                 char text[64];

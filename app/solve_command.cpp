@@ -51,7 +51,10 @@ int RunSolve(int argc, char** argv) {
         "With --points FILE: the parameters from all common points of FILE, one per\n"
         "line \"name,X,Y,H,B,L,H84\" (B, L decimal degrees or d°m′s″; a zone number\n"
         "in Y sets that point's meridian), printed as `wayfrel convert` options,\n"
-        "then the residuals (m), their RMS, probable blunders and warnings.");
+        "then the residuals (m), their RMS, probable blunders and warnings.\n"
+        "FILE may also be a sheet: .xlsx, .ods, or .csv with a heading row; the columns\n"
+        "by their headings (点名, X, Y, H, 纬度/B, 经度/L, 大地高/H84, any order) or,\n"
+        "for --model 4 and --from/--to, in list order; --sheet picks the sheet.");
     command.setEpilogue(
         QString::fromUtf8(
             "The field options start from the calculator window's starting values (its\n"
@@ -162,7 +165,10 @@ int RunSolve(int argc, char** argv) {
         "With --from/--to: keep the result as the saved transformation NAME\n"
         "(for transform --via NAME).",
         "name");
-    parser.addOptions({points, model, height, sigma, saveOption});
+    const QCommandLineOption sheetOption(
+        "sheet", "With --points: the sheet of an .xlsx or .ods file to read (default: the first).",
+        "name");
+    parser.addOptions({points, model, height, sigma, saveOption, sheetOption});
     const calculator::Fields& defaults = calculator::DesignDefaults();
     std::vector<QCommandLineOption> fieldOptions;
     for (std::size_t i = 0; i < calculator::kFieldCount; ++i) {
@@ -188,6 +194,9 @@ int RunSolve(int argc, char** argv) {
     }
     if (parser.isSet(points)) {
         const QString modelText = parser.value(model);
+        const std::optional<std::string> sheet =
+            parser.isSet(sheetOption) ? std::optional(parser.value(sheetOption).toStdString())
+                                      : std::nullopt;
         const std::optional<TransformationModel> kind =
             TransformationModelFromName(modelText.toStdString());
         if (!kind) {
@@ -225,12 +234,14 @@ int RunSolve(int argc, char** argv) {
             if (!options.readTransformation(*settings, status)) {
                 return status;
             }
-            return SolveBetweenSystems(
-                command, parser.value(points), *kind, heightKind, settings->transformation->source,
-                settings->transformation->target, parser.value(saveOption), parser.value(sigma));
+            return SolveBetweenSystems(command, parser.value(points), *kind, heightKind,
+                                       settings->transformation->source,
+                                       settings->transformation->target, parser.value(saveOption),
+                                       parser.value(sigma), sheet);
         }
         if (*kind == TransformationModel::kFour) {
-            return SolveLocalPoints(command, parser.value(points), heightKind, parser.value(sigma));
+            return SolveLocalPoints(command, parser.value(points), heightKind, parser.value(sigma),
+                                    sheet);
         }
         if (*kind != TransformationModel::kThree && *kind != TransformationModel::kSeven) {
             return command.usageError("--model " + modelText + " 需要 --from 和 --to");
@@ -240,12 +251,12 @@ int RunSolve(int argc, char** argv) {
                 "--height 与 --model 3 或 7 需要 --from 和 --to（高程拟合在平面的目标坐标系上）");
         }
         return SolvePoints(command, parser.value(points), modelText.toInt(), datumCode,
-                           parser.value(fieldOptions.back()), parser.value(sigma));
+                           parser.value(fieldOptions.back()), parser.value(sigma), sheet);
     }
     if (options.hasSystems()) {
         return command.usageError("--from/--to 只能与 --points 一起使用");
     }
-    for (const QCommandLineOption* option : {&saveOption, &height}) {
+    for (const QCommandLineOption* option : {&saveOption, &height, &sheetOption}) {
         if (parser.isSet(*option)) {
             return command.usageError("--" + option->names().front() + " 只能与 --points 一起使用");
         }

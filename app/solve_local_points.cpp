@@ -10,27 +10,30 @@
 #include "command_line.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/four_parameter.h"
-#include "io/list_file.h"
+#include "io/sheet_file.h"
 #include "solve_points.h"
 #include "text/local_model_text.h"
 
 namespace wayfrel {
 
 int SolveLocalPoints(const CommandLine& command, const QString& path,
-                     std::optional<HeightFitKind> height, const QString& sigma) {
+                     std::optional<HeightFitKind> height, const QString& sigma,
+                     const std::optional<std::string>& sheet) {
     const std::optional<BlunderTestOptions> test = ReadBlunderTest(command, sigma);
     if (!test) {
         return kExitFailed;
     }
+    QString prefix;
     QString readError;
-    const std::optional<QString> decoded = ReadListFile(path, &readError);
-    if (!decoded) {
+    const std::optional<std::string> text =
+        ReadPointsFileText(path, sheet, {}, &prefix, &readError);
+    if (!text) {
         command.error(readError);
         return kExitFailed;
     }
-    const auto reading = ReadLocalPointList(decoded->toStdString());
+    const auto reading = ReadLocalPointList(*text);
     if (const auto* error = std::get_if<LocalPointListError>(&reading)) {
-        command.error(QString::fromStdString(error->message));
+        command.error(prefix + QString::fromStdString(error->message));
         return kExitFailed;
     }
     std::vector<std::string> names;

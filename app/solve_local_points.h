@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 
 #include "geodesy/height_fit.h"
 
@@ -15,6 +16,7 @@ class CommandLine;
 // residual tables, RMS, the blunder test (--sigma: the a-priori σ of a plane
 // coordinate, as `sigma` text) and warnings. Returns the exit status.
 int SolveLocalPoints(const CommandLine& command, const QString& path,
-                     std::optional<HeightFitKind> height, const QString& sigma);
+                     std::optional<HeightFitKind> height, const QString& sigma,
+                     const std::optional<std::string>& sheet = std::nullopt);
 
 }  // namespace wayfrel

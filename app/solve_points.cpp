@@ -13,7 +13,7 @@
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/common_point_solution.h"
 #include "geodesy/ellipsoid.h"
-#include "io/list_file.h"
+#include "io/sheet_file.h"
 #include "text/common_point_list.h"
 #include "text/number_field.h"
 #include "text/packed_angle_field.h"
@@ -36,7 +36,8 @@ std::optional<BlunderTestOptions> ReadBlunderTest(const CommandLine& command,
 }
 
 int SolvePoints(const CommandLine& command, const QString& path, int model,
-                const QString& datumCode, const QString& lo, const QString& sigma) {
+                const QString& datumCode, const QString& lo, const QString& sigma,
+                const std::optional<std::string>& sheet) {
     const std::optional<double> meridian = ReadNumberField(lo.toStdString());
     if (!meridian) {
         command.error(QStringLiteral("参数Lo不是数字：“%1”").arg(lo));
@@ -51,16 +52,18 @@ int SolvePoints(const CommandLine& command, const QString& path, int model,
         return kExitFailed;
     }
     const BlunderTestOptions& test = *blunderTest;
+    QString prefix;
     QString readError;
-    const std::optional<QString> decoded = ReadListFile(path, &readError);
-    if (!decoded) {
+    const std::optional<std::string> read =
+        ReadPointsFileText(path, sheet, CommonPointColumns(), &prefix, &readError);
+    if (!read) {
         command.error(readError);
         return kExitFailed;
     }
-    const std::string text = decoded->toStdString();
+    const std::string& text = *read;
     const auto reading = ReadCommonPointList(text);
     if (const auto* error = std::get_if<CommonPointListError>(&reading)) {
-        command.error(QString::fromStdString(error->message));
+        command.error(prefix + QString::fromStdString(error->message));
         return kExitFailed;
     }
     std::vector<CommonPoint> points;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 
 #include "geodesy/data_snooping.h"
 
@@ -15,9 +16,10 @@ std::optional<BlunderTestOptions> ReadBlunderTest(const CommandLine& command, co
 
 // `wayfrel solve --points FILE`: the shift parameters from the common points
 // of FILE (3 or 7 parameters) on `datumCode` with central meridian `lo`
-// (text), printed as `convert` options, residuals, RMS and warnings. Returns
-// the exit status.
+// (text), printed as `convert` options, residuals, RMS and warnings. FILE may
+// be a sheet (ReadPointsText; `sheet` picks one). Returns the exit status.
 int SolvePoints(const CommandLine& command, const QString& path, int model,
-                const QString& datumCode, const QString& lo, const QString& sigma);
+                const QString& datumCode, const QString& lo, const QString& sigma,
+                const std::optional<std::string>& sheet = std::nullopt);
 
 }  // namespace wayfrel

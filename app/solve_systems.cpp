@@ -8,8 +8,8 @@
 
 #include "calculator/transformation_solve.h"
 #include "command_line.h"
-#include "io/list_file.h"
 #include "io/saved_store.h"
+#include "io/sheet_file.h"
 #include "solve_points.h"
 #include "text/saved_files.h"
 #include "text/system_spelling.h"
@@ -26,7 +26,7 @@ QString Text(std::string_view text) {
 int SolveBetweenSystems(const CommandLine& command, const QString& path, TransformationModel model,
                         std::optional<HeightFitKind> height, const CoordinateSystem& source,
                         const CoordinateSystem& target, const QString& saveName,
-                        const QString& sigma) {
+                        const QString& sigma, const std::optional<std::string>& sheet) {
     if (!saveName.isEmpty() && !IsUsableName(saveName.toStdString())) {
         return command.usageError(QString("--save：名称“%1”不能用作文件名").arg(saveName));
     }
@@ -34,16 +34,18 @@ int SolveBetweenSystems(const CommandLine& command, const QString& path, Transfo
     if (!test) {
         return kExitFailed;
     }
+    QString prefix;
     QString readError;
-    const std::optional<QString> decoded = ReadListFile(path, &readError);
-    if (!decoded) {
+    const std::optional<std::string> read =
+        ReadPointsFileText(path, sheet, {}, &prefix, &readError);
+    if (!read) {
         command.error(readError);
         return kExitFailed;
     }
-    const auto solved = calculator::SolveTransformationText(decoded->toStdString(), source, target,
-                                                            {model, height, *test});
+    const auto solved =
+        calculator::SolveTransformationText(*read, source, target, {model, height, *test});
     if (const auto* message = std::get_if<std::string>(&solved)) {
-        command.error(Text(*message));
+        command.error(prefix + Text(*message));
         return kExitFailed;
     }
     const calculator::SolvedTransformation& result =

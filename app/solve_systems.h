@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 
 #include "geodesy/height_fit.h"
 #include "geodesy/transformation_solution.h"
@@ -16,10 +17,12 @@ class CommandLine;
 // local model the local grid's x,y,H), solved and printed by
 // calculator::SolveTransformationText; with a non-empty `saveName` kept as a
 // saved transformation for `transform`/`to-plane`/`convert --via`; `sigma` as
-// SolvePoints takes it. Returns the exit status.
+// SolvePoints takes it; FILE may be a sheet (ReadPointsFileText; `sheet` picks
+// one). Returns the exit status.
 int SolveBetweenSystems(const CommandLine& command, const QString& path, TransformationModel model,
                         std::optional<HeightFitKind> height, const CoordinateSystem& source,
                         const CoordinateSystem& target, const QString& saveName,
-                        const QString& sigma);
+                        const QString& sigma,
+                        const std::optional<std::string>& sheet = std::nullopt);
 
 }  // namespace wayfrel

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QCommandLineOption>
+#include <QFile>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -14,12 +15,13 @@
 #include "command_line.h"
 #include "commands.h"
 #include "conversion_options.h"
-#include "formats/gdal_sheet.h"
+#include "formats/gdal_points.h"
 #include "geodesy/zone.h"
 #include "io/atomic_writer.h"
 #include "io/gis_output.h"
 #include "io/gpx_reader.h"
 #include "io/list_file.h"
+#include "io/sheet_file.h"
 #include "io/text_decoding.h"
 #include "run/conversion_settings.h"
 #include "run/plane_run.h"
@@ -273,9 +275,18 @@ int WritePlaneGis(const CommandLine& command, const PlaneRunWriter& writer, Datu
 std::optional<std::vector<WgsPoint>> ReadSheetInput(const CommandLine& command,
                                                     const QByteArray& path,
                                                     const std::optional<std::string>& sheetName) {
-    const auto sheet = ReadSheet(path.toStdString(), sheetName);
-    if (const auto* message = std::get_if<std::string>(&sheet)) {
-        command.error(QString::fromStdString(*message));
+    const auto sheet = ReadSheetFile(path, sheetName);
+    if (const auto* message = std::get_if<QString>(&sheet)) {
+        if (QFile::decodeName(path).endsWith(".csv", Qt::CaseInsensitive)) {
+            // A CSV file GDAL cannot split: the list reader names its faults.
+            QString error;
+            if (const std::optional<QByteArray> bytes = ReadInputFile(path, &error)) {
+                return ReadPoints(command, *bytes);
+            }
+            command.error(error);
+            return std::nullopt;
+        }
+        command.error(*message);
         return std::nullopt;
     }
     const Sheet& read = std::get<Sheet>(sheet);
@@ -287,6 +298,24 @@ std::optional<std::vector<WgsPoint>> ReadSheetInput(const CommandLine& command,
     std::vector<WgsPoint> points;
     for (const SheetPoint& point : std::get<std::vector<SheetPoint>>(rows)) {
         points.push_back({point.name, point.first, point.second, point.h});
+    }
+    return points;
+}
+
+// Points of a Shapefile, GeoPackage or GeoJSON layer, moved to WGS-84
+// through the layer's own coordinate system.
+std::optional<std::vector<WgsPoint>> ReadGisInput(const CommandLine& command,
+                                                  const QByteArray& path,
+                                                  const std::optional<std::string>& layerName,
+                                                  double assumedHeight) {
+    const auto read = ReadGisPoints(path.toStdString(), layerName, assumedHeight);
+    if (const auto* message = std::get_if<std::string>(&read)) {
+        command.error(QString::fromStdString(*message));
+        return std::nullopt;
+    }
+    std::vector<WgsPoint> points;
+    for (const GisInputPoint& point : std::get<std::vector<GisInputPoint>>(read)) {
+        points.push_back({point.name, point.latitude, point.longitude, point.height});
     }
     return points;
 }
@@ -309,6 +338,8 @@ int ToPlaneVia(const CommandLine& command, const Transformation& transformation,
     std::optional<std::vector<WgsPoint>> points;
     if (IsSheetFile(inputPath.toStdString())) {
         points = ReadSheetInput(command, inputPath, sheet);
+    } else if (IsGisPointFile(inputPath.toStdString())) {
+        points = ReadGisInput(command, inputPath, sheet, defaultHeight);
     } else {
         QString readError;
         const std::optional<QByteArray> bytes = ReadInputFile(inputPath, &readError);
@@ -360,6 +391,12 @@ int RunToPlane(int argc, char** argv) {
             "Input: a GPX file (recognised by its content) or a WGS-84 list, one point per\n"
             "line, fields separated by commas, tabs, blanks or ;, a heading line allowed:\n"
             "  K1,31.625215,110.339931,2580        or   K1,31°37′30.774″,110°20′23.752″\n"
+            "Or a sheet (.xlsx, .ods, .csv; columns by heading: 点名, 纬度/B, 经度/L, 高程/H,\n"
+            "in any order, else in that order), or the points of a Shapefile, GeoPackage or\n"
+            "GeoJSON layer (.shp, .gpkg, .geojson) taken to WGS-84 through the layer's own\n"
+            "coordinate system (WGS-84 or a Beijing-1954, Xi'an-1980 or CGCS2000 one; any\n"
+            "other, or none, is refused); names from its name/点名 field, line features\n"
+            "passed over.\n"
             "GPX points without a name are named P1, P2, … (waypoints and route points)\n"
             "and <track name>-1, … (track points). Heights: the point's own, else --h.\n"
             "Output: list \"name,X,Y\" (what `wayfrel convert` and the window read), CASS\n"
@@ -391,13 +428,17 @@ int RunToPlane(int argc, char** argv) {
          .formats = {"list", "cass", "csv", "shp", "dxf", "xlsx", "gpkg", "geojson", "kmz"},
          .outputHelp = "Write to <file> (replaced only when complete) instead of stdout.",
          .encoding = true,
-         .sheetHelp = "The sheet of an .xlsx or .ods input to read (default: the first).",
+         .sheetHelp = "The sheet of an .xlsx or .ods input, or the layer of a GeoPackage, to\n"
+                      "read (default: the first).",
          .viaHelp = QString::fromUtf8(kViaHelp) +
                     " Here one from wgs84 to a plane system: the points go through its whole "
                     "chain to the (local) grid, H = h - ζ(x,y) with a height fit; --system, "
                     "--lo, --zone-width and the shift are then not used."});
-    parser.addPositionalArgument("FILE", "GPX file or WGS-84 list; stdin when absent or \"-\".",
-                                 "[FILE]");
+    parser.addPositionalArgument(
+        "FILE",
+        "GPX file, WGS-84 list, sheet (.xlsx/.ods/.csv) or GIS layer (.shp/.gpkg/.geojson);\n"
+        "stdin when absent or \"-\".",
+        "[FILE]");
 
     int status = 0;
     std::optional<ConversionSettings> settings = options.parse(status);
@@ -504,9 +545,11 @@ int RunToPlane(int argc, char** argv) {
             runError = error;
         }
     };
-    if (IsSheetFile(inputPath.toStdString())) {
+    if (IsSheetFile(inputPath.toStdString()) || IsGisPointFile(inputPath.toStdString())) {
         const std::optional<std::vector<WgsPoint>> points =
-            ReadSheetInput(command, inputPath, options.sheet());
+            IsSheetFile(inputPath.toStdString())
+                ? ReadSheetInput(command, inputPath, options.sheet())
+                : ReadGisInput(command, inputPath, options.sheet(), defaultHeight);
         if (!points) {
             return kExitFailed;
         }

@@ -14,9 +14,12 @@
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/transformation.h"
 #include "io/atomic_writer.h"
+#include "io/gis_output.h"
 #include "io/list_file.h"
 #include "io/text_decoding.h"
 #include "text/system_point_list.h"
+#include "text/system_spelling.h"
+#include "transform_files.h"
 
 namespace wayfrel {
 namespace {
@@ -65,9 +68,13 @@ int RunTransform(int argc, char** argv) {
             "\n"
             "Input: plane systems name,X,Y[,H] or CASS name,,Y,X[,H]; geographic systems\n"
             "name,B,L[,H] (decimal degrees or d°m′s″); separators as in every point list,\n"
-            "a heading line allowed. Output in the target's form: plane name,X,Y,H (three\n"
-            "decimals), geographic name,B,L,H (nine decimals of degrees); --format cass\n"
-            "(plane only) or csv; UTF-8, CR LF line ends.\n") +
+            "a heading line allowed; or a sheet (.xlsx, .ods, or .csv with a heading row:\n"
+            "点名, X, Y, H or 点名, 纬度, 经度, 高程 in any order; --sheet picks the sheet).\n"
+            "Output in the target's form: plane name,X,Y,H (three decimals), geographic\n"
+            "name,B,L,H (nine decimals of degrees); --format cass (plane only) or csv; UTF-8,\n"
+            "CR LF line ends. Or through GDAL with the target system attached (its EPSG code\n"
+            "where EPSG has one, else its projection with the shift as TOWGS84): shp, dxf,\n"
+            "xlsx, gpkg, geojson, kmz (as `wayfrel to-plane --help` tells).\n") +
         kPackedAngleNote +
         "Exit status: 0 converted, 1 not converted (the message names the line or the\n"
         "system), 2 wrong usage.\n"
@@ -92,10 +99,18 @@ int RunTransform(int argc, char** argv) {
                   .viaHelp = QString::fromUtf8(kViaHelp) +
                              " With --from/--to it must be between exactly those systems."});
     const QCommandLineOption formatOption(
-        "format", "list (default), cass (name,,Y,X,H; plane targets) or csv.", "format", "list");
+        "format",
+        "list (default), cass (name,,Y,X,H; plane targets), csv, or through GDAL: shp, dxf,\n"
+        "xlsx, gpkg, geojson, kmz.",
+        "format", "list");
+    const QCommandLineOption encodingOption(
+        "encoding", "Names in a Shapefile: utf-8 (default) or gbk (for older CAD/GIS programs).",
+        "name", "utf-8");
+    const QCommandLineOption sheetOption(
+        "sheet", "The sheet of an .xlsx or .ods input to read (default: the first).", "name");
     const QCommandLineOption outputOption(
         "o", "Write to <file> (replaced only when complete) instead of stdout.", "file");
-    parser.addOptions({formatOption, outputOption});
+    parser.addOptions({formatOption, encodingOption, sheetOption, outputOption});
     parser.addPositionalArgument("FILE", "Point list; stdin when absent or \"-\".", "[FILE]");
     int status = 0;
     std::optional<ConversionSettings> settings = options.parse(status);
@@ -107,10 +122,20 @@ int RunTransform(int argc, char** argv) {
     if (!options.hasBothSystems() && (options.hasSystems() || !options.hasVia())) {
         return command.usageError("需要 --from 和 --to");
     }
-    const std::optional<PlaneFormat> format = FormatNamed(parser.value(formatOption));
+    const std::optional<GisFormat> gisFormat =
+        GisFormatNamed(parser.value(formatOption).toStdString());
+    const std::optional<PlaneFormat> format =
+        gisFormat ? PlaneFormat::kList : FormatNamed(parser.value(formatOption));
     if (!format) {
-        return command.usageError(QString("未知的格式 --format “%1”（应为 list、cass 或 csv）")
-                                      .arg(parser.value(formatOption)));
+        return command.usageError(
+            QString("未知的格式 --format “%1”（应为 list、cass、csv、shp、dxf、xlsx、gpkg、"
+                    "geojson 或 kmz）")
+                .arg(parser.value(formatOption)));
+    }
+    const std::optional<NameEncoding> encoding = NameEncodingNamed(parser.value(encodingOption));
+    if (!encoding) {
+        return command.usageError(QString("未知的编码 --encoding “%1”（应为 utf-8 或 gbk）")
+                                      .arg(parser.value(encodingOption)));
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
@@ -141,20 +166,18 @@ int RunTransform(int argc, char** argv) {
                           .arg(outputName));
         return kExitFailed;
     }
-    QString readError;
-    const std::optional<QByteArray> bytes = ReadInputFile(inputPath, &readError);
-    if (!bytes) {
-        command.error(readError);
+    QString sheetName;  // before a sheet's row numbers in messages
+    const std::optional<std::string> listText = ReadTransformInput(
+        command, inputPath,
+        parser.isSet(sheetOption) ? std::optional(parser.value(sheetOption).toStdString())
+                                  : std::nullopt,
+        inGeographic, &sheetName);
+    if (!listText) {
         return kExitFailed;
     }
-    const std::optional<QString> text = DecodeListText(*bytes, &readError);
-    if (!text) {
-        command.error(readError);
-        return kExitFailed;
-    }
-    const auto list = ReadSystemPointList(text->toStdString(), inGeographic);
+    const auto list = ReadSystemPointList(*listText, inGeographic);
     if (const auto* error = std::get_if<SystemListError>(&list)) {
-        command.error(Text(error->message));
+        command.error(sheetName + Text(error->message));
         return kExitFailed;
     }
     const auto& points = std::get<std::vector<SystemListPoint>>(list);
@@ -169,13 +192,14 @@ int RunTransform(int argc, char** argv) {
             try {
                 out = backwards ? transformer.ConvertBack(p.point) : transformer.Convert(p.point);
             } catch (const ZonePrefixError& e) {
-                command.error(QString("第%1行“%2”：Y 带号与 --from 的带号 %3 不符")
-                                  .arg(p.line)
-                                  .arg(Text(p.name))
-                                  .arg(e.expectedZone()));
+                command.error(sheetName + QString("第%1行“%2”：Y 带号与 --from 的带号 %3 不符")
+                                              .arg(p.line)
+                                              .arg(Text(p.name))
+                                              .arg(e.expectedZone()));
                 return kExitFailed;
             } catch (const ArithmeticError&) {
-                command.error(QString("第%1行“%2”：无法转换（点不在坐标系的有效范围内：纬度超出"
+                command.error(sheetName +
+                              QString("第%1行“%2”：无法转换（点不在坐标系的有效范围内：纬度超出"
                                       "±90°或离中央子午线超过35°）")
                                   .arg(p.line)
                                   .arg(Text(p.name)));
@@ -192,6 +216,11 @@ int RunTransform(int argc, char** argv) {
     }
     for (const QString& warning : warnings) {
         command.error(warning);
+    }
+    if (gisFormat) {
+        return WriteTransformGis(command, rows,
+                                 backwards ? transformation.source : transformation.target,
+                                 *gisFormat, *encoding, toStdout ? QByteArray() : outputPath);
     }
     const std::string output = FormatSystemRows(rows, outGeographic, *format);
     if (toStdout) {

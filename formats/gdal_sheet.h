@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct Sheet {
 // file cannot be read or has no such sheet.
 std::variant<Sheet, std::string> ReadSheet(const std::string& path,
                                            const std::optional<std::string>& sheet);
+
+// `text` (UTF-8, already decoded) read as a CSV file named `name` (the
+// sheet's name, and the name in messages), as ReadSheet reads a .csv file:
+// separators found by GDAL (comma, semicolon, tab), quotes honoured.
+std::variant<Sheet, std::string> ReadCsvSheet(const std::string& name, std::string_view text);
 
 // Whether the file name ends in .xlsx, .ods or .csv (any case).
 bool IsSheetFile(const std::string& path);

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "formats/gdal_crs.h"
+#include "formats/gdal_file_check.h"
 #include "geodesy/arithmetic_error.h"
 
 namespace wayfrel {
@@ -260,6 +261,11 @@ class Writer {
                     // there through the system; the attributes keep the plane numbers.
                     CPLStringList options;
                     options.SetNameValue("RFC7946", "YES");
+                    // 15 significant figures print a rounded number as its
+                    // decimals (17, the default, shows 38450047.895999998);
+                    // the geometry keeps RFC 7946's seven decimals.
+                    options.SetNameValue("SIGNIFICANT_FIGURES", "15");
+                    options.SetNameValue("COORDINATE_PRECISION", "7");
                     OGRLayer* layer =
                         PointLayer(*dataset, "points", fields(), wkbUnknown, options.List());
                     AddPoints(layer, true, true);
@@ -356,6 +362,7 @@ std::string_view ExtensionOf(GisFormat format) { return EntryOf(format).extensio
 
 std::vector<GisFile> WriteGisFiles(const GisExport& data, GisFormat format) {
     RegisterOnce();
+    const QuietGdalErrors quiet;
     CPLErrorReset();
     Writer writer(data);
     if (format == GisFormat::kShapefile) {

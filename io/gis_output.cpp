@@ -30,6 +30,22 @@ std::vector<GisFile> GisFilesOf(std::vector<GisPoint> points,
     return WriteGisFiles(data, format);
 }
 
+std::vector<GisFile> GisFilesOnSystem(const CoordinateSystem& system, std::vector<GisPoint> points,
+                                      bool withLine, std::string lineName, GisFormat format,
+                                      NameEncoding encoding) {
+    GisExport data;
+    data.system = system;
+    // The eastings written carry the zone number: the file's false easting does too.
+    if (data.system.projection && data.system.projection->zonePrefix != 0) {
+        data.system.projection->falseEasting += data.system.projection->zonePrefix * 1e6;
+    }
+    data.points = std::move(points);
+    data.withLine = withLine;
+    data.lineName = std::move(lineName);
+    data.encoding = encoding;
+    return WriteGisFiles(data, format);
+}
+
 bool WriteGisFilesAt(const QByteArray& outputPath, GisFormat format,
                      const std::vector<GisFile>& files, QString* error) {
     QByteArray base = outputPath;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/gis_data.h"
+#include "geodesy/coordinate_system.h"
 #include "geodesy/datum_table.h"
 #include "geodesy/shift_model.h"
 
@@ -26,6 +27,13 @@ struct PlaneOutputSystem {
 std::vector<GisFile> GisFilesOf(std::vector<GisPoint> points,
                                 const std::optional<PlaneOutputSystem>& plane, bool withLine,
                                 std::string lineName, GisFormat format, NameEncoding encoding);
+
+// The files of `points` in `format` on `system` as a system spelling gives it
+// (the zone number kept apart from the false easting): transform's target.
+// Throws GisWriteError, ArithmeticError.
+std::vector<GisFile> GisFilesOnSystem(const CoordinateSystem& system, std::vector<GisPoint> points,
+                                      bool withLine, std::string lineName, GisFormat format,
+                                      NameEncoding encoding);
 
 // Writes each file through the atomic writer: `outputPath` without the
 // format's extension (when it has it) followed by each file's suffix. On a

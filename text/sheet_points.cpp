@@ -1,5 +1,6 @@
 #include "text/sheet_points.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string_view>
@@ -48,10 +49,10 @@ std::optional<Column> HeadingColumn(std::string_view cell, bool geographic) {
             return kSecond;
         }
     } else {
-        if (any({"x", "北", "n", "northing", "北坐标", "x_north", "x(北)"})) {
+        if (any({"x", "北", "n", "northing", "北坐标", "x_north", "x(北)", "x坐标"})) {
             return kFirst;
         }
-        if (any({"y", "东", "e", "easting", "东坐标", "y_east", "y(东)"})) {
+        if (any({"y", "东", "e", "easting", "东坐标", "y_east", "y(东)", "y坐标"})) {
             return kSecond;
         }
     }
@@ -154,6 +155,111 @@ std::variant<std::vector<SheetPoint>, std::string> ReadSheetPoints(
         points.push_back(std::move(point));
     }
     return points;
+}
+
+bool StartsWithHeading(const std::vector<SheetRow>& rows, bool geographic) {
+    for (const SheetRow& row : rows) {
+        if (Blank(row)) {
+            continue;
+        }
+        for (const std::string& cell : row.cells) {
+            if (HeadingColumn(cell, geographic)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+// A column without a cell (an optional column the heading lacks).
+constexpr std::size_t kNoCell = static_cast<std::size_t>(-1);
+
+std::variant<SheetListText, std::string> SheetAsListText(const std::vector<SheetRow>& rows,
+                                                         const std::string& sheet,
+                                                         const std::vector<ListColumn>& columns,
+                                                         bool keepOthers) {
+    const auto where = [&](const SheetRow& row, std::size_t column) {
+        return sheet + " 第" + std::to_string(row.number) + "行 " + ColumnLetters(column) + "列：";
+    };
+    std::size_t first = 0;
+    while (first < rows.size() && Blank(rows[first])) {
+        ++first;
+    }
+    // Which cell each column takes; none: the cells as they stand.
+    std::optional<std::vector<std::size_t>> taken;
+    if (first < rows.size()) {
+        std::vector<std::optional<std::size_t>> found(columns.size());
+        bool any = false;
+        for (std::size_t c = 0; c < rows[first].cells.size(); ++c) {
+            const std::string heading = Lower(rows[first].cells[c]);
+            for (std::size_t k = 0; k < columns.size(); ++k) {
+                const auto& names = columns[k].headings;
+                if (!found[k] && std::find(names.begin(), names.end(), heading) != names.end()) {
+                    found[k] = c;
+                    any = true;
+                    break;
+                }
+            }
+        }
+        if (any) {
+            std::vector<std::size_t> cells;
+            for (std::size_t k = 0; k < columns.size(); ++k) {
+                if (!found[k] && columns[k].optional) {
+                    found[k] = kNoCell;
+                }
+                if (!found[k]) {
+                    return sheet + " 第" + std::to_string(rows[first].number) +
+                           "行：标题行中找不到“" + std::string(columns[k].headings.front()) + "”列";
+                }
+                cells.push_back(*found[k]);
+            }
+            taken = std::move(cells);
+            ++first;
+        }
+    }
+    const bool headed = taken.has_value();
+    std::string text;
+    std::size_t line = 1;
+    for (std::size_t r = first; r < rows.size(); ++r) {
+        const SheetRow& row = rows[r];
+        if (Blank(row)) {
+            continue;
+        }
+        for (; line < row.number; ++line) {
+            text += "\n";
+        }
+        // The columns by heading, then (when kept) every other cell in its
+        // order: a table's own columns, such as a use flag.
+        std::vector<std::size_t> order = taken.value_or(std::vector<std::size_t>{});
+        // Columns without a cell at the end stay away: no empty fields to trail.
+        while (!order.empty() && order.back() == kNoCell) {
+            order.pop_back();
+        }
+        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+            if ((!taken || keepOthers) && std::find(order.begin(), order.end(), c) == order.end()) {
+                order.push_back(c);
+            }
+        }
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const std::string_view cell =
+                order[k] < row.cells.size() ? std::string_view(row.cells[order[k]]) : "";
+            for (const std::string_view separator :
+                 {",", ";", ":", "\t", "\r", "\n", "，", "、", "；", "："}) {
+                if (cell.find(separator) != std::string_view::npos) {
+                    return where(row, order[k]) + "“" + std::string(cell) +
+                           "”含有分隔符，不能作为一个字段读入";
+                }
+            }
+            if (k > 0) {
+                text += '\t';
+            }
+            text += cell;
+        }
+        text += "\n";
+        line = row.number + 1;
+    }
+    return SheetListText{std::move(text), headed};
 }
 
 }  // namespace wayfrel

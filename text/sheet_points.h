@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -37,6 +38,35 @@ struct SheetPoint {
 // (column as a letter, A…). Time and memory grow linearly.
 std::variant<std::vector<SheetPoint>, std::string> ReadSheetPoints(
     const std::vector<SheetRow>& rows, const std::string& sheet, bool geographic);
+
+// Whether the first non-blank row is a heading ReadSheetPoints knows: one
+// of its cells names a column (点名, X, Y, H, or 纬度, 经度 for `geographic`).
+bool StartsWithHeading(const std::vector<SheetRow>& rows, bool geographic);
+
+// One column of a point list and the headings that name it (lower case).
+struct ListColumn {
+    std::vector<std::string_view> headings;
+    bool optional = false;  // a heading row may lack it: its cells are then empty
+};
+
+// The rows as the text of a point list whose columns are `columns`, in their
+// order, for the list readers: line n of the text is row n of the sheet (so
+// that their messages name the sheet's rows), cells joined by tabs. When the
+// first non-blank row names a column it is a heading (`headed`): each column
+// is then taken from the cell its heading names (all but optional ones must
+// be there), and the
+// heading row is left out, and the other cells follow them only with
+// `keepOthers`; without a heading the cells stand in the order they are.
+// A cell holding a list separator (, ; : tab and their full-width forms)
+// would split and is refused. The message: "<sheet> 第<row>行 <column>列：…".
+struct SheetListText {
+    std::string text;
+    bool headed = false;
+};
+std::variant<SheetListText, std::string> SheetAsListText(const std::vector<SheetRow>& rows,
+                                                         const std::string& sheet,
+                                                         const std::vector<ListColumn>& columns,
+                                                         bool keepOthers = false);
 
 // The column letter(s) of a 0-based column index: A … Z, AA …
 std::string ColumnLetters(std::size_t index);

@@ -78,5 +78,67 @@ TEST(SheetPoints, ColumnLettersPastZ) {
     EXPECT_EQ(ColumnLetters(702), "AAA");
 }
 
+TEST(SheetPoints, HeadingRowRecognisedOnlyByKnownWords) {
+    struct Case {
+        std::vector<std::vector<std::string>> rows;
+        bool geographic;
+        bool heading;
+    };
+    const Case cases[] = {
+        {{{}, {"Y", "点名", "X"}}, false, true},
+        {{{"lat", "lon"}}, true, true},
+        {{{"lat", "lon"}}, false, false},  // a plane list's heading names X and Y
+        {{{"K1", "3500532", "437330"}}, false, false},
+        {{{"点号", "X坐标", "Y坐标"}}, false, true},
+        {{{"坐标", "北向", "东向"}}, false, false},
+        {{}, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StartsWithHeading(Rows(c.rows), c.geographic), c.heading)
+            << (c.rows.empty() || c.rows.back().empty() ? "" : c.rows.back()[0]);
+    }
+}
+
+TEST(SheetPoints, SheetAsListTextKeepsRowsAsLines) {
+    const std::vector<ListColumn> columns = {{{"点名", "name"}}, {{"x"}}, {{"y"}}, {{"h"}}};
+    struct Case {
+        std::vector<std::vector<std::string>> rows;
+        std::string text;  // or the message
+        bool headed;
+    };
+    const Case cases[] = {
+        // By heading, in another order; the heading row and a blank row stay lines.
+        {{{"Y", "H", "点名", "X"}, {"437330", "12", "K1", "3500532"}, {}, {"1", "2", "K2", "3"}},
+         "\nK1\t3500532\t437330\t12\n\nK2\t3\t1\t2\n",
+         true},
+        // Without a heading: the cells as they stand.
+        {{{"K1", "3500532", "437330"}}, "K1\t3500532\t437330\n", false},
+        // A heading that lacks a column.
+        {{{"点名", "X", "Y"}}, "S 第1行：标题行中找不到“h”列", false},
+        // A cell that would split.
+        {{{"K,1", "1", "2"}}, "S 第1行 A列：“K,1”含有分隔符，不能作为一个字段读入", false},
+        {{{"K1", "1", "2：3"}}, "S 第1行 C列：“2：3”含有分隔符，不能作为一个字段读入", false},
+    };
+    for (const Case& c : cases) {
+        const auto result = SheetAsListText(Rows(c.rows), "S", columns);
+        if (const auto* made = std::get_if<SheetListText>(&result)) {
+            EXPECT_EQ(made->text, c.text);
+            EXPECT_EQ(made->headed, c.headed) << c.text;
+        } else {
+            EXPECT_EQ(std::get<std::string>(result), c.text);
+        }
+    }
+    // An optional column the heading lacks leaves no field; other cells go
+    // after the columns only when kept.
+    const std::vector<ListColumn> optional = {{{"点名"}}, {{"x"}}, {{"y"}}, {{"h"}, true}};
+    const auto rows = Rows({{"备注", "Y", "X", "点名"}, {"旧点", "2", "1", "K1"}});
+    const auto dropped = SheetAsListText(rows, "S", optional);
+    ASSERT_TRUE(std::holds_alternative<SheetListText>(dropped));
+    EXPECT_EQ(std::get<SheetListText>(dropped).text, "\nK1\t1\t2\n");
+    const auto kept = SheetAsListText(rows, "S", optional, true);
+    ASSERT_TRUE(std::holds_alternative<SheetListText>(kept));
+    EXPECT_EQ(std::get<SheetListText>(kept).text, "\nK1\t1\t2\t旧点\n");
+}
+
 }  // namespace
 }  // namespace wayfrel

@@ -18,7 +18,7 @@
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/ellipsoid.h"
 #include "io/atomic_writer.h"
-#include "io/list_file.h"
+#include "io/sheet_file.h"
 #include "run/run_defaults.h"
 #include "text/common_point_list.h"
 #include "text/number_field.h"
@@ -422,21 +422,26 @@ void CommonPointsWindow::fillRow(int row, int column, const std::vector<std::str
 
 void CommonPointsWindow::loadFile() {
     const QString title = windowTitle();
-    const QString path =
-        CurrentDialogs().askOpenFileName(this, QStringLiteral("载入公共点文件"),
-                                         QStringLiteral("公共点 (*.csv *.txt);;所有文件 (*)"));
+    const QString path = CurrentDialogs().askOpenFileName(
+        this, QStringLiteral("载入公共点文件"),
+        QStringLiteral("公共点 (*.csv *.txt);;电子表格 (*.xlsx *.ods "
+                       "*.csv);;所有文件 (*)"));
     if (path.isEmpty()) {
         return;
     }
+    // A sheet's columns by their headings (点名, X, Y, H, 纬度, 经度, 大地高),
+    // its rows as the lines: a message names the sheet and row.
     QString readError;
-    const std::optional<QString> text = ReadListFile(path, &readError);
+    QString sheet;
+    const std::optional<std::string> text =
+        ReadPointsFileText(path, std::nullopt, CommonPointColumns(), &sheet, &readError, true);
     if (!text) {
         CurrentDialogs().showMessage(this, title, readError);
         return;
     }
     // Checked first, so that a bad line leaves the table as it was. Columns
     // after H84 ("使用" and the residuals of a saved table) are not points' data.
-    const std::vector<CommonPointLine> lines = CommonPointLines(text->toStdString());
+    const std::vector<CommonPointLine> lines = CommonPointLines(*text);
     if (lines.empty()) {
         CurrentDialogs().showMessage(
             this, title, QStringLiteral("文件中没有公共点（每行应为：点名,X,Y,H,B,L,H84）"));
@@ -454,7 +459,7 @@ void CommonPointsWindow::loadFile() {
         auto reading = ReadCommonPointFields(fields);
         if (const auto* reason = std::get_if<std::string>(&reading)) {
             CurrentDialogs().showMessage(
-                this, title, QStringLiteral("第%1行").arg(line.line) + FromUtf8(*reason));
+                this, title, sheet + QStringLiteral("第%1行").arg(line.line) + FromUtf8(*reason));
             return;
         }
     }

@@ -265,6 +265,36 @@ TEST_F(CommonPointsWindowTest, TheTableSavedAsCsvLoadsBackWithItsChoices) {
     EXPECT_EQ(loaded->item(3, Window::kName)->text(), "G4");
 }
 
+// A sheet's columns by their headings, in any order; a bad cell names the
+// sheet's row.
+TEST_F(CommonPointsWindowTest, LoadsASheetByItsHeadings) {
+    QTemporaryDir folder;
+    QFile sheet(folder.filePath("points.csv"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("大地高,纬度,经度,点名,X,Y,H\n2580,31.625215,110.339931,P1,3500532,437330,2600\n");
+    sheet.close();
+    dialogs_.nextOpenPath = sheet.fileName();
+    Window other;
+    QMetaObject::invokeMethod(&other, "loadFile");
+    ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join("\n").toStdString();
+    auto* loaded = other.findChild<QTableWidget*>("table");
+    const QStringList want = {"P1", "3500532", "437330", "2600", "31.625215", "110.339931", "2580"};
+    for (int column = Window::kName; column <= Window::kH84; ++column) {
+        EXPECT_EQ(loaded->item(0, column)->text(), want[column - Window::kName]);
+    }
+
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    sheet.write(
+        "点名,X,Y,H,纬度,经度,大地高\n\nP1,3500532,437330,2600,31.6,110.3,2580\n"
+        "P2,3500532,437330,2600,31.6,110.3,25x\n");
+    sheet.close();
+    QMetaObject::invokeMethod(&other, "loadFile");
+    ASSERT_EQ(dialogs_.messages.size(), 1);
+    EXPECT_TRUE(dialogs_.messages[0].startsWith("points.csv 第4行"))
+        << dialogs_.messages[0].toStdString();
+    EXPECT_EQ(loaded->item(0, Window::kH84)->text(), "2580");
+}
+
 // Five site control points: national grid and height, local grid and height.
 const std::vector<std::string> kSiteLines = {
     "K1,3381200.000,502300.000,45.210,2533.713,47079.813,57.106",

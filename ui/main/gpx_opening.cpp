@@ -49,19 +49,6 @@ void AppendDegrees(std::string& out, double value) {
     out.append(text, r.ptr);
 }
 
-std::string LatitudeLongitudeList(const std::vector<GpxPoint>& points) {
-    std::string text;
-    for (const GpxPoint& point : points) {
-        text += ListSafeName(point.name);
-        text += ',';
-        AppendDegrees(text, point.latitude);
-        text += ',';
-        AppendDegrees(text, point.longitude);
-        text += "\r\n";
-    }
-    return text;
-}
-
 struct KindCounts {
     int waypoints = 0, routePoints = 0, trackPoints = 0;
 };
@@ -151,7 +138,7 @@ void AppendFixed(std::string& out, double value, int decimals) {
 
 // The points in a saved system's own form through its shift: "name,X,Y"
 // (millimetres) or "name,B,L" (degrees as the file's precision needs).
-GpxOpening OpenInSavedSystem(const std::vector<GpxPoint>& points, const QString& fileName,
+GpxOpening OpenInSavedSystem(const std::vector<WgsPoint>& points, const QString& what,
                              const ConversionSettings& settings, QStringList report) {
     const CoordinateSystem& system = *settings.system;
     const std::optional<double> height = ReadNumberField(settings.h);
@@ -163,9 +150,9 @@ GpxOpening OpenInSavedSystem(const std::vector<GpxPoint>& points, const QString&
     try {
         const Transformer toSystem(
             Transformation{{}, StandardSystem(Datum::kWgs84), system, {}, {}});
-        for (const GpxPoint& point : points) {
+        for (const WgsPoint& point : points) {
             const SystemPoint out = toSystem.Convert(
-                {point.latitude, point.longitude, point.elevation.value_or(*height)});
+                {point.latitude, point.longitude, point.height.value_or(*height)});
             text += ListSafeName(point.name);
             text += ',';
             if (system.IsGeographic()) {
@@ -180,8 +167,7 @@ GpxOpening OpenInSavedSystem(const std::vector<GpxPoint>& points, const QString&
             text += "\r\n";
         }
     } catch (const ArithmeticError& error) {
-        return Failed(QStringLiteral("无法换算GPX文件“%1”：%2")
-                          .arg(fileName, QString::fromUtf8(error.what())));
+        return Failed(QStringLiteral("无法换算%1：%2").arg(what, QString::fromUtf8(error.what())));
     }
     GpxOpening opening;
     opening.listText = QString::fromStdString(text);
@@ -199,24 +185,18 @@ GpxOpening OpenInSavedSystem(const std::vector<GpxPoint>& points, const QString&
 }
 
 // The points to the (local) grid of the transformation in force.
-GpxOpening OpenThroughTransformation(const std::vector<GpxPoint>& points, const QString& fileName,
+GpxOpening OpenThroughTransformation(const std::vector<WgsPoint>& wgs, const QString& what,
                                      const ConversionSettings& settings, QStringList report) {
     const std::optional<double> height = ReadNumberField(settings.h);
     if (!height) {
         return Failed(
             QStringLiteral("参数H不是数字：“%1”").arg(QString::fromStdString(settings.h)));
     }
-    std::vector<WgsPoint> wgs;
-    wgs.reserve(points.size());
-    for (const GpxPoint& point : points) {
-        wgs.push_back({point.name, point.latitude, point.longitude, point.elevation});
-    }
     PlaneRunThrough run;
     try {
         run = ToPlaneThrough(wgs, *settings.transformation, *height, PlaneFormat::kList);
     } catch (const std::exception& error) {
-        return Failed(QStringLiteral("无法换算GPX文件“%1”：%2")
-                          .arg(fileName, QString::fromUtf8(error.what())));
+        return Failed(QStringLiteral("无法换算%1：%2").arg(what, QString::fromUtf8(error.what())));
     }
     GpxOpening opening;
     opening.listText = QString::fromStdString(run.text);
@@ -232,7 +212,102 @@ GpxOpening OpenThroughTransformation(const std::vector<GpxPoint>& points, const 
     return opening;
 }
 
+// The way back's points as the writer kept them, on the run's plane system.
+std::shared_ptr<const WayBackPoints> PlaneWayBack(const PlaneRunWriter& writer,
+                                                  const ConversionSettings& settings,
+                                                  const ReverseParameters& parameters,
+                                                  const QString& fileName) {
+    auto wayBack = std::make_shared<WayBackPoints>();
+    wayBack->fileName = fileName;
+    const auto& kept = writer.points();  // the run's kept points
+    wayBack->points.reserve(kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const PlaneCoordinates& c = kept[i].plane;
+        wayBack->points.push_back({kept[i].name, i + 1, c.x, c.y, c.h});
+    }
+    wayBack->meridianCount = writer.meridians().size();
+    if (!kept.empty() && !writer.meridians().empty()) {
+        PlaneOutputSystem plane;
+        plane.datum = settings.datum;
+        plane.meridian = writer.meridians().front();
+        plane.zonePrefix = kept.front().plane.zone;
+        plane.shift = {parameters.dx, parameters.dy, parameters.dz, parameters.rx,
+                       parameters.ry, parameters.rz, parameters.ppm};
+        wayBack->plane = plane;
+    }
+    return wayBack;
+}
+
+// Points on WGS-84 into the list: "name,B,L" as given, or "name,X,Y" through
+// the reverse run under `settings`; `report` (what was read) gains the
+// system's lines.
+// `what` names the file in a failure ("GPX文件“…”").
+GpxOpening ListOfWgsPoints(const std::vector<WgsPoint>& points, const QString& fileName,
+                           const QString& what, const ConversionSettings& settings,
+                           QStringList report) {
+    if (settings.transformation) {
+        return OpenThroughTransformation(points, what, settings, std::move(report));
+    }
+    if (settings.system) {
+        return OpenInSavedSystem(points, what, settings, std::move(report));
+    }
+    GpxOpening opening;
+    if (settings.datum == Datum::kWgs84) {
+        std::string text;
+        auto wayBack = std::make_shared<WayBackPoints>();
+        wayBack->fileName = fileName;
+        for (const WgsPoint& point : points) {
+            text += ListSafeName(point.name);
+            text += ',';
+            AppendDegrees(text, point.latitude);
+            text += ',';
+            AppendDegrees(text, point.longitude);
+            text += "\r\n";
+            wayBack->points.push_back({point.name, wayBack->points.size() + 1, point.latitude,
+                                       point.longitude, point.height.value_or(0.0)});
+        }
+        opening.listText = QString::fromStdString(text);
+        opening.wayBack = std::move(wayBack);
+        report << QStringLiteral("坐标系：WGS-84，左框中为纬度B、经度L（度）。");
+        opening.report = report.join(u'\n');
+        return opening;
+    }
+    ReverseParameters parameters;
+    double height = 0.0;
+    QString parameterError;
+    if (!ReadParameters(settings, parameters, height, parameterError)) {
+        return Failed(parameterError);
+    }
+    try {
+        PlaneRunWriter writer(DatumInfoOf(settings.datum).ellipsoid(), parameters, height,
+                              PlaneFormat::kList);
+        writer.KeepPoints(true);
+        for (const WgsPoint& point : points) {
+            writer.Add(point.name, point.latitude, point.longitude, point.height);
+        }
+        opening.wayBack = PlaneWayBack(writer, settings, parameters, fileName);
+        report << PlaneReport(settings, writer.meridians());
+        opening.listText = QString::fromStdString(writer.TakeText());
+    } catch (const std::exception& error) {
+        return Failed(QStringLiteral("无法换算%1：%2").arg(what, QString::fromUtf8(error.what())));
+    }
+    opening.report = report.join(u'\n');
+    return opening;
+}
+
 }  // namespace
+
+GpxOpening OpenWgsPointsForList(const std::vector<WgsPoint>& points, const QString& fileName,
+                                const ConversionSettings& settings) {
+    if (points.empty()) {
+        return Failed(QStringLiteral("文件“%1”中没有点。").arg(fileName));
+    }
+    QStringList report;
+    report << QStringLiteral("打开文件：%1").arg(fileName);
+    report << QStringLiteral("读入点 %1 个。").arg(points.size());
+    return ListOfWgsPoints(points, fileName, QStringLiteral("文件“%1”").arg(fileName), settings,
+                           std::move(report));
+}
 
 QString MeridianText(double degrees) {
     const double hundredths = std::round(std::fabs(degrees) * 360000.0);
@@ -270,43 +345,13 @@ GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
     counts.trackPoints = static_cast<std::size_t>(kinds.trackPoints);
     QStringList report = KindsReport(fileName, counts, points.size());
 
-    if (settings.transformation) {
-        return OpenThroughTransformation(points, fileName, settings, std::move(report));
-    }
-    if (settings.system) {
-        return OpenInSavedSystem(points, fileName, settings, std::move(report));
-    }
-    GpxOpening opening;
-    if (settings.datum == Datum::kWgs84) {
-        opening.listText = QString::fromStdString(LatitudeLongitudeList(points));
-        report << QStringLiteral("坐标系：WGS-84，左框中为纬度B、经度L（度）。");
-        opening.report = report.join(u'\n');
-        return opening;
-    }
-
-    ReverseParameters parameters;
-    double height = 0.0;
-    QString parameterError;
-    if (!ReadParameters(settings, parameters, height, parameterError)) {
-        return Failed(parameterError);
-    }
     std::vector<WgsPoint> wgs;
     wgs.reserve(points.size());
     for (GpxPoint& point : points) {
         wgs.push_back({std::move(point.name), point.latitude, point.longitude, point.elevation});
     }
-    PlaneRunOutput output;
-    try {
-        output = RunToPlane(wgs, DatumInfoOf(settings.datum).ellipsoid(), parameters, height,
-                            PlaneFormat::kList);
-    } catch (const std::exception& error) {
-        return Failed(QStringLiteral("无法换算GPX文件“%1”：%2")
-                          .arg(fileName, QString::fromUtf8(error.what())));
-    }
-    opening.listText = QString::fromStdString(output.text);
-    report << PlaneReport(settings, output.meridians);
-    opening.report = report.join(u'\n');
-    return opening;
+    return ListOfWgsPoints(wgs, fileName, QStringLiteral("GPX文件“%1”").arg(fileName), settings,
+                           std::move(report));
 }
 
 GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
@@ -327,12 +372,15 @@ GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
         try {
             writer.emplace(DatumInfoOf(settings.datum).ellipsoid(), parameters, height,
                            PlaneFormat::kList);
+            writer->KeepPoints(true);
         } catch (const std::exception& error) {
             runError = error.what();
         }
     }
     // Each point goes into the list as it is read: no list of points is kept.
     std::string degrees;
+    auto wgsWayBack = std::make_shared<WayBackPoints>();
+    wgsWayBack->fileName = fileName;
     std::size_t handedOver = 0;
     GpxPointStream stream([&](const GpxPoint& point) {
         ++handedOver;
@@ -343,6 +391,8 @@ GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
             degrees += ',';
             AppendDegrees(degrees, point.longitude);
             degrees += "\r\n";
+            wgsWayBack->points.push_back({point.name, handedOver, point.latitude, point.longitude,
+                                          point.elevation.value_or(0.0)});
         } else if (writer && !runError) {
             try {
                 writer->Add(point.name, point.latitude, point.longitude, point.elevation);
@@ -386,6 +436,7 @@ GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
     GpxOpening opening;
     if (wgs84) {
         opening.listText = QString::fromStdString(degrees);
+        opening.wayBack = std::move(wgsWayBack);
         report << QStringLiteral("坐标系：WGS-84，左框中为纬度B、经度L（度）。");
         opening.report = report.join(u'\n');
         return opening;
@@ -397,6 +448,7 @@ GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
         return Failed(QStringLiteral("无法换算GPX文件“%1”：%2")
                           .arg(fileName, QString::fromUtf8(runError->c_str())));
     }
+    opening.wayBack = PlaneWayBack(*writer, settings, parameters, fileName);
     opening.listText = QString::fromStdString(writer->TakeText());
     report << PlaneReport(settings, writer->meridians());
     opening.report = report.join(u'\n');

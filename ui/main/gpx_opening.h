@@ -4,11 +4,28 @@
 #include <QIODevice>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "io/gis_output.h"
+#include "run/plane_run.h"
 
 #include "run/conversion_settings.h"
 
 namespace wayfrel {
+
+// The points of a way back as they were opened, for 导出: plane x, y (with
+// the zone number when the run wrote one) and the local ellipsoidal height on
+// the run's plane system, or latitude, longitude and height on WGS-84 (no
+// plane system).
+struct WayBackPoints {
+    QString fileName;
+    std::vector<GisPoint> points;
+    std::optional<PlaneOutputSystem> plane;
+    std::size_t meridianCount = 1;  // more than one: no one plane system
+};
 
 // The list box's new text and the output box's report; or, when the file or a
 // parameter cannot be used, `error` (and the window changes nothing).
@@ -17,6 +34,7 @@ struct GpxOpening {
     QString report;
     QString error;
     bool cancelled = false;  // the reading was cancelled: nothing to show
+    std::shared_ptr<const WayBackPoints> wayBack;
 };
 
 // Reads the GPX document `bytes` (named `fileName` in the report) and turns
@@ -29,6 +47,12 @@ struct GpxOpening {
 // were read and which central meridians were used.
 GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
                           const ConversionSettings& settings);
+
+// Points read whole from another file (a WGS-84 sheet, a GIS layer: already
+// on WGS-84) into the list as OpenGpxForList turns a GPX file's points:
+// "name,X,Y" through the reverse run, or "name,B,L" on WGS-84.
+GpxOpening OpenWgsPointsForList(const std::vector<WgsPoint>& points, const QString& fileName,
+                                const ConversionSettings& settings);
 
 // Told now and then while a file is read: `done` of `total` bytes; false
 // cancels the reading.

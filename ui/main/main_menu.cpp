@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+#include "formats/gdal_points.h"
+#include "formats/gdal_sheet.h"
 #include "io/atomic_writer.h"
 #include "io/list_file.h"
 #include "io/text_decoding.h"
@@ -33,8 +35,8 @@ namespace wayfrel {
 namespace {
 
 const QString kCassFilter = QStringLiteral("CASS坐标文件 (*.dat)");
-const QString kListFilter =
-    QStringLiteral("点列表 (*.txt *.csv *.dat);;") + kCassFilter + QStringLiteral(";;所有文件 (*)");
+const QString kListFilter = QStringLiteral("点列表 (*.txt *.csv *.dat);;") + kCassFilter +
+                            QStringLiteral(";;电子表格 (*.xlsx *.ods *.csv);;所有文件 (*)");
 const QString kSaveUtf8 = QStringLiteral("点列表，UTF-8 (*.txt *.csv *.dat)");
 const QString kSaveGbk = QStringLiteral("点列表，GBK，供旧版CAD程序 (*.txt *.csv *.dat)");
 
@@ -130,6 +132,8 @@ void MainMenu::buildMenus() {
     connect(AddAction(file, "actionSaveGpx", QStringLiteral("保存GPX文件(&S)…"),
                       QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, controls_.saveButton(), &QAbstractButton::click);
+    connect(AddAction(file, "actionExportWayBack", QStringLiteral("导出换算回的平面坐标(&B)…")),
+            &QAction::triggered, this, &MainMenu::exportWayBack);
     file->addSeparator();
     connect(AddAction(file, "actionQuit", QStringLiteral("退出(&X)")), &QAction::triggered,
             controls_.endButton(), &QAbstractButton::click);
@@ -211,6 +215,19 @@ void MainMenu::openPointList() {
 }
 
 void MainMenu::openPointListAt(const QString& path, const QString& filter) {
+    if (filter != kCassFilter && IsSheetFile(QFile::encodeName(path).toStdString())) {
+        QString text;
+        QString sheetError;
+        if (!readSheetList(path, &text, &sheetError)) {
+            CurrentDialogs().showMessage(window_, window_->windowTitle(), sheetError);
+            return;
+        }
+        if (!text.isNull()) {
+            ReplaceKeepingUndo(*controls_.pointListEdit(), text);
+            return;
+        }
+        // A CSV file without a heading the sheet reader knows: a list as before.
+    }
     // The decoding rules and messages of a file dropped on the list box.
     QString error;
     const std::optional<QString> text = ReadListFile(path, &error);
@@ -261,8 +278,16 @@ void MainMenu::savePointList() {
 
 void MainMenu::openGpxFile() {
     const QString path = CurrentDialogs().askOpenFileName(
-        window_, QStringLiteral("打开GPX文件"), QStringLiteral("GPX文件 (*.gpx);;所有文件 (*)"));
-    if (!path.isEmpty()) {
+        window_, QStringLiteral("打开GPX文件"),
+        QStringLiteral("GPX文件 (*.gpx);;WGS-84点表格 (*.xlsx *.ods *.csv);;"
+                       "GIS点图层 (*.shp *.gpkg *.geojson);;所有文件 (*)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    const std::string native = QFile::encodeName(path).toStdString();
+    if (IsSheetFile(native) || IsGisPointFile(native)) {
+        openWgsPointsAt(path);
+    } else {
         openGpxFileAt(path);
     }
 }
@@ -270,6 +295,8 @@ void MainMenu::openGpxFile() {
 void MainMenu::openNamedFile(const QString& path) {
     if (QFileInfo(path).suffix().compare(QStringLiteral("gpx"), Qt::CaseInsensitive) == 0) {
         openGpxFileAt(path);
+    } else if (IsGisPointFile(QFile::encodeName(path).toStdString())) {
+        openWgsPointsAt(path);
     } else {
         openPointListAt(path);
     }
@@ -293,6 +320,10 @@ void MainMenu::openGpxFileAt(const QString& path) {
     if (opening.cancelled) {
         return;
     }
+    showOpening(opening);
+}
+
+void MainMenu::showOpening(const GpxOpening& opening) {
     if (!opening.error.isEmpty()) {
         CurrentDialogs().showMessage(window_, window_->windowTitle(), opening.error);
         return;
@@ -301,6 +332,7 @@ void MainMenu::openGpxFileAt(const QString& path) {
     // The report replaces the document: a save must not find an older one.
     controls_.outputEdit()->setPlainText(opening.report);
     controls_.documentHolder()->setUtf8(std::string());
+    wayBack_ = opening.wayBack;
 }
 
 void MainMenu::showHelp() {

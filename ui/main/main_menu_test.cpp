@@ -148,6 +148,7 @@ TEST_F(MainMenuTest, MenusAndActionsHaveTheirKeys) {
         {"actionSaveList", "menuFile", "保存点列表(&L)…", {}},
         {"actionOpenGpx", "menuFile", "打开GPX文件(&G)…", {}},
         {"actionSaveGpx", "menuFile", "保存GPX文件(&S)…", QKeySequence("Ctrl+S")},
+        {"actionExportWayBack", "menuFile", "导出换算回的平面坐标(&B)…", {}},
         {"actionQuit", "menuFile", "退出(&X)", {}},
         {"actionCalculator", "menuTools", "计算程序(&C)", {}},
         {"actionCommonPoints", "menuTools", "多点求转换参数(&D)…", {}},

@@ -17,6 +17,7 @@
 #include "run/generate_gpx.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/keyboard.h"
+#include "ui/main/gis_choices.h"
 #include "ui/preview/preview_window.h"
 #include "ui_main_window.h"
 
@@ -126,47 +127,17 @@ void MainWindow::exportCsv() {
     }
 }
 
-namespace {
-
-// The export dialog's entries and what each writes.
-struct GisChoice {
-    const char* filter;
-    GisFormat format;
-    NameEncoding encoding;
-};
-constexpr GisChoice kGisChoices[] = {
-    {"Shapefile (*.shp)", GisFormat::kShapefile, NameEncoding::kUtf8},
-    {"Shapefile，GBK编码，供旧版CAD和GIS程序 (*.shp)", GisFormat::kShapefile, NameEncoding::kGbk},
-    {"DXF，供CAD (*.dxf)", GisFormat::kDxf, NameEncoding::kUtf8},
-    {"Excel (*.xlsx)", GisFormat::kXlsx, NameEncoding::kUtf8},
-    {"GeoPackage (*.gpkg)", GisFormat::kGeoPackage, NameEncoding::kUtf8},
-    {"GeoJSON (*.geojson)", GisFormat::kGeoJson, NameEncoding::kUtf8},
-    {"KMZ (*.kmz)", GisFormat::kKmz, NameEncoding::kUtf8},
-};
-
-}  // namespace
-
 void MainWindow::exportGis() {
     if (!haveRun()) {
         return;
     }
-    QStringList filters;
-    for (const GisChoice& choice : kGisChoices) {
-        filters << QString::fromUtf8(choice.filter);
-    }
     QString chosen;
     const QString path = CurrentDialogs().askSaveFileNameAndFilter(
-        this, QStringLiteral("导出GIS、CAD、Excel文件"), filters.join(QStringLiteral(";;")),
-        &chosen, lastSaveFolder_);
+        this, QStringLiteral("导出GIS、CAD、Excel文件"), GisFilters(), &chosen, lastSaveFolder_);
     if (path.isEmpty()) {
         return;
     }
-    const GisChoice* choice = &kGisChoices[0];
-    for (const GisChoice& candidate : kGisChoices) {
-        if (chosen == QString::fromUtf8(candidate.filter)) {
-            choice = &candidate;
-        }
-    }
+    const GisChoice* choice = &GisChoiceFor(chosen);
     const GenerateGpxOutput& run = *lastRun_;
     QString error;
     try {

@@ -10,6 +10,7 @@
 #include "io/list_file.h"
 #include "io/saved_store.h"
 #include "system_choice.h"
+#include "io/sheet_file.h"
 #include "system_editor.h"
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
@@ -174,11 +175,28 @@ void TransformWindow::saveResult() {
 void TransformWindow::openPointFile() {
     const QString path = CurrentDialogs().askOpenFileName(
         this, QStringLiteral("打开点列表"),
-        QStringLiteral("点列表 (*.txt *.dat *.csv);;所有文件 (*)"));
+        QStringLiteral("点列表 (*.txt *.dat *.csv);;电子表格 (*.xlsx *.ods *.csv);;所有文件 (*)"));
     if (path.isEmpty()) {
         return;
     }
     QString error;
+    // A sheet by its headings: plane or geographic as the source system is.
+    bool geographic = false;
+    try {
+        geographic =
+            ResolveSystem(ui_->sourceSystem->currentText().trimmed().toStdString()).IsGeographic();
+    } catch (const std::runtime_error&) {
+        // An unknown source: plane headings; the conversion names the system.
+    }
+    QString sheetText;
+    if (!ReadSheetAsListText(path, geographic, true, &sheetText, &error)) {
+        CurrentDialogs().showMessage(this, QStringLiteral("坐标转换"), error);
+        return;
+    }
+    if (!sheetText.isNull()) {
+        ui_->pointsEdit->setPlainText(sheetText);
+        return;
+    }
     const std::optional<QString> text = ReadListFile(path, &error);
     if (!text) {
         CurrentDialogs().showMessage(this, QStringLiteral("坐标转换"), error);

@@ -63,6 +63,33 @@ TEST_F(TransformWindowTest, NamesTheBadLineAndTheBadSystem) {
     EXPECT_TRUE(window.statusText().contains("k0")) << window.statusText().toStdString();
 }
 
+// 打开 reads a sheet by its headings (plane or geographic as the source is),
+// converted as a pasted list; a bad cell names the sheet, row and column.
+TEST_F(TransformWindowTest, OpensASheetByItsHeadings) {
+    QTemporaryDir folder;
+    QFile sheet(folder.filePath("p.csv"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("H,Y,点名,X\n50,38450000,P1,3500000\n");
+    sheet.close();
+    TransformWindow window;
+    window.sourceBox()->setCurrentText("bj54:zone3=38");
+    window.targetBox()->setCurrentText("bj54:zone6=20");
+    dialogs_.nextOpenPath = sheet.fileName();
+    window.findChild<QPushButton*>("openButton")->click();
+    ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join('|').toStdString();
+    EXPECT_EQ(window.pointsEdit()->toPlainText(), "P1,3500000,38450000,50\n");
+    window.findChild<QPushButton*>("convertButton")->click();
+    EXPECT_EQ(window.resultEdit()->toPlainText(), "P1,3505285.410,20165260.102,50.000\n");
+
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    sheet.write("纬度,经度,点名\n31.6,110.3,K1\n31.6,11O.3,K2\n");
+    sheet.close();
+    window.sourceBox()->setCurrentText("wgs84");
+    window.findChild<QPushButton*>("openButton")->click();
+    ASSERT_EQ(dialogs_.messages.size(), 1);
+    EXPECT_EQ(dialogs_.messages[0], "p.csv 第3行 B列：“11O.3”不是有效的经度");
+}
+
 // Each bad field is refused with its name; the dialog stays open.
 TEST_F(TransformWindowTest, EditorRefusesABadFieldByName) {
     struct Case {

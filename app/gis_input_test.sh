@@ -1,0 +1,67 @@
+#!/bin/sh
+# GIS point layers into to-plane: the sample's GPS points written as
+# Shapefile, GeoPackage and GeoJSON (WGS-84) come back to the plane
+# coordinates the GPX gives; plane files written by to-plane (CGCS2000 zone 39
+# with its EPSG code, Beijing-1954 with its TOWGS84 shift) come back to their
+# own coordinates within 1 mm through GDAL/PROJ; a Shapefile without .prj and
+# a layer in another system are refused by name.
+# Usage: gis_input_test.sh WAYFREL SAMPLE_LIST WORK_DIR
+set -eu
+wayfrel=$1 sample=$2 work=$3
+rm -rf "$work" && mkdir -p "$work" && cd "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+sed 's/^/控制点/' "$sample" > list.txt
+"$wayfrel" convert -o run.gpx list.txt
+"$wayfrel" to-plane run.gpx > from-gpx.txt
+for format in shp gpkg geojson; do
+    "$wayfrel" convert --format $format -o gps.$format list.txt
+    "$wayfrel" to-plane gps.$format > from-$format.txt || fail "to-plane gps.$format"
+    cmp from-gpx.txt from-$format.txt || fail "gps.$format: other points than the GPX's"
+    echo "ok gps.$format"
+done
+
+# Plane files back through their own system: the same coordinates (1 mm).
+same_within_mm() {
+    paste -d, "$1" "$2" | tr -d '\r' | awk -F, '
+        { if ($1 != $4) { print "name " $1 " vs " $4; bad = 1 }
+          d = ($2 - $5) ^ 2 + ($3 - $6) ^ 2
+          if (d > 1e-6) { print $1 ": " sqrt(d) " m"; bad = 1 } }
+        END { exit bad }' || fail "$1 and $2 differ"
+}
+for system in "cgcs2000 --lo 117 --zone-prefix" "bj54 --lo 111"; do
+    # shellcheck disable=SC2086
+    set -- $system
+    name=$1
+    "$wayfrel" to-plane --system $system run.gpx > plane-$name.txt
+    for format in gpkg shp; do
+        "$wayfrel" to-plane --system $system --format $format -o plane-$name.$format run.gpx
+        "$wayfrel" to-plane --system $system plane-$name.$format > back-$name-$format.txt ||
+            fail "to-plane plane-$name.$format"
+        [ "$format" = shp ] && [ "$name" = bj54 ] && continue  # ESRI WKT drops TOWGS84
+        same_within_mm plane-$name.txt back-$name-$format.txt
+        echo "ok plane-$name.$format"
+    done
+done
+
+# transform writes its target system: CGCS2000 3° zone 39 is EPSG 4527, and
+# the points read back through it are the ones transform printed.
+printf 'P1,3500000,39450000,50\r\n' > zone39.txt
+"$wayfrel" transform --from cgcs2000:zone3=39 --to cgcs2000:zone3=39 zone39.txt > zone39-out.txt
+"$wayfrel" transform --from cgcs2000:zone3=39 --to cgcs2000:zone3=39 --format gpkg -o zone39.gpkg zone39.txt
+ogrinfo -ro -al zone39.gpkg | grep -q 'ID\["EPSG",4527\]\]$' || fail "zone39.gpkg: no EPSG 4527"
+"$wayfrel" to-plane --system cgcs2000 --zone-width 3 --zone-prefix zone39.gpkg > zone39-back.txt
+cut -d, -f1-3 zone39-out.txt | same_within_mm - zone39-back.txt
+echo "ok transform zone39.gpkg"
+
+# Refusals: a Shapefile without .prj, a layer in Web Mercator.
+rm plane-cgcs2000.prj
+if "$wayfrel" to-plane plane-cgcs2000.shp 2> no-prj.txt; then fail "no .prj read"; fi
+grep -q '没有坐标系' no-prj.txt || fail "no .prj: $(cat no-prj.txt)"
+ogr2ogr -t_srs EPSG:3857 mercator.gpkg gps.gpkg
+if "$wayfrel" to-plane mercator.gpkg 2> mercator.txt; then fail "Web Mercator read"; fi
+grep -q '“WGS 84 / Pseudo-Mercator”不是WGS-84' mercator.txt || fail "mercator: $(cat mercator.txt)"
+# The route's layer holds lines only: said so, not "no points".
+if "$wayfrel" to-plane --sheet line gps.gpkg 2> line.txt; then fail "line layer read"; fi
+grep -q '图层“line”中只有线要素，没有点' line.txt || fail "line layer: $(cat line.txt)"
+echo ok

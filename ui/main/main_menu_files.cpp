@@ -1,0 +1,106 @@
+// The main menu's other files: sheets into the list box, WGS-84 sheets and
+// GIS layers through the way back, and the way back's points out through GDAL.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QWidget>
+#include <variant>
+
+#include "formats/gdal_points.h"
+#include "io/gis_output.h"
+#include "io/sheet_file.h"
+#include "text/number_field.h"
+#include "text/sheet_points.h"
+#include "ui/common/dialogs.h"
+#include "ui/main/gis_choices.h"
+#include "ui/main/gpx_opening.h"
+#include "ui/main/main_menu.h"
+
+namespace wayfrel {
+
+bool MainMenu::readSheetList(const QString& path, QString* text, QString* error) const {
+    return ReadSheetAsListText(path, settings_().datum == Datum::kWgs84, false, text, error);
+}
+
+void MainMenu::openWgsPointsAt(const QString& path) {
+    const std::string native = QFile::encodeName(path).toStdString();
+    const QString fileName = QFileInfo(path).fileName();
+    std::vector<WgsPoint> points;
+    QString error;
+    if (IsSheetFile(native)) {
+        auto read = ReadSheetFile(QFile::encodeName(path), std::nullopt);
+        if (const auto* message = std::get_if<QString>(&read)) {
+            error = *message;
+        } else {
+            const Sheet& sheet = std::get<Sheet>(read);
+            const auto rows = ReadSheetPoints(sheet.rows, sheet.name, true);
+            if (const auto* message = std::get_if<std::string>(&rows)) {
+                error = QString::fromStdString(*message);
+            } else {
+                for (const SheetPoint& point : std::get<std::vector<SheetPoint>>(rows)) {
+                    points.push_back({point.name, point.first, point.second, point.h});
+                }
+            }
+        }
+    } else {
+        // Points without a height are moved at the H box's height.
+        const auto read =
+            ReadGisPoints(native, std::nullopt, ReadNumberField(settings_().h).value_or(0.0));
+        if (const auto* message = std::get_if<std::string>(&read)) {
+            error = QString::fromStdString(*message);
+        } else {
+            for (const GisInputPoint& point : std::get<std::vector<GisInputPoint>>(read)) {
+                points.push_back({point.name, point.latitude, point.longitude, point.height});
+            }
+        }
+    }
+    if (!error.isEmpty()) {
+        CurrentDialogs().showMessage(window_, window_->windowTitle(), error);
+        return;
+    }
+    showOpening(OpenWgsPointsForList(points, fileName, settings_()));
+}
+
+void MainMenu::exportWayBack() {
+    const QString title = window_->windowTitle();
+    if (!wayBack_) {
+        CurrentDialogs().showMessage(window_, title,
+                                     QStringLiteral("请先用“打开GPX文件…”把GPS点换算回平面坐标。"));
+        return;
+    }
+    const WayBackPoints& wayBack = *wayBack_;
+    if (wayBack.meridianCount > 1) {
+        CurrentDialogs().showMessage(
+            window_, title,
+            QStringLiteral("“%1”的点换算到了%2个投影带，而一个文件只有一个坐标系："
+                           "请在Lo框中给出中央子午线（工具 → 中央子午线 → 取Lo框的值）后重新打开。")
+                .arg(wayBack.fileName)
+                .arg(wayBack.meridianCount));
+        return;
+    }
+    QString chosen;
+    const QString path = CurrentDialogs().askSaveFileNameAndFilter(
+        window_, QStringLiteral("导出换算回的平面坐标"), GisFilters(), &chosen);
+    if (path.isEmpty()) {
+        return;
+    }
+    const GisChoice& choice = GisChoiceFor(chosen);
+    QString error;
+    try {
+        const std::vector<GisPoint>& points = wayBack.points;
+        const std::string lineName =
+            points.empty() ? std::string() : points.front().name + " TO " + points.back().name;
+        const std::vector<GisFile> files =
+            GisFilesOf(points, wayBack.plane, choice.format == GisFormat::kDxf, lineName,
+                       choice.format, choice.encoding);
+        WriteGisFilesAt(QFile::encodeName(path), choice.format, files, &error);
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+    }
+    if (!error.isEmpty()) {
+        CurrentDialogs().showMessage(window_, title, error);
+    }
+}
+
+}  // namespace wayfrel
