@@ -54,6 +54,20 @@ ogrinfo -ro -al zone39.gpkg | grep -q 'ID\["EPSG",4527\]\]$' || fail "zone39.gpk
 cut -d, -f1-3 zone39-out.txt | same_within_mm - zone39-back.txt
 echo "ok transform zone39.gpkg"
 
+# transform reads a layer too, on a WGS-84 input side only: the same plane
+# points as to-plane brings back from the GPX (the same shift; heights as the
+# layer holds them, so within 1 cm).
+"$wayfrel" transform --from wgs84 --to bj54:lo=111 gps.gpkg | cut -d, -f1-3 > transform-gpkg.txt ||
+    fail "transform gps.gpkg"
+paste -d, plane-bj54.txt transform-gpkg.txt | tr -d '\r' | awk -F, '
+    { if ($1 != $4 || ($2 - $5) ^ 2 + ($3 - $6) ^ 2 > 1e-4) { print; bad = 1 } }
+    END { exit bad || NR == 0 }' || fail "transform gps.gpkg: other points than to-plane's"
+if "$wayfrel" transform --from bj54:lo=111 --to wgs84 gps.gpkg 2> transform-from.txt; then
+    fail "transform read a layer on a plane input side"
+fi
+grep -q -- '--from wgs84' transform-from.txt || fail "transform --from bj54: $(cat transform-from.txt)"
+echo "ok transform gps.gpkg"
+
 # Refusals: a Shapefile without .prj, a layer in Web Mercator.
 rm plane-cgcs2000.prj
 if "$wayfrel" to-plane plane-cgcs2000.shp 2> no-prj.txt; then fail "no .prj read"; fi

@@ -107,11 +107,18 @@ int RunTransform(int argc, char** argv) {
         "encoding", "Names in a Shapefile: utf-8 (default) or gbk (for older CAD/GIS programs).",
         "name", "utf-8");
     const QCommandLineOption sheetOption(
-        "sheet", "The sheet of an .xlsx or .ods input to read (default: the first).", "name");
+        "sheet",
+        "The sheet of an .xlsx or .ods input, or the layer of a GeoPackage, to read\n"
+        "(default: the first).",
+        "name");
     const QCommandLineOption outputOption(
         "o", "Write to <file> (replaced only when complete) instead of stdout.", "file");
     parser.addOptions({formatOption, encodingOption, sheetOption, outputOption});
-    parser.addPositionalArgument("FILE", "Point list; stdin when absent or \"-\".", "[FILE]");
+    parser.addPositionalArgument(
+        "FILE",
+        "Point list, sheet (.xlsx/.ods/.csv), or GIS layer (.shp/.gpkg/.geojson, with\n"
+        "--from wgs84); stdin when absent or \"-\".",
+        "[FILE]");
     int status = 0;
     std::optional<ConversionSettings> settings = options.parse(status);
     if (!settings) {
@@ -171,7 +178,7 @@ int RunTransform(int argc, char** argv) {
         command, inputPath,
         parser.isSet(sheetOption) ? std::optional(parser.value(sheetOption).toStdString())
                                   : std::nullopt,
-        inGeographic, &sheetName);
+        backwards ? transformation.target : transformation.source, &sheetName);
     if (!listText) {
         return kExitFailed;
     }

@@ -2,9 +2,12 @@
 #include "transform_files.h"
 
 #include <QFile>
+#include <charconv>
+#include <variant>
 #include <vector>
 
 #include "command_line.h"
+#include "formats/gdal_points.h"
 #include "formats/gdal_sheet.h"
 #include "io/gis_output.h"
 #include "io/list_file.h"
@@ -29,13 +32,55 @@ std::vector<ListColumn> SheetColumns(bool geographic) {
             {{"h", "高程", "height"}, true}};
 }
 
+// The shortest digits that read back to the same double.
+void AppendShortest(std::string& out, double value) {
+    char text[32];
+    const std::to_chars_result r =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    out.append(text, r.ptr);
+}
+
+std::optional<std::string> GisLayerAsList(const CommandLine& command, const QByteArray& path,
+                                          const std::optional<std::string>& layer) {
+    const auto read = ReadGisPoints(path.toStdString(), layer);
+    if (const auto* message = std::get_if<std::string>(&read)) {
+        command.error(QString::fromStdString(*message));
+        return std::nullopt;
+    }
+    std::string text;
+    for (const GisInputPoint& point : std::get<std::vector<GisInputPoint>>(read)) {
+        text += ListSafeName(point.name);
+        text += ',';
+        AppendShortest(text, point.latitude);
+        text += ',';
+        AppendShortest(text, point.longitude);
+        if (point.height) {
+            text += ',';
+            AppendShortest(text, *point.height);
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadTransformInput(const CommandLine& command,
                                               const QByteArray& inputPath,
                                               const std::optional<std::string>& sheet,
-                                              bool geographic, QString* sheetName) {
+                                              const CoordinateSystem& input, QString* sheetName) {
+    const bool geographic = input.IsGeographic();
     QString readError;
+    if (!inputPath.isEmpty() && inputPath != "-" && IsGisPointFile(inputPath.toStdString())) {
+        if (!geographic || input.datum != Datum::kWgs84) {
+            command.error(
+                QString("GIS图层“%1”按它自身的坐标系读成WGS-84经纬度，输入一侧的坐标系应为 "
+                        "wgs84（请用 --from wgs84）")
+                    .arg(QFile::decodeName(inputPath)));
+            return std::nullopt;
+        }
+        return GisLayerAsList(command, inputPath, sheet);
+    }
     if (!inputPath.isEmpty() && inputPath != "-" && IsSheetFile(inputPath.toStdString())) {
         const std::optional<std::string> read = ReadPointsFileText(
             QFile::decodeName(inputPath), sheet, SheetColumns(geographic), sheetName, &readError);

@@ -151,8 +151,8 @@ GpxOpening OpenInSavedSystem(const std::vector<WgsPoint>& points, const QString&
         const Transformer toSystem(
             Transformation{{}, StandardSystem(Datum::kWgs84), system, {}, {}});
         for (const WgsPoint& point : points) {
-            const SystemPoint out = toSystem.Convert(
-                {point.latitude, point.longitude, point.height.value_or(*height)});
+            const SystemPoint out =
+                toSystem.Convert({point.latitude, point.longitude, point.height.value_or(*height)});
             text += ListSafeName(point.name);
             text += ',';
             if (system.IsGeographic()) {
