@@ -8,7 +8,6 @@ namespace wayfrel {
 namespace {
 
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-constexpr int kMaxRounds = 50;
 
 // The zone number's part of an easting written with it, m.
 double PrefixPart(const CoordinateSystem& system, double easting) {
