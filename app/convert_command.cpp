@@ -19,6 +19,7 @@
 #include "formats/kml_document.h"
 #include "formats/modern_gpx.h"
 #include "formats/plane_formats.h"
+#include "gis_files_out.h"
 #include "io/atomic_writer.h"
 #include "io/gis_output.h"
 #include "io/list_file.h"
@@ -302,18 +303,8 @@ int RunConvert(int argc, char** argv) {
             command.error(QString::fromUtf8(error.what()));
             return kExitFailed;
         }
-        if (toStdout) {
-            if (gisFiles.size() != 1) {
-                return command.usageError("Shapefile由多个文件组成，请用 -o 指定文件名");
-            }
-            return WriteStdout(command, gisFiles.front().bytes) ? kExitDone : kExitFailed;
-        }
-        QString error;
-        if (!WriteGisFilesAt(outputPath, *gisFormat, gisFiles, &error)) {
-            command.error(error);
-            return kExitFailed;
-        }
-        return kExitDone;
+        return WriteGisFilesOut(command, gisFiles, *gisFormat,
+                                toStdout ? QByteArray() : outputPath);
     }
     if (format != Format::Gpx) {
         const std::string bytes = format == Format::Kml ? KmlDocument(output) : CsvDocument(output);

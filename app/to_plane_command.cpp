@@ -17,6 +17,7 @@
 #include "conversion_options.h"
 #include "formats/gdal_points.h"
 #include "geodesy/zone.h"
+#include "gis_files_out.h"
 #include "io/atomic_writer.h"
 #include "io/gis_output.h"
 #include "io/gpx_reader.h"
@@ -254,19 +255,7 @@ int WritePlaneGis(const CommandLine& command, const PlaneRunWriter& writer, Datu
         command.error(QString::fromUtf8(error.what()));
         return kExitFailed;
     }
-    if (outputPath.isEmpty()) {
-        if (files.size() != 1) {
-            command.error("Shapefile由多个文件组成，请用 -o 指定文件名");
-            return kExitUsage;
-        }
-        return WriteStdout(command, files.front().bytes) ? kExitDone : kExitFailed;
-    }
-    QString error;
-    if (!WriteGisFilesAt(outputPath, format, files, &error)) {
-        command.error(error);
-        return kExitFailed;
-    }
-    return kExitDone;
+    return WriteGisFilesOut(command, files, format, outputPath);
 }
 
 // Points from a spreadsheet or CSV: columns by their headings (纬度, 经度,

@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "formats/gdal_points.h"
 #include "formats/gdal_sheet.h"
+#include "gis_files_out.h"
 #include "io/gis_output.h"
 #include "io/list_file.h"
 #include "io/sheet_file.h"
@@ -120,18 +121,7 @@ int WriteTransformGis(const CommandLine& command, std::span<const PlaneRow> rows
         command.error(QString::fromUtf8(e.what()));
         return kExitFailed;
     }
-    if (outputPath.isEmpty()) {
-        if (files.size() != 1) {
-            return command.usageError("Shapefile由多个文件组成，请用 -o 指定文件名");
-        }
-        return WriteStdout(command, files.front().bytes) ? kExitDone : kExitFailed;
-    }
-    QString error;
-    if (!WriteGisFilesAt(outputPath, format, files, &error)) {
-        command.error(error);
-        return kExitFailed;
-    }
-    return kExitDone;
+    return WriteGisFilesOut(command, files, format, outputPath);
 }
 
 }  // namespace wayfrel

@@ -44,16 +44,15 @@ GeodeticPoint Transformer::ToWgs84(const SystemProjection& system,
     return out;
 }
 
-GeodeticPoint Transformer::FromWgs84(const SystemProjection& system,
-                                     const GeodeticPoint& point) const {
-    // The first guess takes the height as WGS-84's; then the guess moves by
-    // what ToWgs84 of it misses, until it hits (the miss shrinks some 10⁵
-    // times a step: two or three steps).
-    GeodeticPoint guess = system.FromEarthCentred(
-        BursaWolfInverse(wgs84_.ToEarthCentred(point), system.system().toWgs84));
-    guess.height = point.height;
+namespace {
+
+// Moves `guess` by what `forward` of it misses `point` in latitude and
+// longitude until it hits (to 1e-14°; the miss shrinks some 10⁵ times a step,
+// so two or three steps); the height is kept as guessed.
+template <typename Forward>
+GeodeticPoint HitByIteration(GeodeticPoint guess, const GeodeticPoint& point, Forward forward) {
     for (int step = 0; step < 8; ++step) {
-        const GeodeticPoint hit = ToWgs84(system, guess);
+        const GeodeticPoint hit = forward(guess);
         const double dLatitude = point.latitude - hit.latitude;
         const double dLongitude = GeographicLib::Math::AngDiff(hit.longitude, point.longitude);
         guess.latitude += dLatitude;
@@ -63,6 +62,19 @@ GeodeticPoint Transformer::FromWgs84(const SystemProjection& system,
         }
     }
     return guess;
+}
+
+}  // namespace
+
+GeodeticPoint Transformer::FromWgs84(const SystemProjection& system,
+                                     const GeodeticPoint& point) const {
+    // The first guess takes the height as WGS-84's; then the guess moves by
+    // what ToWgs84 of it misses, until it hits (the miss shrinks some 10⁵
+    // times a step: two or three steps).
+    GeodeticPoint guess = system.FromEarthCentred(
+        BursaWolfInverse(wgs84_.ToEarthCentred(point), system.system().toWgs84));
+    guess.height = point.height;
+    return HitByIteration(guess, point, [&](const GeodeticPoint& g) { return ToWgs84(system, g); });
 }
 
 GeodeticPoint Transformer::ConvertGeodetic(const GeodeticPoint& point) const {
@@ -99,17 +111,7 @@ GeodeticPoint Transformer::ConvertGeodeticBack(const GeodeticPoint& point) const
     GeodeticPoint guess = source_.FromEarthCentred(
         BursaWolfInverse(target_.ToEarthCentred(point), *transformation_.direct));
     guess.height = point.height;
-    for (int step = 0; step < 8; ++step) {
-        const GeodeticPoint hit = ConvertGeodetic(guess);
-        const double dLatitude = point.latitude - hit.latitude;
-        const double dLongitude = GeographicLib::Math::AngDiff(hit.longitude, point.longitude);
-        guess.latitude += dLatitude;
-        guess.longitude += dLongitude;
-        if (std::fabs(dLatitude) < 1e-14 && std::fabs(dLongitude) < 1e-14) {
-            break;
-        }
-    }
-    return guess;
+    return HitByIteration(guess, point, [&](const GeodeticPoint& g) { return ConvertGeodetic(g); });
 }
 
 namespace {

@@ -179,10 +179,7 @@ void CommonPointsWindow::computeBetweenSystems(const BlunderTestOptions& test) {
         if (rowIsEmpty(row)) {
             continue;
         }
-        std::vector<std::string> fields;
-        for (int column = kName; column <= kH84; ++column) {
-            fields.push_back(cellText(row, column).toStdString());
-        }
+        std::vector<std::string> fields = rowFields(row);
         const QString where = QStringLiteral("第%1行“%2”").arg(row + 1).arg(FromUtf8(fields[0]));
         const auto from = ReadSystemSide(std::span(fields).subspan(1, 3), fromDegrees);
         const auto to = ReadSystemSide(std::span(fields).subspan(4, 3), toDegrees);

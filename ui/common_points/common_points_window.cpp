@@ -185,6 +185,14 @@ QString CommonPointsWindow::cellText(int row, int column) const {
     return item ? item->text().trimmed() : QString();
 }
 
+std::vector<std::string> CommonPointsWindow::rowFields(int row) const {
+    std::vector<std::string> fields;
+    for (int column = kName; column <= kH84; ++column) {
+        fields.push_back(cellText(row, column).toStdString());
+    }
+    return fields;
+}
+
 bool CommonPointsWindow::rowIsEmpty(int row) const {
     for (int column = kName; column <= kH84; ++column) {
         if (!cellText(row, column).isEmpty()) {
@@ -268,10 +276,7 @@ void CommonPointsWindow::compute() {
         if (rowIsEmpty(row)) {
             continue;
         }
-        std::vector<std::string> fields;
-        for (int column = kName; column <= kH84; ++column) {
-            fields.push_back(cellText(row, column).toStdString());
-        }
+        std::vector<std::string> fields = rowFields(row);
         auto reading = ReadCommonPointFields(fields);
         if (const auto* reason = std::get_if<std::string>(&reading)) {
             CurrentDialogs().showMessage(this, title,

@@ -106,6 +106,8 @@ class CommonPointsWindow final : public QWidget {
     void fillRow(int row, int column, const std::vector<std::string>& fields);
     QString cellText(int row, int column) const;
     bool rowIsEmpty(int row) const;
+    // The row's seven cells (name to H84) as typed.
+    std::vector<std::string> rowFields(int row) const;
     void clearResults();
     void markRow(int row, const QString& why);
     // The four-parameter model between today's sides (common_points_local_model.cpp):
