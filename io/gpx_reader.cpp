@@ -300,6 +300,7 @@ class Parse {
         if (failure_) {
             std::rethrow_exception(failure_);
         }
+        NoteStart(data, size);
         // Expat takes int lengths: large pieces go in slices.
         constexpr std::size_t kSlice = std::size_t{1} << 30;
         do {
@@ -323,6 +324,7 @@ class Parse {
         if (buffer == nullptr) {
             throw std::bad_alloc();
         }
+        buffer_ = static_cast<const char*>(buffer);
         return static_cast<char*>(buffer);
     }
 
@@ -330,6 +332,7 @@ class Parse {
         if (failure_) {
             std::rethrow_exception(failure_);
         }
+        NoteStart(buffer_, size);
         if (XML_ParseBuffer(parser_, static_cast<int>(size), 0) == XML_STATUS_ERROR) {
             Failed();
         }
@@ -388,9 +391,34 @@ class Parse {
                      line);
     }
 
+    // Keeps the document's first two bytes, which decide whether expat reads
+    // it as UTF-16.
+    void NoteStart(const char* data, std::size_t size) {
+        for (std::size_t i = 0; i < size && started_ < 2; ++i) {
+            start_[started_++] = static_cast<unsigned char>(data[i]);
+        }
+    }
+
+    // Whether expat takes the document for UTF-16, as it does by its first
+    // two bytes (a byte-order mark, or a zero byte among them).
+    bool ReadAsUtf16() const {
+        if (started_ < 2) {
+            return false;
+        }
+        const unsigned first = start_[0];
+        const unsigned second = start_[1];
+        return (first == 0xFE && second == 0xFF) || (first == 0xFF && second == 0xFE) ||
+               first == 0 || second == 0;
+    }
+
     // Whether expat stopped at a byte that cannot start a character in a
-    // UTF-8 document.
+    // UTF-8 document. Only for a document expat reads as UTF-8: where it
+    // stops in one it reads as UTF-16 depends on how the bytes were handed
+    // over.
     bool NotUtf8Here() const {
+        if (ReadAsUtf16()) {
+            return false;
+        }
         const bool declaredUtf8 =
             encoding_.empty() || QString::fromStdString(encoding_).compare(
                                      QStringLiteral("UTF-8"), Qt::CaseInsensitive) == 0;
@@ -669,6 +697,9 @@ class Parse {
     }
 
     XML_Parser parser_ = nullptr;
+    const char* buffer_ = nullptr;  // expat's buffer, as Buffer() gave it
+    unsigned char start_[2] = {};
+    std::size_t started_ = 0;
     GpxPointStream::Handler handler_;
     std::exception_ptr failure_;
     std::string encoding_;
