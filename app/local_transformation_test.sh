@@ -66,6 +66,11 @@ done
 "$wayfrel" transform --from bj54:lo=111 --to cgcs2000:lo=114 --via m7p4plane from.txt \
   > /dev/null 2> refused.err && fail "--via for another pair accepted"
 grep -q "不能用于" refused.err || fail "refusal: $(cat refused.err)"
+# A local grid has no system a GIS file could carry: refused, nothing written.
+"$wayfrel" transform --from bj54:lo=111 --to cgcs2000:lo=111 --via m7p4plane --format gpkg \
+  -o local.gpkg from.txt 2> gis.err && fail "a local grid written as a GeoPackage"
+grep -q "含四参数" gis.err || fail "GIS refusal: $(cat gis.err)"
+[ ! -e local.gpkg ] || fail "local.gpkg written"
 
 # The site calibration.
 "$wayfrel" solve --points "$site" --from wgs84 --to cgcs2000:zone3=38,prefix=no --model 4 \

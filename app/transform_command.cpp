@@ -153,6 +153,14 @@ int RunTransform(int argc, char** argv) {
         return status;
     }
     const Transformation& transformation = *settings->transformation;
+    if (gisFormat && !backwards && transformation.local.plane) {
+        // A local grid has no coordinate system a GIS reader knows: the
+        // target's would place every point wrongly.
+        return command.usageError(
+            QString("转换“%1”含四参数，结果在本地坐标系中，没有可写入GIS文件的坐标系："
+                    "--format 请用 list、cass 或 csv")
+                .arg(Text(transformation.name)));
+    }
     // Backwards, the input is on the target's (local) grid and goes out in
     // the source's form.
     const bool inGeographic =
