@@ -300,8 +300,19 @@ class Parse {
         if (failure_) {
             std::rethrow_exception(failure_);
         }
+        if (HoldStart(data, size, final)) {
+            return;
+        }
+        if (!held_.empty()) {
+            FeedHeld(final);
+            return;
+        }
+        Parts(data, size, final);
+    }
+
+    // Expat takes int lengths: large pieces go in slices.
+    void Parts(const char* data, std::size_t size, bool final) {
         NoteStart(data, size);
-        // Expat takes int lengths: large pieces go in slices.
         constexpr std::size_t kSlice = std::size_t{1} << 30;
         do {
             const std::size_t part = std::min(size, kSlice);
@@ -331,6 +342,13 @@ class Parse {
     void FeedBuffer(std::size_t size) {
         if (failure_) {
             std::rethrow_exception(failure_);
+        }
+        if (HoldStart(buffer_, size, false)) {
+            return;
+        }
+        if (!held_.empty()) {
+            FeedHeld(false);
+            return;
         }
         NoteStart(buffer_, size);
         if (XML_ParseBuffer(parser_, static_cast<int>(size), 0) == XML_STATUS_ERROR) {
@@ -389,6 +407,33 @@ class Parse {
                                    : QString::fromLatin1(XML_ErrorString(code));
         return Error(QStringLiteral("GPX文件第%1行不是有效的XML：%2").arg(Line(line), reason),
                      line);
+    }
+
+    // Holds the document's first bytes back until there are four (or the
+    // document ends): expat decides the encoding on them, and where it stops
+    // in a broken start would otherwise depend on how the bytes were handed
+    // over. True when `data` was held (then appended to held_, which is fed
+    // with the bytes that complete it).
+    bool HoldStart(const char* data, std::size_t size, bool final) {
+        if (startFed_) {
+            return false;
+        }
+        if (held_.size() + size < 4 && !final) {
+            held_.append(data, size);
+            return true;
+        }
+        startFed_ = true;
+        if (!held_.empty()) {
+            held_.append(data, size);
+        }
+        return false;
+    }
+
+    // The held first bytes (with the piece that completed them) to expat.
+    void FeedHeld(bool final) {
+        std::string start;
+        start.swap(held_);
+        Parts(start.data(), start.size(), final);
     }
 
     // Keeps the document's first two bytes, which decide whether expat reads
@@ -698,6 +743,8 @@ class Parse {
 
     XML_Parser parser_ = nullptr;
     const char* buffer_ = nullptr;  // expat's buffer, as Buffer() gave it
+    std::string held_;              // the first bytes, until there are four
+    bool startFed_ = false;
     unsigned char start_[2] = {};
     std::size_t started_ = 0;
     GpxPointStream::Handler handler_;

@@ -22,6 +22,13 @@ bool SamePoint(const GpxPoint& a, const GpxPoint& b) {
            a.elevation == b.elevation && a.kind == b.kind;
 }
 
+// A message without expat's reason after "不是有效的XML：".
+std::string WithoutXmlReason(const std::string& message) {
+    static const std::string kBrokenXml = "不是有效的XML：";
+    const std::size_t at = message.find(kBrokenXml);
+    return at == std::string::npos ? message : message.substr(0, at + kBrokenXml.size());
+}
+
 }  // namespace
 
 int Check(const uint8_t* data, std::size_t size) {
@@ -70,7 +77,10 @@ int Check(const uint8_t* data, std::size_t size) {
         return 0;
     }
     if (!whole) {
-        WAYFREL_REQUIRE(streamError == wholeError, streamError + " | " + wholeError);
+        // Expat's own reason for broken XML may differ with where the pieces
+        // were cut inside the broken token; the line and our wording may not.
+        WAYFREL_REQUIRE(WithoutXmlReason(streamError) == WithoutXmlReason(wholeError),
+                        streamError + " | " + wholeError);
         return 0;
     }
     WAYFREL_REQUIRE(streamError.empty(), streamError);
