@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "io/atomic_writer.h"
 #include "io/qt_translations.h"
 #include "io/system_message.h"
 
@@ -144,6 +145,24 @@ bool WriteStdout(const CommandLine& command, std::string_view bytes) {
         return false;
     }
     return true;
+}
+
+int WriteOutput(const CommandLine& command, std::span<const std::string_view> pieces,
+                const QByteArray& outputPath, const QString& outputName) {
+    if (outputPath.isEmpty()) {
+        for (const std::string_view piece : pieces) {
+            if (!WriteStdout(command, piece)) {
+                return kExitFailed;
+            }
+        }
+        return kExitDone;
+    }
+    QString error;
+    if (!WriteFileAtomically(outputPath, pieces, &error)) {
+        command.error(QString("无法写入“%1”：%2").arg(outputName, error));
+        return kExitFailed;
+    }
+    return kExitDone;
 }
 
 }  // namespace wayfrel

@@ -5,7 +5,9 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QCoreApplication;
@@ -81,5 +83,15 @@ bool IsStandardInput(const QByteArray& output);
 // Writes `bytes` to standard output and flushes; false (with a message that
 // names the cause) when the output could not take them.
 bool WriteStdout(const CommandLine& command, std::string_view bytes);
+
+// Writes a command's output: `pieces` to standard output when `outputPath` is
+// empty, else through the atomic writer to `outputPath`, a failure named by
+// `outputName` (the -o value as given). Returns the exit status.
+int WriteOutput(const CommandLine& command, std::span<const std::string_view> pieces,
+                const QByteArray& outputPath, const QString& outputName);
+inline int WriteOutput(const CommandLine& command, std::string_view bytes,
+                       const QByteArray& outputPath, const QString& outputName) {
+    return WriteOutput(command, std::span(&bytes, 1), outputPath, outputName);
+}
 
 }  // namespace wayfrel

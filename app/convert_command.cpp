@@ -308,15 +308,7 @@ int RunConvert(int argc, char** argv) {
     }
     if (format != Format::Gpx) {
         const std::string bytes = format == Format::Kml ? KmlDocument(output) : CsvDocument(output);
-        if (toStdout) {
-            return WriteStdout(command, bytes) ? kExitDone : kExitFailed;
-        }
-        QString error;
-        if (!WriteFileAtomically(outputPath, bytes, &error)) {
-            command.error(QString("无法写入“%1”：%2").arg(outputName, error));
-            return kExitFailed;
-        }
-        return kExitDone;
+        return WriteOutput(command, bytes, outputPath, outputName);
     }
     std::string modern;
     if (options.modernGpx()) {
@@ -333,20 +325,7 @@ int RunConvert(int argc, char** argv) {
     }
     const std::string& document = options.modernGpx() ? modern : output.document;
 
-    if (toStdout) {
-        for (const std::string_view piece : GpxFilePieces(document)) {
-            if (!WriteStdout(command, piece)) {
-                return kExitFailed;
-            }
-        }
-        return kExitDone;
-    }
-    QString error;
-    if (!WriteFileAtomically(outputPath, GpxFilePieces(document), &error)) {
-        command.error(QString("无法写入“%1”：%2").arg(outputName, error));
-        return kExitFailed;
-    }
-    return kExitDone;
+    return WriteOutput(command, GpxFilePieces(document), outputPath, outputName);
 }
 
 }  // namespace wayfrel

@@ -355,15 +355,7 @@ int ToPlaneVia(const CommandLine& command, const Transformation& transformation,
     for (const std::string& warning : run.warnings) {
         command.error(Text(warning));
     }
-    if (outputPath.isEmpty()) {
-        return WriteStdout(command, run.text) ? kExitDone : kExitFailed;
-    }
-    QString error;
-    if (!WriteFileAtomically(outputPath, run.text, &error)) {
-        command.error(QString("无法写入“%1”：%2").arg(outputName, error));
-        return kExitFailed;
-    }
-    return kExitDone;
+    return WriteOutput(command, run.text, outputPath, outputName);
 }
 
 }  // namespace
@@ -502,20 +494,7 @@ int RunToPlane(int argc, char** argv) {
             command.error(zoneNames.Note(writer->meridians()));
         }
         const std::vector<std::string_view> pieces = writer->pieces();
-        if (toStdout) {
-            for (const std::string_view piece : pieces) {
-                if (!WriteStdout(command, piece)) {
-                    return kExitFailed;
-                }
-            }
-            return kExitDone;
-        }
-        QString error;
-        if (!WriteFileAtomically(outputPath, pieces, &error)) {
-            command.error(QString("无法写入“%1”：%2").arg(outputName, error));
-            return kExitFailed;
-        }
-        return kExitDone;
+        return WriteOutput(command, pieces, outputPath, outputName);
     };
     // Points read whole (a sheet, a list, a GPX out of the schema's order)
     // through the same writer as the streamed ones.

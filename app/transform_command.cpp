@@ -238,15 +238,7 @@ int RunTransform(int argc, char** argv) {
                                  *gisFormat, *encoding, toStdout ? QByteArray() : outputPath);
     }
     const std::string output = FormatSystemRows(rows, outGeographic, *format);
-    if (toStdout) {
-        return WriteStdout(command, output) ? kExitDone : kExitFailed;
-    }
-    QString error;
-    if (!WriteFileAtomically(outputPath, output, &error)) {
-        command.error(QString("无法写入“%1”：%2").arg(outputName, error));
-        return kExitFailed;
-    }
-    return kExitDone;
+    return WriteOutput(command, output, outputPath, outputName);
 }
 
 }  // namespace wayfrel
