@@ -101,7 +101,10 @@ paste -d, <(tr -d '\r' < back.csv | tail -n +2) gps.txt | awk -F, '
       print "convert --via: " $1 " off"; bad = 1 } }
   END { exit bad }' || failures=$((failures + 1))
 # The present-day GPX carries each point's GPS height h = H + ζ.
-"$wayfrel" convert --via site --input-format cass --gpx modern local.txt 2> /dev/null \
-  | grep -q '<wpt lat="31.587324" lon="114.092186"><ele>45.210</ele>' \
+# (Into a file first: grep -q ends at its match, and the writer would then
+# fail on the closed pipe under pipefail.)
+"$wayfrel" convert --via site --input-format cass --gpx modern local.txt > modern.gpx 2> /dev/null \
+  || fail "convert --via --gpx modern"
+grep -q '<wpt lat="31.587324" lon="114.092186"><ele>45.210</ele>' modern.gpx \
   || fail "convert --via --gpx modern: K1's height is not its GPS height"
 exit $((failures > 0))
