@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "calculator/calculator_core.h"
-#include "calculator/common_point_report.h"
-#include "calculator/solver_failure.h"
+#include "calculator/common_point_solve.h"
 #include "command_line.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/common_point_solution.h"
@@ -22,17 +21,12 @@ namespace wayfrel {
 
 std::optional<BlunderTestOptions> ReadBlunderTest(const CommandLine& command,
                                                   const QString& sigma) {
-    BlunderTestOptions test;
-    if (!sigma.isEmpty()) {
-        const std::optional<double> value = ReadNumberField(sigma.toStdString());
-        if (!value || !(*value > 0.0 && *value <= 10.0)) {
-            command.error(
-                QStringLiteral("--sigma “%1”：先验中误差应为大于0、不超过10的米数").arg(sigma));
-            return std::nullopt;
-        }
-        test.sigmaHorizontal = *value;
+    const auto test = calculator::ReadBlunderTestOptions(sigma.toStdString(), "--sigma", true);
+    if (const auto* message = std::get_if<std::string>(&test)) {
+        command.error(QString::fromStdString(*message));
+        return std::nullopt;
     }
-    return test;
+    return std::get<BlunderTestOptions>(test);
 }
 
 int SolvePoints(const CommandLine& command, const QString& path, int model,
@@ -70,17 +64,15 @@ int SolvePoints(const CommandLine& command, const QString& path, int model,
     for (const CommonPointRow& row : std::get<std::vector<CommonPointRow>>(reading)) {
         points.push_back(ToCommonPoint(row, datumCode.toStdString(), *meridian));
     }
-    std::string report;
-    if (const auto failure = calculator::SolverFailure([&] {
-            const CommonPointSolution solution = SolveCommonPoints(
-                points,
-                model == 7 ? ShiftModelKind::kSevenParameters : ShiftModelKind::kThreeParameters,
-                test);
-            report = calculator::CommonPointReport(points, solution);
-        })) {
+    // The window 多点求转换参数 solves through the same call.
+    const auto solved = calculator::SolveCommonPointsReported(
+        points, model == 7 ? ShiftModelKind::kSevenParameters : ShiftModelKind::kThreeParameters,
+        test);
+    if (const auto* failure = std::get_if<std::string>(&solved)) {
         command.error(QString::fromStdString(*failure));
         return kExitFailed;
     }
+    const std::string& report = std::get<calculator::CommonPointSolve>(solved).report;
     return WriteStdout(command, report) ? kExitDone : kExitFailed;
 }
 

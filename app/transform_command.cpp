@@ -17,6 +17,7 @@
 #include "io/gis_output.h"
 #include "io/list_file.h"
 #include "io/text_decoding.h"
+#include "run/system_transform_run.h"
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
 #include "transform_files.h"
@@ -197,37 +198,22 @@ int RunTransform(int argc, char** argv) {
     }
     const auto& points = std::get<std::vector<SystemListPoint>>(list);
 
+    const auto run = RunSystemTransformation(points, transformation, backwards, "--from");
+    if (const auto* message = std::get_if<std::string>(&run)) {
+        // A point's line is the sheet's row; a chain that cannot be built is no row's.
+        command.error((message->starts_with("第") ? sheetName : QString()) + Text(*message));
+        return kExitFailed;
+    }
+    const SystemRunOutput& converted = std::get<SystemRunOutput>(run);
     std::vector<PlaneRow> rows;
     rows.reserve(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const SystemPoint& out = converted.points[i];
+        rows.push_back({points[i].name, out.x, out.y, out.h});
+    }
     QStringList warnings;  // the height fit's hull: named, the run goes on
-    try {
-        const Transformer transformer(transformation);
-        for (const SystemListPoint& p : points) {
-            SystemPoint out;
-            try {
-                out = backwards ? transformer.ConvertBack(p.point) : transformer.Convert(p.point);
-            } catch (const ZonePrefixError& e) {
-                command.error(sheetName + QString("第%1行“%2”：Y 带号与 --from 的带号 %3 不符")
-                                              .arg(p.line)
-                                              .arg(Text(p.name))
-                                              .arg(e.expectedZone()));
-                return kExitFailed;
-            } catch (const ArithmeticError&) {
-                command.error(sheetName +
-                              QString("第%1行“%2”：无法转换（点不在坐标系的有效范围内：纬度超出"
-                                      "±90°或离中央子午线超过35°）")
-                                  .arg(p.line)
-                                  .arg(Text(p.name)));
-                return kExitFailed;
-            }
-            if (const auto warning = transformer.HullWarning(p.name, backwards ? p.point : out)) {
-                warnings.push_back(Text(*warning));
-            }
-            rows.push_back({p.name, out.x, out.y, out.h});
-        }
-    } catch (const ArithmeticError& e) {
-        command.error(QString("坐标系无法使用：%1").arg(Text(e.what())));
-        return kExitFailed;
+    for (const std::string& warning : converted.warnings) {
+        warnings.push_back(Text(warning));
     }
     for (const QString& warning : warnings) {
         command.error(warning);

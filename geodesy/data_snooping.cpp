@@ -110,7 +110,12 @@ SnoopingOutcome SnoopBlunders(std::span<const SnoopingPoint> points, std::size_t
         (points[i].use ? used : unused).push_back(i);
     }
     std::vector<std::size_t> in = used;
+    // Each flagged point's w is that of the round that flagged it, the other
+    // points' that of the last round: the note says which.
+    int roundNumber = 0;
     while (in.size() > minimum) {
+        ++roundNumber;
+        const std::string inRound = "；w 为第" + std::to_string(roundNumber) + "轮检验的值";
         Round round;
         if (!TestRound(points, in, unused, static_cast<Eigen::Index>(unknowns), round)) {
             break;
@@ -124,7 +129,8 @@ SnoopingOutcome SnoopBlunders(std::span<const SnoopingPoint> points, std::size_t
             result.probableBlunder = blunder;
             result.blunderNote =
                 blunder ? "未参与解算，标准化残差 w = " + Fixed(*result.statistic, 2) + " > " +
-                              Fixed(kSnoopingCritical, 2) + "（正态分布，α = 0.001），可能是粗差"
+                              Fixed(kSnoopingCritical, 2) + "（正态分布，α = 0.001），可能是粗差" +
+                              inRound
                         : std::string();
         }
         std::optional<std::size_t> worst;
@@ -149,7 +155,8 @@ SnoopingOutcome SnoopBlunders(std::span<const SnoopingPoint> points, std::size_t
         flagged.test = BlunderTest::kFlagged;
         flagged.probableBlunder = true;
         flagged.blunderNote = "标准化残差 w = " + Fixed(*flagged.statistic, 2) + " > " +
-                              Fixed(kSnoopingCritical, 2) + "（正态分布，α = 0.001），可能是粗差";
+                              Fixed(kSnoopingCritical, 2) + "（正态分布，α = 0.001），可能是粗差" +
+                              inRound + "，此后不参与解算";
         in.erase(in.begin() + static_cast<std::ptrdiff_t>(*worst));
     }
     for (std::size_t i : used) {

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "io/atomic_writer.h"
+#include "io/store_changes.h"
 #include "text/quote.h"
 #include "text/system_spelling.h"
 
@@ -111,10 +112,12 @@ Transformation LoadSavedTransformation(const std::string& name) {
 
 void SaveSystem(const SavedSystem& saved) {
     Save(SystemsFolder(), saved.name, SystemFileText(saved));
+    emit StoreChanges::Instance().systemsChanged();
 }
 
 void SaveTransformation(const Transformation& transformation) {
     Save(TransformationsFolder(), transformation.name, TransformationFileText(transformation));
+    emit StoreChanges::Instance().transformationsChanged();
 }
 
 void WriteFileAt(const QString& path, const std::string& text) {

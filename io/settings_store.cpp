@@ -14,6 +14,7 @@
 #include "io/field_store.h"
 #include "io/saved_store.h"
 #include "text/number_field.h"
+#include "text/saved_files.h"
 #include "text/system_spelling.h"
 
 namespace wayfrel {
@@ -123,6 +124,11 @@ std::string ConversionSettingsText(const ConversionSettings& settings) {
         Line(text, "dy", Quoted(FromStd(settings.shifts[i].dy)));
         Line(text, "dz", Quoted(FromStd(settings.shifts[i].dz)));
     }
+    if (settings.transformation) {
+        // Whole, as its saved file holds it: every part and every digit.
+        text += "\n[transformation]\n";
+        Line(text, "file", Quoted(FromStd(TransformationFileText(*settings.transformation))));
+    }
     if (settings.seven) {
         text += "\n[seven]\n";
         Line(text, "datum", Quoted(FromView(DatumInfoOf(settings.seven->datum).code)));
@@ -133,11 +139,15 @@ std::string ConversionSettingsText(const ConversionSettings& settings) {
     return text;
 }
 
-ConversionSettings LoadConversionSettings() {
-    return ReadConversionSettingsFile(ConversionSettingsPath());
+ConversionSettings LoadConversionSettings(QString* dropped) {
+    return ReadConversionSettingsFile(ConversionSettingsPath(), dropped);
 }
 
-ConversionSettings ReadConversionSettingsFile(const QString& path) {
+ConversionSettings ReadConversionSettingsFile(const QString& path, QString* dropped) {
+    if (dropped != nullptr) {
+        dropped->clear();
+    }
+    QStringList notes;
     ConversionSettings settings = DefaultConversionSettings();
     if (!QFileInfo(path).isFile()) {
         return settings;
@@ -189,7 +199,20 @@ ConversionSettings ReadConversionSettingsFile(const QString& path) {
                 settings.system->name = systemName;
             } catch (const std::exception&) {
                 // Neither reads: the built-in system of the datum option and Lo.
+                notes << QStringLiteral("上次使用的坐标系“%1”无法读取，已改用“按选项和Lo”")
+                             .arg(FromStd(systemName));
             }
+        }
+    }
+    if (file.contains(QStringLiteral("transformation/file"))) {
+        const std::string transformation =
+            TextOf(file.value(QStringLiteral("transformation/file"))).toStdString();
+        try {
+            settings.transformation = ReadTransformationFile(transformation);
+        } catch (const SavedFileError& e) {
+            notes << QStringLiteral("上次生效的转换无法恢复（%1），已取消：请在“多点求转换参数”中"
+                                    "重新求得并应用")
+                         .arg(QString::fromUtf8(e.what()));
         }
     }
     for (std::size_t i = 0; i < kPlaneDatums.size(); ++i) {
@@ -217,6 +240,9 @@ ConversionSettings ReadConversionSettingsFile(const QString& path) {
         if (whole && seven.IsSevenParameter()) {
             settings.seven = seven;
         }
+    }
+    if (dropped != nullptr) {
+        *dropped = notes.join(u'\n');
     }
     return settings;
 }

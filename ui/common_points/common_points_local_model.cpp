@@ -53,7 +53,7 @@ void CommonPointsWindow::showModelColumns() {
     showSystemColumns();
 }
 
-void CommonPointsWindow::computeLocalModel() {
+void CommonPointsWindow::computeLocalModel(const BlunderTestOptions& test) {
     const QString title = windowTitle();
     // One line per table row, so that a message's line number is the row's.
     std::string text;
@@ -94,9 +94,9 @@ void CommonPointsWindow::computeLocalModel() {
     LocalModel model;
     std::optional<HeightFitSolution> fit;
     try {
-        const FourParameterSolution four = SolveFourParameters(plane);
+        const FourParameterSolution four = SolveFourParameters(plane, test);
         if (kind) {
-            fit = SolveHeightFit(heights, *kind);
+            fit = SolveHeightFit(heights, *kind, test);
             model.height = fit->fit;
         }
         model.plane = four.parameters;
@@ -130,12 +130,12 @@ void CommonPointsWindow::computeLocalModel() {
         CurrentDialogs().showMessage(this, title, FromUtf8(calculator::kComputationFailedMessage));
         return;
     }
-    // The box: the model's text, parameters, RMS, tests and warnings; the
-    // residual tables are in the table (the copied text holds both).
+    // The box: parameters, RMS, tests and warnings in words; the residual
+    // tables are in the table, the model's file lines (four:, height:) in the
+    // copied text and the saved file.
     QStringList summary;
     for (const QString& line : report_.split(u'\n', Qt::SkipEmptyParts)) {
-        if (!line.contains(u',') || line.startsWith(QStringLiteral("four:")) ||
-            line.startsWith(QStringLiteral("height:"))) {
+        if (!line.contains(u',')) {
             summary << line;
         }
     }

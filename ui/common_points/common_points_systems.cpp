@@ -281,10 +281,11 @@ void CommonPointsWindow::showTransformationSolution(const TransformationSolution
             calculator::ParameterTable(solution.shift->parameters, solution.shift->model));
     }
     for (const QString& line : report_.split(u'\n', Qt::SkipEmptyParts)) {
+        // Readable figures only: the saved file's raw lines (four:…,
+        // height:…) and the residual rows stay in the copied text.
         if (!line.contains(u'\t') && !line.startsWith(QStringLiteral("--")) &&
             !line.contains(QStringLiteral("点名")) &&
-            !(line.contains(u',') && !line.contains(u'：') && !line.startsWith(u'f') &&
-              !line.startsWith(u'h') && !line.startsWith(u's'))) {
+            !(line.contains(u',') && !line.contains(u'：'))) {
             summary << line;
         }
     }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -15,6 +16,7 @@
 
 #include "calculator/calculator_core.h"
 #include "calculator/common_point_report.h"
+#include "calculator/common_point_solve.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/ellipsoid.h"
 #include "io/atomic_writer.h"
@@ -137,11 +139,21 @@ CommonPointsWindow::CommonPointsWindow(QWidget* parent)
     }
     connect(ui_->heightFitCombo, &QComboBox::currentIndexChanged, this,
             &CommonPointsWindow::showModelColumns);
+    // Any edit of what was solved from takes the solution away, before it
+    // can be saved or applied.
+    connect(ui_->table, &QTableWidget::itemChanged, this, &CommonPointsWindow::dropStaleSolution);
+    for (QLineEdit* edit : {ui_->loEdit, ui_->sigmaEdit}) {
+        connect(edit, &QLineEdit::textChanged, this, &CommonPointsWindow::dropStaleSolution);
+    }
+    for (QRadioButton* option : findChildren<QRadioButton*>()) {
+        connect(option, &QRadioButton::toggled, this, &CommonPointsWindow::dropStaleSolution);
+    }
     connect(ui_->addRowButton, &QPushButton::clicked, this,
             [this] { ensureRows(ui_->table->rowCount() + 1); });
     connect(ui_->removeRowButton, &QPushButton::clicked, this, [this] {
         const int row = ui_->table->currentRow();
         ui_->table->removeRow(row >= 0 ? row : ui_->table->rowCount() - 1);
+        dropStaleSolution();
     });
 }
 
@@ -237,22 +249,53 @@ void CommonPointsWindow::markRow(int row, const QString& why) {
 }
 
 void CommonPointsWindow::compute() {
+    solve();
+    if (!report_.isEmpty()) {
+        solvedInputs_ = inputSnapshot();
+    }
+}
+
+QStringList CommonPointsWindow::inputSnapshot() const {
+    QStringList inputs = {ui_->loEdit->text(), ui_->sigmaEdit->text(),
+                          QString::number(static_cast<int>(datum()))};
+    for (int row = 0; row < ui_->table->rowCount(); ++row) {
+        for (int column = kName; column <= kH84; ++column) {
+            const QTableWidgetItem* item = ui_->table->item(row, column);
+            inputs << (item ? item->text() : QString());
+        }
+        const QTableWidgetItem* use = ui_->table->item(row, kUse);
+        inputs << QString::number(use ? static_cast<int>(use->checkState()) : -1);
+    }
+    return inputs;
+}
+
+void CommonPointsWindow::dropStaleSolution() {
+    // Only what was solved from other inputs goes: the results' own cells
+    // and colours change no input.
+    if (report_.isEmpty() || inputSnapshot() == solvedInputs_) {
+        return;
+    }
+    clearResults();
+    ui_->resultText->setPlainText(QStringLiteral("公共点或参数已改动：请重新“计  算”。"));
+}
+
+void CommonPointsWindow::solve() {
     const QString title = windowTitle();
     clearResults();
-    if (localModelChosen()) {
-        computeLocalModel();
-        return;
-    }
-    BlunderTestOptions test;
-    const std::optional<double> sigma = ReadNumberField(ui_->sigmaEdit->text().toStdString());
-    if (!sigma || !(*sigma > 0.0 && *sigma <= 10.0)) {
-        CurrentDialogs().showMessage(this, title,
-                                     QStringLiteral("σ “%1”：先验中误差应为大于0、不超过10的米数")
-                                         .arg(ui_->sigmaEdit->text()));
+    // σ is read for every model: the blunder test of each uses it.
+    const auto read = calculator::ReadBlunderTestOptions(
+        ui_->sigmaEdit->text().trimmed().toStdString(), "σ", false);
+    if (const auto* message = std::get_if<std::string>(&read)) {
+        CurrentDialogs().showMessage(this, title, FromUtf8(*message));
         ui_->sigmaEdit->setFocus();
+        ui_->sigmaEdit->selectAll();
         return;
     }
-    test.sigmaHorizontal = *sigma;
+    const BlunderTestOptions& test = std::get<BlunderTestOptions>(read);
+    if (localModelChosen()) {
+        computeLocalModel(test);
+        return;
+    }
     if (!todaysSides()) {
         computeBetweenSystems(test);
         return;
@@ -295,20 +338,18 @@ void CommonPointsWindow::compute() {
             this, title, QStringLiteral("表中没有公共点：每行填写点名、X、Y、H、B、L、H84"));
         return;
     }
-    CommonPointSolution solution;
-    try {
-        solution = SolveCommonPoints(points,
-                                     ui_->model7->isChecked() ? ShiftModelKind::kSevenParameters
-                                                              : ShiftModelKind::kThreeParameters,
-                                     test);
-        report_ = FromUtf8(calculator::CommonPointReport(points, solution));
-    } catch (const CommonPointError& error) {
-        CurrentDialogs().showMessage(this, title, QString::fromUtf8(error.what()));
-        return;
-    } catch (const ArithmeticError&) {
-        CurrentDialogs().showMessage(this, title, FromUtf8(calculator::kComputationFailedMessage));
+    // The solution `solve --points` computes, with its report.
+    auto solved = calculator::SolveCommonPointsReported(
+        points,
+        ui_->model7->isChecked() ? ShiftModelKind::kSevenParameters
+                                 : ShiftModelKind::kThreeParameters,
+        test);
+    if (const auto* failure = std::get_if<std::string>(&solved)) {
+        CurrentDialogs().showMessage(this, title, FromUtf8(*failure));
         return;
     }
+    CommonPointSolution solution = std::move(std::get<calculator::CommonPointSolve>(solved).solution);
+    report_ = FromUtf8(std::get<calculator::CommonPointSolve>(solved).report);
     showSolution(solution, rows);
     solvedSystems_ = chosenSystems();
     if (solvedSystems_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -101,6 +102,13 @@ class CommonPointsWindow final : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // 计  算 without the note of what it was solved from.
+    void solve();
+    // Every input a solution is made from (Lo, σ, datum, the point cells and
+    // 使用), to tell an edit from the results' own cells.
+    QStringList inputSnapshot() const;
+    // The solution cleared when an input differs from what it was solved from.
+    void dropStaleSolution();
     void ensureRows(int count);
     // Puts `fields` into row `row` from `column` on ("使用" from a 是/否 text).
     void fillRow(int row, int column, const std::vector<std::string>& fields);
@@ -117,7 +125,7 @@ class CommonPointsWindow final : public QWidget {
     // solved as a transformation instead (common_points_systems.cpp).
     bool localModelChosen() const;
     void showModelColumns();
-    void computeLocalModel();
+    void computeLocalModel(const BlunderTestOptions& test);
     void saveLocalModel();
     // The two systems (common_points_systems.cpp): whether the sides are
     // today's (the datum option and Lo against WGS-84); the systems chosen,
@@ -144,6 +152,7 @@ class CommonPointsWindow final : public QWidget {
     SystemChoice* targetChoice_ = nullptr;
     // The systems of the last solution (with its shift as `direct`).
     std::optional<Transformation> solvedSystems_;
+    QStringList solvedInputs_;  // inputSnapshot() of the solution shown
 };
 
 }  // namespace wayfrel

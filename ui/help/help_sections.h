@@ -13,12 +13,14 @@ enum class Section {
     kGpxBack,       // 打开GPX文件: from GPS points back to plane coordinates
     kSevenParameters,
     kCommonPoints,  // 多点求转换参数
+    kTransform,     // 坐标转换: any system to any other
+    kSystemEditor,  // 坐标系编辑器: one system's fields
     kPreview,       // 点位预览
     kCalculator,    // the calculator's own text, as it always was
     kMessages,      // what the messages mean
 };
 
-inline constexpr std::size_t kSectionCount = 8;
+inline constexpr std::size_t kSectionCount = 10;
 
 struct SectionText {
     Section section;

@@ -46,6 +46,8 @@ class DatumParameters final : public QObject {
     ConversionSettings current(const ConversionSettings& rest) const;
 
     Datum selectedDatum() const;
+    // The plane datum whose shift the three boxes hold (WGS-84 keeps the last one's).
+    Datum boxesDatum() const { return kPlaneDatums[static_cast<std::size_t>(shown_)]; }
 
   private:
     void show(int datum);

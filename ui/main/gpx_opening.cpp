@@ -42,13 +42,6 @@ QString ShiftText(const ConversionSettings& settings) {
              QString::fromStdString(shift.dz));
 }
 
-// The shortest text that reads back as the same double, "." always.
-void AppendDegrees(std::string& out, double value) {
-    char text[64];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
-    out.append(text, r.ptr);
-}
-
 struct KindCounts {
     int waypoints = 0, routePoints = 0, trackPoints = 0;
 };
@@ -75,20 +68,6 @@ GpxOpening Failed(const QString& message) {
     GpxOpening opening;
     opening.error = message;
     return opening;
-}
-
-// The reverse run's parameters from the settings; the first that is no
-// number (or no packed angle, for Lo) is named in `error`.
-bool ReadParameters(const ConversionSettings& settings, ReverseParameters& parameters,
-                    double& height, QString& error) {
-    const auto reverse = ReverseSettingsFor(settings);
-    if (const auto* message = std::get_if<std::string>(&reverse)) {
-        error = QString::fromStdString(*message);
-        return false;
-    }
-    parameters = std::get<ReverseSettings>(reverse).parameters;
-    height = std::get<ReverseSettings>(reverse).defaultHeight;
-    return true;
 }
 
 QStringList KindsReport(const QString& fileName, const GpxCounts& counts, std::size_t listed) {
@@ -129,169 +108,81 @@ QStringList PlaneReport(const ConversionSettings& settings, const std::vector<do
     return report;
 }
 
-void AppendFixed(std::string& out, double value, int decimals) {
-    char text[64];
-    const std::to_chars_result r =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    out.append(text, r.ptr);
-}
-
-// The points in a saved system's own form through its shift: "name,X,Y"
-// (millimetres) or "name,B,L" (degrees as the file's precision needs).
-GpxOpening OpenInSavedSystem(const std::vector<WgsPoint>& points, const QString& what,
-                             const ConversionSettings& settings, QStringList report) {
-    const CoordinateSystem& system = *settings.system;
-    const std::optional<double> height = ReadNumberField(settings.h);
-    if (!height) {
-        return Failed(
-            QStringLiteral("参数H不是数字：“%1”").arg(QString::fromStdString(settings.h)));
-    }
-    std::string text;
-    try {
-        const Transformer toSystem(
-            Transformation{{}, StandardSystem(Datum::kWgs84), system, {}, {}});
-        for (const WgsPoint& point : points) {
-            const SystemPoint out =
-                toSystem.Convert({point.latitude, point.longitude, point.height.value_or(*height)});
-            text += ListSafeName(point.name);
-            text += ',';
-            if (system.IsGeographic()) {
-                AppendDegrees(text, out.x);
-                text += ',';
-                AppendDegrees(text, out.y);
-            } else {
-                AppendFixed(text, out.x, 3);
-                text += ',';
-                AppendFixed(text, out.y, 3);
-            }
-            text += "\r\n";
+// The report's lines on the system the points came back on.
+QStringList SystemReport(const ConversionSettings& settings, const WayBackResult& result) {
+    QStringList report;
+    if (settings.transformation) {
+        report << QStringLiteral("按生效的转换换算：%1")
+                      .arg(QString::fromStdString(
+                          PrintSystemSpelling(settings.transformation->source) + " → " +
+                          PrintSystemSpelling(settings.transformation->target)));
+        for (const std::string& warning : result.warnings) {
+            report << QString::fromStdString(warning);
         }
-    } catch (const ArithmeticError& error) {
-        return Failed(QStringLiteral("无法换算%1：%2").arg(what, QString::fromUtf8(error.what())));
+        report << QStringLiteral("左框中为平面坐标（编号,X,Y）；“生成GPX文件”可再转回WGS-84。");
+        return report;
     }
-    GpxOpening opening;
-    opening.listText = QString::fromStdString(text);
-    report << QStringLiteral("坐标系：%1（%2）")
-                  .arg(QString::fromStdString(system.name),
-                       QString::fromStdString(PrintSystemSpelling(system)));
-    report << QStringLiteral("高程：GPX的ele，没有ele的点取H框的 %1 米。")
-                  .arg(QString::fromStdString(settings.h));
-    report << (system.IsGeographic()
-                   ? QStringLiteral(
-                         "左框中为该坐标系的纬度B、经度L（度）；“生成GPX文件”可再转回WGS-84。")
-                   : QStringLiteral("左框中为平面坐标（编号,X,Y）；“生成GPX文件”可再转回WGS-84。"));
-    opening.report = report.join(u'\n');
-    return opening;
+    if (settings.system) {
+        const CoordinateSystem& system = *settings.system;
+        report << QStringLiteral("坐标系：%1（%2）")
+                      .arg(QString::fromStdString(system.name),
+                           QString::fromStdString(PrintSystemSpelling(system)));
+        report << QStringLiteral("高程：GPX的ele，没有ele的点取H框的 %1 米。")
+                      .arg(QString::fromStdString(settings.h));
+        report << (system.IsGeographic()
+                       ? QStringLiteral("左框中为该坐标系的纬度B、经度L（度）；“生成GPX文件”"
+                                        "可再转回WGS-84。")
+                       : QStringLiteral(
+                             "左框中为平面坐标（编号,X,Y）；“生成GPX文件”可再转回WGS-84。"));
+        return report;
+    }
+    if (result.kind == WayBackSystemKind::kWgs84) {
+        report << QStringLiteral("坐标系：WGS-84，左框中为纬度B、经度L（度）。");
+        return report;
+    }
+    return PlaneReport(settings, result.meridians);
 }
 
-// The points to the (local) grid of the transformation in force.
-GpxOpening OpenThroughTransformation(const std::vector<WgsPoint>& wgs, const QString& what,
-                                     const ConversionSettings& settings, QStringList report) {
-    const std::optional<double> height = ReadNumberField(settings.h);
-    if (!height) {
-        return Failed(
-            QStringLiteral("参数H不是数字：“%1”").arg(QString::fromStdString(settings.h)));
-    }
-    PlaneRunThrough run;
-    try {
-        run = ToPlaneThrough(wgs, *settings.transformation, *height, PlaneFormat::kList);
-    } catch (const std::exception& error) {
-        return Failed(QStringLiteral("无法换算%1：%2").arg(what, QString::fromUtf8(error.what())));
-    }
-    GpxOpening opening;
-    opening.listText = QString::fromStdString(run.text);
-    report << QStringLiteral("按生效的转换换算：%1")
-                  .arg(QString::fromStdString(
-                      PrintSystemSpelling(settings.transformation->source) + " → " +
-                      PrintSystemSpelling(settings.transformation->target)));
-    for (const std::string& warning : run.warnings) {
-        report << QString::fromStdString(warning);
-    }
-    report << QStringLiteral("左框中为平面坐标（编号,X,Y）；“生成GPX文件”可再转回WGS-84。");
-    opening.report = report.join(u'\n');
-    return opening;
-}
-
-// The way back's points as the writer kept them, on the run's plane system.
-std::shared_ptr<const WayBackPoints> PlaneWayBack(const PlaneRunWriter& writer,
-                                                  const ConversionSettings& settings,
-                                                  const ReverseParameters& parameters,
-                                                  const QString& fileName) {
+// What the window keeps of a way back for 导出.
+std::shared_ptr<const WayBackPoints> KeptWayBack(WayBackResult& result, const QString& fileName) {
     auto wayBack = std::make_shared<WayBackPoints>();
     wayBack->fileName = fileName;
-    const auto& kept = writer.points();  // the run's kept points
-    wayBack->points.reserve(kept.size());
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        const PlaneCoordinates& c = kept[i].plane;
-        wayBack->points.push_back({kept[i].name, i + 1, c.x, c.y, c.h});
-    }
-    wayBack->meridianCount = writer.meridians().size();
-    if (!kept.empty() && !writer.meridians().empty()) {
-        PlaneOutputSystem plane;
-        plane.datum = settings.datum;
-        plane.meridian = writer.meridians().front();
-        plane.zonePrefix = kept.front().plane.zone;
-        plane.shift = {parameters.dx, parameters.dy, parameters.dz, parameters.rx,
-                       parameters.ry, parameters.rz, parameters.ppm};
-        wayBack->plane = plane;
+    wayBack->points = std::move(result.points);
+    switch (result.kind) {
+        case WayBackSystemKind::kWgs84:
+            break;
+        case WayBackSystemKind::kBuiltInPlane:
+            wayBack->meridianCount = result.meridians.size();
+            if (!wayBack->points.empty() && !result.meridians.empty()) {
+                PlaneOutputSystem plane;
+                plane.datum = result.datum;
+                plane.meridian = result.meridians.front();
+                plane.zonePrefix = result.zonePrefix;
+                plane.shift = result.shift;
+                wayBack->plane = plane;
+            }
+            break;
+        case WayBackSystemKind::kSystem:
+            wayBack->system = result.system;
+            break;
+        case WayBackSystemKind::kLocalGrid:
+            wayBack->system = result.system;
+            wayBack->localGrid = true;
+            break;
     }
     return wayBack;
 }
 
-// Points on WGS-84 into the list: "name,B,L" as given, or "name,X,Y" through
-// the reverse run under `settings`; `report` (what was read) gains the
-// system's lines.
-// `what` names the file in a failure ("GPX文件“…”").
-GpxOpening ListOfWgsPoints(const std::vector<WgsPoint>& points, const QString& fileName,
-                           const QString& what, const ConversionSettings& settings,
-                           QStringList report) {
-    if (settings.transformation) {
-        return OpenThroughTransformation(points, what, settings, std::move(report));
-    }
-    if (settings.system) {
-        return OpenInSavedSystem(points, what, settings, std::move(report));
-    }
+// The run's outcome as the window shows it: `report` (what was read) gains
+// the system's lines.
+GpxOpening Opened(WayBackRun&& run, const ConversionSettings& settings, const QString& fileName,
+                  QStringList report) {
+    WayBackResult result = std::move(run).Finish();
     GpxOpening opening;
-    if (settings.datum == Datum::kWgs84) {
-        std::string text;
-        auto wayBack = std::make_shared<WayBackPoints>();
-        wayBack->fileName = fileName;
-        for (const WgsPoint& point : points) {
-            text += ListSafeName(point.name);
-            text += ',';
-            AppendDegrees(text, point.latitude);
-            text += ',';
-            AppendDegrees(text, point.longitude);
-            text += "\r\n";
-            wayBack->points.push_back({point.name, wayBack->points.size() + 1, point.latitude,
-                                       point.longitude, point.height.value_or(0.0)});
-        }
-        opening.listText = QString::fromStdString(text);
-        opening.wayBack = std::move(wayBack);
-        report << QStringLiteral("坐标系：WGS-84，左框中为纬度B、经度L（度）。");
-        opening.report = report.join(u'\n');
-        return opening;
-    }
-    ReverseParameters parameters;
-    double height = 0.0;
-    QString parameterError;
-    if (!ReadParameters(settings, parameters, height, parameterError)) {
-        return Failed(parameterError);
-    }
-    try {
-        PlaneRunWriter writer(DatumInfoOf(settings.datum).ellipsoid(), parameters, height,
-                              PlaneFormat::kList);
-        writer.KeepPoints(true);
-        for (const WgsPoint& point : points) {
-            writer.Add(point.name, point.latitude, point.longitude, point.height);
-        }
-        opening.wayBack = PlaneWayBack(writer, settings, parameters, fileName);
-        report << PlaneReport(settings, writer.meridians());
-        opening.listText = QString::fromStdString(writer.TakeText());
-    } catch (const std::exception& error) {
-        return Failed(QStringLiteral("无法换算%1：%2").arg(what, QString::fromUtf8(error.what())));
-    }
+    report << SystemReport(settings, result);
     opening.report = report.join(u'\n');
+    opening.listText = QString::fromStdString(result.listText);
+    opening.wayBack = KeptWayBack(result, fileName);
     return opening;
 }
 
@@ -305,8 +196,26 @@ GpxOpening OpenWgsPointsForList(const std::vector<WgsPoint>& points, const QStri
     QStringList report;
     report << QStringLiteral("打开文件：%1").arg(fileName);
     report << QStringLiteral("读入点 %1 个。").arg(points.size());
-    return ListOfWgsPoints(points, fileName, QStringLiteral("文件“%1”").arg(fileName), settings,
-                           std::move(report));
+    std::variant<std::unique_ptr<WayBackRun>, std::string> started;
+    try {
+        started = WayBackRun::Start(settings);
+    } catch (const std::exception& error) {
+        return Failed(QStringLiteral("无法换算文件“%1”：%2")
+                          .arg(fileName, QString::fromUtf8(error.what())));
+    }
+    if (const auto* message = std::get_if<std::string>(&started)) {
+        return Failed(QString::fromStdString(*message));
+    }
+    WayBackRun& run = *std::get<std::unique_ptr<WayBackRun>>(started);
+    try {
+        for (const WgsPoint& point : points) {
+            run.Add(point.name, point.latitude, point.longitude, point.height);
+        }
+    } catch (const std::exception& error) {
+        return Failed(QStringLiteral("无法换算文件“%1”：%2")
+                          .arg(fileName, QString::fromUtf8(error.what())));
+    }
+    return Opened(std::move(run), settings, fileName, std::move(report));
 }
 
 QString MeridianText(double degrees) {
@@ -345,57 +254,52 @@ GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
     counts.trackPoints = static_cast<std::size_t>(kinds.trackPoints);
     QStringList report = KindsReport(fileName, counts, points.size());
 
-    std::vector<WgsPoint> wgs;
-    wgs.reserve(points.size());
-    for (GpxPoint& point : points) {
-        wgs.push_back({std::move(point.name), point.latitude, point.longitude, point.elevation});
+    std::variant<std::unique_ptr<WayBackRun>, std::string> started;
+    try {
+        started = WayBackRun::Start(settings);
+    } catch (const std::exception& error) {
+        return Failed(QStringLiteral("无法换算GPX文件“%1”：%2")
+                          .arg(fileName, QString::fromUtf8(error.what())));
     }
-    return ListOfWgsPoints(wgs, fileName, QStringLiteral("GPX文件“%1”").arg(fileName), settings,
-                           std::move(report));
+    if (const auto* message = std::get_if<std::string>(&started)) {
+        return Failed(QString::fromStdString(*message));
+    }
+    WayBackRun& run = *std::get<std::unique_ptr<WayBackRun>>(started);
+    try {
+        for (const GpxPoint& point : points) {
+            run.Add(point.name, point.latitude, point.longitude, point.elevation);
+        }
+    } catch (const std::exception& error) {
+        return Failed(QStringLiteral("无法换算GPX文件“%1”：%2")
+                          .arg(fileName, QString::fromUtf8(error.what())));
+    }
+    return Opened(std::move(run), settings, fileName, std::move(report));
 }
 
 GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
                               const ConversionSettings& settings,
                               const GpxOpeningProgress& progress) {
     constexpr qint64 kPiece = qint64{256} << 10;
-    if (settings.system || settings.transformation) {
-        // A saved system's or a transformation's way back takes the points read whole.
-        return OpenGpxForList(file.readAll(), fileName, settings);
-    }
-    const bool wgs84 = settings.datum == Datum::kWgs84;
-    ReverseParameters parameters;
-    double height = 0.0;
-    QString parameterError;
-    std::optional<PlaneRunWriter> writer;
+    // One run for every branch; a settings error is told once the file has
+    // been read (a file that does not read is named first).
+    std::variant<std::unique_ptr<WayBackRun>, std::string> started;
     std::optional<std::string> runError;
-    if (!wgs84 && ReadParameters(settings, parameters, height, parameterError)) {
-        try {
-            writer.emplace(DatumInfoOf(settings.datum).ellipsoid(), parameters, height,
-                           PlaneFormat::kList);
-            writer->KeepPoints(true);
-        } catch (const std::exception& error) {
-            runError = error.what();
-        }
+    try {
+        started = WayBackRun::Start(settings);
+    } catch (const std::exception& error) {
+        runError = error.what();
+    }
+    WayBackRun* run = nullptr;
+    if (auto* made = std::get_if<std::unique_ptr<WayBackRun>>(&started)) {
+        run = made->get();
     }
     // Each point goes into the list as it is read: no list of points is kept.
-    std::string degrees;
-    auto wgsWayBack = std::make_shared<WayBackPoints>();
-    wgsWayBack->fileName = fileName;
     std::size_t handedOver = 0;
     GpxPointStream stream([&](const GpxPoint& point) {
         ++handedOver;
-        if (wgs84) {
-            degrees += ListSafeName(point.name);
-            degrees += ',';
-            AppendDegrees(degrees, point.latitude);
-            degrees += ',';
-            AppendDegrees(degrees, point.longitude);
-            degrees += "\r\n";
-            wgsWayBack->points.push_back({point.name, handedOver, point.latitude, point.longitude,
-                                          point.elevation.value_or(0.0)});
-        } else if (writer && !runError) {
+        if (run != nullptr && !runError) {
             try {
-                writer->Add(point.name, point.latitude, point.longitude, point.elevation);
+                run->Add(point.name, point.latitude, point.longitude, point.elevation);
             } catch (const std::exception& error) {
                 runError = error.what();
             }
@@ -431,28 +335,15 @@ GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
     if (handedOver == 0) {
         return Failed(QStringLiteral("GPX文件“%1”中没有航点、航线点或航迹点。").arg(fileName));
     }
-    const GpxCounts& counts = stream.counts();
-    QStringList report = KindsReport(fileName, counts, handedOver);
-    GpxOpening opening;
-    if (wgs84) {
-        opening.listText = QString::fromStdString(degrees);
-        opening.wayBack = std::move(wgsWayBack);
-        report << QStringLiteral("坐标系：WGS-84，左框中为纬度B、经度L（度）。");
-        opening.report = report.join(u'\n');
-        return opening;
-    }
-    if (!parameterError.isEmpty()) {
-        return Failed(parameterError);
+    if (const auto* message = std::get_if<std::string>(&started)) {
+        return Failed(QString::fromStdString(*message));
     }
     if (runError) {
         return Failed(QStringLiteral("无法换算GPX文件“%1”：%2")
                           .arg(fileName, QString::fromUtf8(runError->c_str())));
     }
-    opening.wayBack = PlaneWayBack(*writer, settings, parameters, fileName);
-    opening.listText = QString::fromStdString(writer->TakeText());
-    report << PlaneReport(settings, writer->meridians());
-    opening.report = report.join(u'\n');
-    return opening;
+    const GpxCounts& counts = stream.counts();
+    return Opened(std::move(*run), settings, fileName, KindsReport(fileName, counts, handedOver));
 }
 
 }  // namespace wayfrel

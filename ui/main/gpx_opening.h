@@ -10,21 +10,25 @@
 #include <vector>
 
 #include "io/gis_output.h"
-#include "run/plane_run.h"
-
 #include "run/conversion_settings.h"
+#include "run/plane_run.h"
+#include "run/way_back_run.h"
 
 namespace wayfrel {
 
-// The points of a way back as they were opened, for 导出: plane x, y (with
-// the zone number when the run wrote one) and the local ellipsoidal height on
-// the run's plane system, or latitude, longitude and height on WGS-84 (no
-// plane system).
+// The points of a way back as they were opened, for 导出, whichever branch
+// brought them back (run/way_back_run): plane x, y (with the zone number when
+// the run wrote one) and the local ellipsoidal height on the run's plane
+// system; latitude, longitude and height on WGS-84 (no plane system); x, y
+// and the height on a saved system or a transformation's target (H = h − ζ
+// with a height fit); or on a transformation's local grid (`localGrid`).
 struct WayBackPoints {
     QString fileName;
     std::vector<GisPoint> points;
     std::optional<PlaneOutputSystem> plane;
-    std::size_t meridianCount = 1;  // more than one: no one plane system
+    std::optional<CoordinateSystem> system;  // a saved system or a transformation's target
+    bool localGrid = false;                  // four parameters: no system a GIS file knows
+    std::size_t meridianCount = 1;           // more than one: no one plane system
 };
 
 // The list box's new text and the output box's report; or, when the file or a
@@ -59,9 +63,10 @@ GpxOpening OpenWgsPointsForList(const std::vector<WgsPoint>& points, const QStri
 using GpxOpeningProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // OpenGpxForList for the open file `file`, read and converted piece by piece
-// (pieces of 256 KiB: a few milliseconds each), `progress` told after each.
-// When it answers false the reading stops at once and the result is only
-// `cancelled`.
+// (pieces of 256 KiB: a few milliseconds each), `progress` told after each,
+// on every branch (built-in systems, WGS-84, a saved system, a transformation
+// in force). When it answers false the reading stops at once and the result
+// is only `cancelled`.
 GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,
                               const ConversionSettings& settings,
                               const GpxOpeningProgress& progress);

@@ -21,13 +21,12 @@
 #include "formats/gdal_points.h"
 #include "formats/gdal_sheet.h"
 #include "io/atomic_writer.h"
-#include "io/list_file.h"
+#include "io/point_file_text.h"
 #include "io/text_decoding.h"
-#include "text/cass_list.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/progress.h"
 #include "ui/help/help_host.h"
-#include "ui/main/box_text.h"
+#include "ui/common/box_text.h"
 #include "ui/main/gpx_opening.h"
 #include "ui/main/text_holder.h"
 
@@ -215,36 +214,12 @@ void MainMenu::openPointList() {
 }
 
 void MainMenu::openPointListAt(const QString& path, const QString& filter) {
-    if (filter != kCassFilter && IsSheetFile(QFile::encodeName(path).toStdString())) {
-        QString text;
-        QString sheetError;
-        if (!readSheetList(path, &text, &sheetError)) {
-            CurrentDialogs().showMessage(window_, window_->windowTitle(), sheetError);
-            return;
-        }
-        if (!text.isNull()) {
-            ReplaceKeepingUndo(*controls_.pointListEdit(), text);
-            return;
-        }
-        // A CSV file without a heading the sheet reader knows: a list as before.
-    }
-    // The decoding rules and messages of a file dropped on the list box.
     QString error;
-    const std::optional<QString> text = ReadListFile(path, &error);
+    const std::optional<QString> text =
+        ReadPointFileForBox(path, settings_().datum == Datum::kWgs84, filter == kCassFilter,
+                            false, &error);
     if (!text) {
         CurrentDialogs().showMessage(window_, window_->windowTitle(), error);
-        return;
-    }
-    if (filter == kCassFilter) {
-        // name,code,Y,X,H as the list's name,X,Y, line for line.
-        const auto list = CassToPointList(text->toStdString());
-        if (const auto* cassError = std::get_if<CassListError>(&list)) {
-            CurrentDialogs().showMessage(window_, window_->windowTitle(),
-                                         QString::fromStdString(cassError->message));
-            return;
-        }
-        ReplaceKeepingUndo(*controls_.pointListEdit(),
-                           QString::fromStdString(std::get<std::string>(list)));
         return;
     }
     ReplaceKeepingUndo(*controls_.pointListEdit(), *text);

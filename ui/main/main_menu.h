@@ -76,8 +76,6 @@ class MainMenu final : public QObject {
     void openGpxFileAt(const QString& path);
     // A WGS-84 sheet or a GIS layer through the way back (main_menu_files.cpp).
     void openWgsPointsAt(const QString& path);
-    // The points of a sheet as the list box's text, or a message.
-    bool readSheetList(const QString& path, QString* text, QString* error) const;
     void showOpening(const GpxOpening& opening);
     void wrapContent(QWidget* window);
     void buildMenus();

@@ -19,10 +19,6 @@
 
 namespace wayfrel {
 
-bool MainMenu::readSheetList(const QString& path, QString* text, QString* error) const {
-    return ReadSheetAsListText(path, settings_().datum == Datum::kWgs84, false, text, error);
-}
-
 void MainMenu::openWgsPointsAt(const QString& path) {
     const std::string native = QFile::encodeName(path).toStdString();
     const QString fileName = QFileInfo(path).fileName();
@@ -79,6 +75,15 @@ void MainMenu::exportWayBack() {
                 .arg(wayBack.meridianCount));
         return;
     }
+    if (wayBack.localGrid) {
+        // As transform refuses it: a GIS reader would place every point wrongly.
+        CurrentDialogs().showMessage(
+            window_, title,
+            QStringLiteral("“%1”的点按含四参数的转换换算到了本地坐标系，没有可写入GIS文件的"
+                           "坐标系：请用“保存点列表…”保存（编号,X,Y）。")
+                .arg(wayBack.fileName));
+        return;
+    }
     QString chosen;
     const QString path = CurrentDialogs().askSaveFileNameAndFilter(
         window_, QStringLiteral("导出换算回的平面坐标"), GisFilters(), &chosen);
@@ -91,9 +96,12 @@ void MainMenu::exportWayBack() {
         const std::vector<GisPoint>& points = wayBack.points;
         const std::string lineName =
             points.empty() ? std::string() : points.front().name + " TO " + points.back().name;
+        const bool line = choice.format == GisFormat::kDxf;
         const std::vector<GisFile> files =
-            GisFilesOf(points, wayBack.plane, choice.format == GisFormat::kDxf, lineName,
-                       choice.format, choice.encoding);
+            wayBack.system ? GisFilesOnSystem(*wayBack.system, points, line, lineName,
+                                              choice.format, choice.encoding)
+                           : GisFilesOf(points, wayBack.plane, line, lineName, choice.format,
+                                        choice.encoding);
         WriteGisFilesAt(QFile::encodeName(path), choice.format, files, &error);
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());

@@ -30,13 +30,15 @@
 #include "run/run_description.h"
 #include "run/transformation_run.h"
 #include "text/number_field.h"
+#include "text/system_spelling.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/field_fit.h"
 #include "ui/common/keyboard.h"
 #include "ui/common/screen_fit.h"
 #include "ui/main/artwork.h"
-#include "ui/main/box_text.h"
+#include "ui/common/box_text.h"
 #include "ui/main/datum_parameters.h"
+#include "ui/main/gpx_opening.h"
 #include "ui/main/list_heading.h"
 #include "ui/main/main_menu.h"
 #include "ui/main/output_box.h"
@@ -191,7 +193,14 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
         generated_ = false;
         showSystemChoice();
     });
-    showSettings(LoadConversionSettings());
+    QString dropped;
+    showSettings(LoadConversionSettings(&dropped));
+    if (!dropped.isEmpty()) {
+        // What the last session had in force and this one cannot: said where
+        // the first run's output will stand, without a dialog at start.
+        controls_.outputEdit()->setPlainText(dropped + QStringLiteral("\n\n") +
+                                             controls_.outputEdit()->toPlainText());
+    }
     new WindowMemory(this, [this] { return settings(); });
 
     for (QAbstractButton* option : {controls_.bj54Option(), controls_.xa80Option(),
@@ -266,14 +275,85 @@ bool MainWindow::applyTransformation(const Transformation& transformation) {
 }
 
 void MainWindow::showSystemChoice() {
-    const bool builtIn = !systemChoice_->system() && !transformation_->inForce();
+    const std::optional<CoordinateSystem> saved = systemChoice_->system();
+    const std::optional<Transformation>& transformation = transformation_->inForce();
+    const bool builtIn = !saved && !transformation;
     for (QWidget* control : std::initializer_list<QWidget*>{
              controls_.bj54Option(), controls_.xa80Option(), controls_.wgs84Option(),
              controls_.cgcs2000Option(), controls_.loEdit(), controls_.dxEdit(), controls_.dyEdit(),
              controls_.dzEdit()}) {
         control->setEnabled(builtIn);
     }
+    // The choice says what is in force: a transformation stands in it,
+    // greyed, until 取消转换.
+    systemChoice_->showInForce(transformation
+                                   ? QStringLiteral("转换：") +
+                                         QString::fromStdString(
+                                             transformation->name.empty()
+                                                 ? PrintSystemSpelling(transformation->target)
+                                                 : transformation->name)
+                                   : QString());
+    if (builtIn) {
+        showTypedValues();
+    } else if (transformation) {
+        showValuesInForce(transformation->target,
+                          transformation->direct.value_or(transformation->target.toWgs84));
+    } else {
+        showValuesInForce(*saved, saved->toWgs84);
+    }
     showListHeading();
+}
+
+namespace {
+
+QString Metres(double value) {
+    QString text = QString::number(value, 'f', 3);
+    while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.'))) {
+        text.chop(1);
+    }
+    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+}
+
+}  // namespace
+
+void MainWindow::showValuesInForce(const CoordinateSystem& system, const SevenParameters& shift) {
+    QLineEdit* const boxes[] = {controls_.loEdit(), controls_.dxEdit(), controls_.dyEdit(),
+                                controls_.dzEdit()};
+    if (!typedAside_) {
+        typedAside_.emplace();
+        for (int i = 0; i < 4; ++i) {
+            (*typedAside_)[static_cast<std::size_t>(i)] = boxes[i]->text();
+        }
+    }
+    const QString shown[] = {system.projection ? MeridianText(system.projection->centralMeridian)
+                                               : QStringLiteral("—"),
+                             Metres(shift.dx), Metres(shift.dy), Metres(shift.dz)};
+    for (int i = 0; i < 4; ++i) {
+        boxes[i]->setText(shown[i]);
+        boxes[i]->setToolTip(QStringLiteral("所选坐标系（或生效的转换）的值，此处不可修改"));
+    }
+}
+
+void MainWindow::showTypedValues() {
+    if (!typedAside_) {
+        return;
+    }
+    QLineEdit* const boxes[] = {controls_.loEdit(), controls_.dxEdit(), controls_.dyEdit(),
+                                controls_.dzEdit()};
+    for (int i = 0; i < 4; ++i) {
+        boxes[i]->setText((*typedAside_)[static_cast<std::size_t>(i)]);
+        boxes[i]->setToolTip(QString());
+    }
+    typedAside_.reset();
+}
+
+QString MainWindow::typedText(int box) const {
+    if (typedAside_) {
+        return (*typedAside_)[static_cast<std::size_t>(box)];
+    }
+    const QLineEdit* const boxes[] = {controls_.loEdit(), controls_.dxEdit(), controls_.dyEdit(),
+                                      controls_.dzEdit()};
+    return boxes[box]->text();
 }
 
 void MainWindow::showListHeading() {
@@ -292,15 +372,22 @@ ConversionSettings MainWindow::settings() const {
     rest.system = systemChoice_->system();
     rest.transformation = transformation_->inForce();
     ConversionSettings settings = datums_->current(rest);
+    if (typedAside_) {
+        // The boxes show the values in force; the typed ones wait behind them.
+        settings.lo = typedText(0).toStdString();
+        if (!sevenParameters_->threeBehind(datums_->boxesDatum())) {
+            settings.typedShiftOf(datums_->boxesDatum()) = {
+                typedText(1).toStdString(), typedText(2).toStdString(), typedText(3).toStdString()};
+        }
+    }
     if (settings.sevenInForce()) {
         // The translations as the boxes show them, edited or not.
         double* const translation[] = {&settings.seven->parameters.dx,
                                        &settings.seven->parameters.dy,
                                        &settings.seven->parameters.dz};
-        const QLineEdit* boxes[] = {controls_.dxEdit(), controls_.dyEdit(), controls_.dzEdit()};
         for (int i = 0; i < 3; ++i) {
             if (const std::optional<double> value =
-                    ReadNumberField(boxes[i]->text().toStdString())) {
+                    ReadNumberField(typedText(i + 1).toStdString())) {
                 *translation[i] = *value;
             }
         }
@@ -309,6 +396,7 @@ ConversionSettings MainWindow::settings() const {
 }
 
 void MainWindow::showSettings(const ConversionSettings& settings) {
+    typedAside_.reset();  // the boxes take the settings' own texts
     datums_->restore(settings);
     menu_->setMeridian(settings.meridian);
     menu_->setZonePrefix(settings.zonePrefix);
@@ -316,6 +404,11 @@ void MainWindow::showSettings(const ConversionSettings& settings) {
         sevenParameters_->restore(*settings.seven, settings.typedShiftOf(settings.seven->datum));
     }
     systemChoice_->setSystem(settings.system);
+    if (settings.transformation) {
+        transformation_->apply(*settings.transformation);
+    } else {
+        transformation_->remove();
+    }
     showSystemChoice();
 }
 

@@ -2,13 +2,15 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "geodesy/datum_table.h"
 #include "geodesy/transformation.h"
 #include "run/conversion_settings.h"
-#include "ui/main/box_text.h"
+#include "ui/common/box_text.h"
 #include "ui/main/main_window_controls.h"
 
 class QLabel;
@@ -113,6 +115,13 @@ class MainWindow final : public QWidget {
     // enabled unless a saved system is chosen; the list heading by the system.
     void showSystemChoice();
     void showListHeading();
+    // While a saved system or a transformation is in force the greyed Lo,
+    // dx, dy, dz boxes show its values; the typed texts wait aside
+    // (typedAside_) and come back with the built-in systems.
+    void showValuesInForce(const CoordinateSystem& system, const SevenParameters& shift);
+    void showTypedValues();
+    // Lo (0), dx, dy, dz (1–3) as typed, whatever the boxes show.
+    QString typedText(int box) const;
 
     std::unique_ptr<Ui::MainWindow> ui;
     MainWindowControls controls_;  // the layout's controls by role
@@ -131,6 +140,7 @@ class MainWindow final : public QWidget {
     SevenParameterIndicator* sevenParameters_ = nullptr;
     SystemChoice* systemChoice_ = nullptr;
     TransformationIndicator* transformation_ = nullptr;
+    std::optional<std::array<QString, 4>> typedAside_;
 };
 
 }  // namespace wayfrel

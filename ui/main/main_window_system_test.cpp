@@ -20,7 +20,7 @@
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/test_application.h"
 #include "text/system_spelling.h"
-#include "ui/main/box_text.h"
+#include "ui/common/box_text.h"
 #include "ui/main/gpx_opening.h"
 #include "ui/main/main_window.h"
 #include "ui/transform/system_choice.h"

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 
 #include "io/saved_store.h"
+#include "io/store_changes.h"
 #include "system_editor.h"
 #include "text/system_spelling.h"
 
@@ -51,6 +52,7 @@ SystemChoice::SystemChoice(QWidget* parent, const Setup& setup) : QWidget(parent
         emit changed();
     });
     connect(editButton_, &QPushButton::clicked, this, &SystemChoice::editSystem);
+    connect(&StoreChanges::Instance(), &StoreChanges::systemsChanged, this, &SystemChoice::reload);
 }
 
 std::optional<CoordinateSystem> SystemChoice::system() const {
@@ -67,6 +69,14 @@ void SystemChoice::setSystem(const std::optional<CoordinateSystem>& system) {
     }
     fill(system);
     emit changed();
+}
+
+void SystemChoice::showInForce(const QString& text) {
+    if (text == inForce_) {
+        return;
+    }
+    inForce_ = text;
+    fill(system());
 }
 
 void SystemChoice::reload() {
@@ -92,12 +102,10 @@ void SystemChoice::fill(const std::optional<CoordinateSystem>& keep) {
     }
     for (const std::string& name : SavedSystemNames()) {
         try {
+            // The store's definition, also for the one chosen: a system
+            // edited anywhere is the same system in every window.
             CoordinateSystem saved = LoadSavedSystem(name).system;
             saved.name = name;
-            if (keep && keep->name == name) {
-                // The one chosen stays as it was read, until it is edited.
-                saved = *keep;
-            }
             systems_.push_back(std::move(saved));
         } catch (const StoreError&) {
             continue;  // a broken file is named when it is chosen elsewhere
@@ -116,7 +124,15 @@ void SystemChoice::fill(const std::optional<CoordinateSystem>& keep) {
                             QString::fromStdString(PrintSystemSpelling(systems_[i])),
                             Qt::ToolTipRole);
     }
+    if (!inForce_.isEmpty()) {
+        // After the systems, so that system() finds none for it.
+        combo_->addItem(inForce_);
+        combo_->setItemData(combo_->count() - 1, inForce_, Qt::ToolTipRole);
+        chosen = combo_->count() - 1;
+    }
     combo_->setCurrentIndex(chosen);
+    combo_->setEnabled(inForce_.isEmpty());
+    editButton_->setEnabled(inForce_.isEmpty());
     showChoice();
 }
 

@@ -25,7 +25,8 @@ const std::vector<std::string>& PresetSpellings();
 // ellipsoid, k0, false easting and northing, projection height and shift).
 // "新建/编辑…" opens the system editor on the chosen system (or a new one);
 // what it accepts becomes the choice. The chosen system is kept as read,
-// never passed on as a box's text.
+// never passed on as a box's text; when any window saves a system the list is
+// read again and a saved system chosen takes its new definition (changed()).
 //
 // Controls by object name as the Setup says; the editor, while open, is the
 // window's child SystemEditor.
@@ -49,6 +50,10 @@ class SystemChoice final : public QWidget {
     // ones for none.
     void setSystem(const std::optional<CoordinateSystem>& system);
 
+    // `text` (a transformation in force, say) shown as the choice, the list
+    // and its button greyed, system() none; an empty text gives the list back.
+    void showInForce(const QString& text);
+
     QComboBox* combo() const { return combo_; }
     QPushButton* editButton() const { return editButton_; }
     // The editor opened by 新建/编辑… while it is open (not modal to the
@@ -56,7 +61,8 @@ class SystemChoice final : public QWidget {
     SystemEditor* editor() const { return editor_; }
 
   public slots:
-    // Lists the built-in entry and the saved systems again, keeping the choice.
+    // Lists the built-in entry and the saved systems again, keeping the choice
+    // by name (a saved system as the store now defines it).
     void reload();
     void editSystem();
 
@@ -73,6 +79,7 @@ class SystemChoice final : public QWidget {
     Setup setup_;
     std::vector<CoordinateSystem> systems_;  // item i + 1
     QPointer<SystemEditor> editor_;
+    QString inForce_;  // shown in place of the choice; empty: none
 };
 
 }  // namespace wayfrel

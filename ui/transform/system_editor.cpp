@@ -1,11 +1,17 @@
 #include "system_editor.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <utility>
 #include <charconv>
 #include <cmath>
 
 #include "io/saved_store.h"
+#include "text/number_field.h"
 #include "text/system_spelling.h"
+#include "ui/help/help_host.h"
 #include "ui/common/screen_fit.h"
 #include "ui_system_editor.h"
 
@@ -35,14 +41,18 @@ SystemEditor::SystemEditor(QWidget* parent)
     // Taller than a small screen at scale 2: it scrolls there, so that 确定
     // and 取消 can be reached.
     KeepOnScreen(*this);
-    for (const char* datum : {"bj54", "xa80", "cgcs2000", "wgs84", "custom"}) {
-        ui_->datumBox->addItem(QString::fromLatin1(datum));
+    // Chinese names shown; the spelling's codes kept as the items' data.
+    for (const auto& [shown, code] : {std::pair{"北京54", "bj54"}, std::pair{"西安80", "xa80"},
+                                      std::pair{"CGCS2000", "cgcs2000"},
+                                      std::pair{"WGS-84", "wgs84"},
+                                      std::pair{"自定义椭球", "custom"}}) {
+        ui_->datumBox->addItem(QString::fromUtf8(shown), QString::fromLatin1(code));
     }
+    OpenHelpOnF1(*this, help::Section::kSystemEditor);
     connect(ui_->buttonBox, &QDialogButtonBox::accepted, this, &SystemEditor::acceptFields);
     connect(ui_->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(ui_->datumBox, &QComboBox::currentTextChanged, this, [this] {
-        const std::optional<Datum> datum =
-            DatumFromOption(ui_->datumBox->currentText().toStdString());
+    connect(ui_->datumBox, &QComboBox::currentIndexChanged, this, [this] {
+        const std::optional<Datum> datum = DatumFromOption(datumCode().toStdString());
         if (datum) {  // a datum's ellipsoid and starting shift
             const CoordinateSystem s = StandardSystem(*datum);
             ui_->aEdit->setText(Number(s.semiMajorAxis));
@@ -60,7 +70,7 @@ SystemEditor::SystemEditor(QWidget* parent)
 SystemEditor::~SystemEditor() = default;
 
 void SystemEditor::updateEnabled() {
-    const bool custom = ui_->datumBox->currentText() == QLatin1String("custom");
+    const bool custom = datumCode() == QLatin1String("custom");
     ui_->aEdit->setEnabled(custom);
     ui_->rfEdit->setEnabled(custom);
     const bool projected = ui_->projectedBox->isChecked();
@@ -77,7 +87,7 @@ void SystemEditor::showSystem(const CoordinateSystem& system) {
                               ? QString::fromLatin1(DatumInfoOf(*system.datum).option.data(),
                                                     DatumInfoOf(*system.datum).option.size())
                               : QStringLiteral("custom");
-    ui_->datumBox->setCurrentText(datum);
+    ui_->datumBox->setCurrentIndex(ui_->datumBox->findData(datum));
     const SystemEllipsoid e = EllipsoidOf(system);
     ui_->aEdit->setText(Number(e.a));
     ui_->rfEdit->setText(Number(e.inverseFlattening));
@@ -101,12 +111,54 @@ void SystemEditor::showSystem(const CoordinateSystem& system) {
     updateEnabled();
 }
 
+QString SystemEditor::datumCode() const {
+    return ui_->datumBox->currentData().toString();
+}
+
+void SystemEditor::refuse(const QString& message, QLineEdit* field) {
+    ui_->errorLabel->setText(message);
+    // In view, also when the dialog scrolls on a small screen: the field to
+    // correct takes the focus with its text selected.
+    for (QWidget* up = ui_->errorLabel->parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            scroll->ensureWidgetVisible(ui_->errorLabel);
+            if (field != nullptr) {
+                scroll->ensureWidgetVisible(field);
+            }
+            break;
+        }
+    }
+    if (field != nullptr) {
+        field->setFocus();
+        field->selectAll();
+    }
+}
+
 void SystemEditor::acceptFields() {
     // The fields become one spelling, so the window checks exactly what the
     // commands and the saved files check.
-    const QString datum = ui_->datumBox->currentText();
+    const QString datum = datumCode();
     QStringList items;
     const auto field = [](const QLineEdit* edit) { return edit->text().trimmed(); };
+    // Each number field read first, so that a bad one is named (the
+    // spelling's commas would split "1,5" into two items).
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        if (edit == ui_->nameEdit || !edit->isEnabled()) {
+            continue;
+        }
+        if (!ReadNumberField(PlainNumberText(field(edit).toStdString()))) {
+            QString name = edit->objectName();
+            name.chop(4);  // "dxEdit" → "dx"
+            const QLabel* label = findChild<QLabel*>(name + QStringLiteral("Label"));
+            const QString text = field(edit);
+            refuse(QStringLiteral("%1：“%2”不是数字%3")
+                       .arg(label ? label->text().chopped(1) : name, text,
+                            text.contains(u',') ? QStringLiteral("（小数点请用“.”）")
+                                                : QString()),
+                   edit);
+            return;
+        }
+    }
     if (datum == QLatin1String("custom")) {
         items << "a=" + field(ui_->aEdit) << "rf=" + field(ui_->rfEdit);
     }
@@ -125,9 +177,10 @@ void SystemEditor::acceptFields() {
                 zone = false;
             }
             if (!zone) {
-                ui_->errorLabel->setText(QString("中央子午线 Lo：%1° 不是标准3°或6°带的中央子午线，"
-                                                 "不能加带号")
-                                             .arg(lo));
+                refuse(QString("中央子午线 Lo：%1° 不是标准3°或6°带的中央子午线，"
+                               "不能加带号")
+                           .arg(lo),
+                       ui_->loEdit);
                 return;
             }
         }
@@ -146,14 +199,16 @@ void SystemEditor::acceptFields() {
         system = ParseSystemSpelling(spelling.toStdString());
     } catch (const SystemSpellingError& e) {
         QString label = QStringLiteral("基准");
+        QLineEdit* edit = nullptr;
         if (!e.key().empty()) {
-            const QLabel* named =
-                findChild<QLabel*>(QString::fromStdString(e.key()) + QStringLiteral("Label"));
+            const QString key = QString::fromStdString(e.key());
+            const QLabel* named = findChild<QLabel*>(key + QStringLiteral("Label"));
             if (named != nullptr) {
                 label = named->text().chopped(1);  // without "："
             }
-            ui_->errorLabel->setText(label + "：" + QString::fromUtf8(e.what()));
+            edit = findChild<QLineEdit*>(key + QStringLiteral("Edit"));
         }
+        refuse(label + "：" + QString::fromUtf8(e.what()), edit);
         return;
     }
     const QString name = field(ui_->nameEdit);
@@ -161,7 +216,7 @@ void SystemEditor::acceptFields() {
         try {
             SaveSystem({name.toStdString(), system});
         } catch (const StoreError& e) {
-            ui_->errorLabel->setText(QStringLiteral("名称：") + QString::fromUtf8(e.what()));
+            refuse(QStringLiteral("名称：") + QString::fromUtf8(e.what()), ui_->nameEdit);
             return;
         }
         chosenText_ = name;

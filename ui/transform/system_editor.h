@@ -9,6 +9,7 @@
 namespace Ui {
 class SystemEditor;
 }
+class QLineEdit;
 
 namespace wayfrel {
 
@@ -38,6 +39,10 @@ class SystemEditor : public QDialog {
 
   private:
     void updateEnabled();
+    // The code of the datum chosen ("bj54" … "custom"); the list shows names.
+    QString datumCode() const;
+    // Shows `message` (naming the field) in view, and puts the focus on `field`.
+    void refuse(const QString& message, QLineEdit* field);
 
     std::unique_ptr<Ui::SystemEditor> ui_;
     QString chosenText_;

@@ -7,16 +7,19 @@
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/transformation.h"
 #include "io/atomic_writer.h"
-#include "io/list_file.h"
+#include "io/point_file_text.h"
 #include "io/saved_store.h"
+#include "io/store_changes.h"
+#include "run/system_transform_run.h"
 #include "system_choice.h"
-#include "io/sheet_file.h"
 #include "system_editor.h"
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
+#include "ui/common/box_text.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/keyboard.h"
 #include "ui/common/screen_fit.h"
+#include "ui/help/help_host.h"
 #include "ui_transform_window.h"
 
 namespace wayfrel {
@@ -49,6 +52,18 @@ TransformWindow::TransformWindow(QWidget* parent)
     connect(ui_->openButton, &QPushButton::clicked, this, &TransformWindow::openPointFile);
     connect(ui_->sourceEdit, &QPushButton::clicked, this, &TransformWindow::editSourceSystem);
     connect(ui_->targetEdit, &QPushButton::clicked, this, &TransformWindow::editTargetSystem);
+    // A result belongs to the list and the systems it was made from: any
+    // change of either (a saved system edited anywhere too) takes it away, so
+    // that 保存结果… never writes it under other inputs.
+    connect(ui_->pointsEdit, &QPlainTextEdit::textChanged, this, &TransformWindow::dropResult);
+    for (QComboBox* box : {ui_->sourceSystem, ui_->targetSystem}) {
+        connect(box, &QComboBox::currentTextChanged, this, &TransformWindow::dropResult);
+    }
+    connect(&StoreChanges::Instance(), &StoreChanges::systemsChanged, this, [this] {
+        fillSystemChoices();
+        dropResult();
+    });
+    OpenHelpOnF1(*this, help::Section::kTransform);
 }
 
 TransformWindow::~TransformWindow() = default;
@@ -104,39 +119,35 @@ void TransformWindow::runTransform() {
         ui_->statusLabel->setText(Text(error->message));
         return;
     }
+    const auto& points = std::get<std::vector<SystemListPoint>>(list);
+    // The run `wayfrel transform` makes.
+    const auto run = RunSystemTransformation(points, transformation, false, "源坐标系");
+    if (const auto* message = std::get_if<std::string>(&run)) {
+        ui_->statusLabel->setText(Text(*message));
+        return;
+    }
+    const SystemRunOutput& converted = std::get<SystemRunOutput>(run);
     auto result = std::make_unique<Result>();
     result->geographic = transformation.target.IsGeographic();
-    const auto& points = std::get<std::vector<SystemListPoint>>(list);
     result->names.reserve(points.size());
-    try {
-        const Transformer transformer(transformation);
-        for (const SystemListPoint& p : points) {
-            SystemPoint out;
-            try {
-                out = transformer.Convert(p.point);
-            } catch (const ArithmeticError&) {
-                ui_->statusLabel->setText(
-                    QString("第%1行“%2”：无法转换（带号不符，或不在坐标系的有效范围内）")
-                        .arg(p.line)
-                        .arg(Text(p.name)));
-                return;
-            }
-            result->names.push_back(p.name);
-            result->rows.push_back({{}, out.x, out.y, out.h});
-        }
-    } catch (const ArithmeticError& e) {
-        ui_->statusLabel->setText(QString("坐标系无法使用：%1").arg(Text(e.what())));
-        return;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const SystemPoint& out = converted.points[i];
+        result->names.push_back(points[i].name);
+        result->rows.push_back({{}, out.x, out.y, out.h});
     }
     for (std::size_t i = 0; i < result->rows.size(); ++i) {
         result->rows[i].name = result->names[i];
     }
     const std::string text = FormatSystemRows(result->rows, result->geographic, PlaneFormat::kList);
     ui_->resultEdit->setPlainText(Text(text).remove(QLatin1Char('\r')));
-    ui_->statusLabel->setText(QString("已转换 %1 点：%2 → %3")
-                                  .arg(result->rows.size())
-                                  .arg(Text(PrintSystemSpelling(transformation.source)),
-                                       Text(PrintSystemSpelling(transformation.target))));
+    QString status = QString("已转换 %1 点：%2 → %3")
+                         .arg(result->rows.size())
+                         .arg(Text(PrintSystemSpelling(transformation.source)),
+                              Text(PrintSystemSpelling(transformation.target)));
+    for (const std::string& warning : converted.warnings) {
+        status += '\n' + Text(warning);
+    }
+    ui_->statusLabel->setText(status);
     result_ = std::move(result);
     ui_->saveButton->setEnabled(true);
 }
@@ -179,7 +190,6 @@ void TransformWindow::openPointFile() {
     if (path.isEmpty()) {
         return;
     }
-    QString error;
     // A sheet by its headings: plane or geographic as the source system is.
     bool geographic = false;
     try {
@@ -188,21 +198,27 @@ void TransformWindow::openPointFile() {
     } catch (const std::runtime_error&) {
         // An unknown source: plane headings; the conversion names the system.
     }
-    QString sheetText;
-    if (!ReadSheetAsListText(path, geographic, true, &sheetText, &error)) {
-        CurrentDialogs().showMessage(this, QStringLiteral("坐标转换"), error);
-        return;
-    }
-    if (!sheetText.isNull()) {
-        ui_->pointsEdit->setPlainText(sheetText);
-        return;
-    }
-    const std::optional<QString> text = ReadListFile(path, &error);
+    // The main window's reader; a CASS file's rows stay as they are, for the
+    // list reader here reads them.
+    QString error;
+    const std::optional<QString> text = ReadPointFileForBox(path, geographic, false, true, &error);
     if (!text) {
         CurrentDialogs().showMessage(this, QStringLiteral("坐标转换"), error);
         return;
     }
-    ui_->pointsEdit->setPlainText(*text);
+    // The list it replaces is one Ctrl+Z away.
+    ReplaceKeepingUndo(*ui_->pointsEdit, *text);
+}
+
+void TransformWindow::dropResult() {
+    if (!result_ && ui_->resultEdit->toPlainText().isEmpty()) {
+        return;
+    }
+    result_.reset();
+    ui_->resultEdit->clear();
+    ui_->saveButton->setEnabled(false);
+    ui_->statusLabel->setText(
+        QStringLiteral("点列表或坐标系已改变：请重新“转  换”"));
 }
 
 void TransformWindow::editSourceSystem() {

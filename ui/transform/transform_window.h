@@ -35,7 +35,9 @@ class TransformWindow : public QWidget {
     void runTransform();
     // 保存结果…: the result as list/CASS/CSV through the dialog seam.
     void saveResult();
-    // 打开文件…: a point-list file into the list box.
+    // 打开文件…: a point list (.txt, .dat, .csv) or a sheet into the list box,
+    // read as the main window's 打开点列表… reads it; Ctrl+Z brings back the
+    // list it replaced.
     void openPointFile();
     // 新建/编辑…: the system editor on the source or target system.
     void editSourceSystem();
@@ -43,6 +45,8 @@ class TransformWindow : public QWidget {
 
   private:
     void fillSystemChoices();
+    // The result made from inputs that have since changed is no result.
+    void dropResult();
     void editSystem(QComboBox* box);
 
     std::unique_ptr<Ui::TransformWindow> ui_;

@@ -114,7 +114,7 @@ TEST_F(TransformWindowTest, EditorRefusesABadFieldByName) {
         EXPECT_TRUE(error.startsWith(c.named)) << error.toStdString();
     }
     SystemEditor custom;
-    custom.findChild<QComboBox*>("datumBox")->setCurrentText("custom");
+    custom.findChild<QComboBox*>("datumBox")->setCurrentText("自定义椭球");
     custom.findChild<QLineEdit*>("aEdit")->setText("637814");
     custom.acceptFields();
     EXPECT_TRUE(custom.findChild<QLabel*>("errorLabel")->text().startsWith("长半轴 a"));

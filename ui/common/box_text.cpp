@@ -1,4 +1,4 @@
-#include "ui/main/box_text.h"
+#include "ui/common/box_text.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
