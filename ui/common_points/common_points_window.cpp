@@ -249,7 +249,9 @@ void CommonPointsWindow::markRow(int row, const QString& why) {
 }
 
 void CommonPointsWindow::compute() {
+    solving_ = true;  // the results filled in are no edit
     solve();
+    solving_ = false;
     if (!report_.isEmpty()) {
         solvedInputs_ = inputSnapshot();
     }
@@ -272,7 +274,7 @@ QStringList CommonPointsWindow::inputSnapshot() const {
 void CommonPointsWindow::dropStaleSolution() {
     // Only what was solved from other inputs goes: the results' own cells
     // and colours change no input.
-    if (report_.isEmpty() || inputSnapshot() == solvedInputs_) {
+    if (solving_ || report_.isEmpty() || inputSnapshot() == solvedInputs_) {
         return;
     }
     clearResults();

@@ -153,6 +153,7 @@ class CommonPointsWindow final : public QWidget {
     // The systems of the last solution (with its shift as `direct`).
     std::optional<Transformation> solvedSystems_;
     QStringList solvedInputs_;  // inputSnapshot() of the solution shown
+    bool solving_ = false;
 };
 
 }  // namespace wayfrel
