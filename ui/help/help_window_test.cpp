@@ -91,7 +91,8 @@ TEST_F(HelpWindowTest, EverySectionIsListedAndShowsItsText) {
 // F1 in a window opens the help at the section it was given.
 TEST_F(HelpWindowTest, F1OpensTheWindowsOwnSection) {
     for (const help::Section section :
-         {help::Section::kMainWindow, help::Section::kPreview, help::Section::kCommonPoints}) {
+         {help::Section::kMainWindow, help::Section::kPreview, help::Section::kCommonPoints,
+          help::Section::kTransform, help::Section::kSystemEditor}) {
         QWidget window;
         OpenHelpOnF1(window, section);
         window.show();

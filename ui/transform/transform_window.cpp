@@ -229,17 +229,25 @@ void TransformWindow::editTargetSystem() {
 }
 
 void TransformWindow::editSystem(QComboBox* box) {
-    SystemEditor editor(this);
+    // One editor at a time, not modal to the program: the window goes on
+    // when it is answered.
+    if (editor_) {
+        editor_->raise();
+        editor_->activateWindow();
+        return;
+    }
+    editor_ = new SystemEditor(this);
+    editor_->setAttribute(Qt::WA_DeleteOnClose);
     try {
-        editor.showSystem(ResolveSystem(box->currentText().trimmed().toStdString()));
+        editor_->showSystem(ResolveSystem(box->currentText().trimmed().toStdString()));
     } catch (const std::runtime_error&) {
         // A box that names no system: the editor starts from its own fields.
     }
-    if (editor.exec() != QDialog::Accepted) {
-        return;
-    }
-    fillSystemChoices();
-    box->setCurrentText(editor.chosenText());
+    connect(editor_, &QDialog::accepted, this, [this, box] {
+        fillSystemChoices();
+        box->setCurrentText(editor_->chosenText());
+    });
+    editor_->open();
 }
 
 }  // namespace wayfrel

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <string>
+
+#include "ui/transform/system_editor.h"
 
 namespace Ui {
 class TransformWindow;
@@ -28,6 +31,8 @@ class TransformWindow : public QWidget {
     QPlainTextEdit* pointsEdit() const;
     QPlainTextEdit* resultEdit() const;
     QString statusText() const;
+    // The system editor opened by 新建/编辑… while it is open.
+    SystemEditor* editor() const { return editor_; }
 
   public slots:
     // 转换: the points of the list box into the result box, or the first
@@ -53,6 +58,7 @@ class TransformWindow : public QWidget {
     // The last result's rows and whether the target is geographic.
     struct Result;
     std::unique_ptr<Result> result_;
+    QPointer<SystemEditor> editor_;
 };
 
 }  // namespace wayfrel

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -9,8 +10,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 #include "io/saved_store.h"
+#include "text/system_spelling.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/test_application.h"
 #include "ui/transform/system_editor.h"
@@ -133,6 +137,121 @@ TEST_F(TransformWindowTest, EditorSavesANamedSystem) {
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(editor.chosenText(), "城建坐标");
     EXPECT_EQ(LoadSavedSystem("城建坐标").system.projection->projectionHeight, 2000.0);
+}
+
+// 打开文件… reads .txt and .dat lists as the main window's 打开点列表… does
+// (a .txt was refused as "不是有效的txt文件"); a CASS .dat keeps its rows,
+// which the list reader here takes; Ctrl+Z brings back what was typed.
+TEST_F(TransformWindowTest, OpensTxtAndDatListsAndCtrlZBringsTheTypedListBack) {
+    QTemporaryDir folder;
+    const std::pair<const char*, const char*> files[] = {
+        {"p.txt", "P1,3500000,38450000,50\r\n"},
+        {"p.dat", "P1,,38450000,3500000,50\r\n"},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        TransformWindow window;
+        window.sourceBox()->setCurrentText("bj54:zone3=38");
+        window.targetBox()->setCurrentText("bj54:zone6=20");
+        window.pointsEdit()->clear();
+        QTest::keyClicks(window.pointsEdit(), "K9,1,2");
+        dialogs_.nextOpenPath = file.fileName();
+        window.findChild<QPushButton*>("openButton")->click();
+        ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join('|').toStdString();
+        window.findChild<QPushButton*>("convertButton")->click();
+        EXPECT_EQ(window.resultEdit()->toPlainText(), "P1,3505285.410,20165260.102,50.000\n")
+            << window.statusText().toStdString();
+        QTest::keyClick(window.pointsEdit(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(window.pointsEdit()->toPlainText(), "K9,1,2");
+    }
+}
+
+// A result belongs to the list and the systems it was made from: a change of
+// either (a saved system edited elsewhere too) clears it, and 保存结果… then
+// writes nothing.
+TEST_F(TransformWindowTest, AResultIsSavedOnlyForTheInputsItWasMadeFrom) {
+    SaveSystem({"本地38", ParseSystemSpelling("bj54:zone3=38")});
+    TransformWindow window;
+    auto* convert = window.findChild<QPushButton*>("convertButton");
+    auto* save = window.findChild<QPushButton*>("saveButton");
+    const auto converted = [&] {
+        window.sourceBox()->setCurrentText("本地38");
+        window.targetBox()->setCurrentText("bj54:zone6=20");
+        window.pointsEdit()->setPlainText("P1,3500000,38450000,50\n");
+        convert->click();
+        return save->isEnabled() && !window.resultEdit()->toPlainText().isEmpty();
+    };
+    const std::function<void()> changes[] = {
+        [&] { window.targetBox()->setCurrentText("cgcs2000:zone3=38"); },
+        [&] { window.sourceBox()->setCurrentText("bj54:zone3=38"); },
+        [&] { window.pointsEdit()->appendPlainText("P2,3500100,38450000"); },
+        [&] { SaveSystem({"本地38", ParseSystemSpelling("bj54:zone3=38,dx=10")}); },
+    };
+    int index = 0;
+    for (const auto& change : changes) {
+        SCOPED_TRACE(index++);
+        ASSERT_TRUE(converted()) << window.statusText().toStdString();
+        change();
+        EXPECT_FALSE(save->isEnabled());
+        EXPECT_TRUE(window.resultEdit()->toPlainText().isEmpty());
+        EXPECT_TRUE(window.statusText().contains("重新")) << window.statusText().toStdString();
+        QTemporaryDir folder;
+        dialogs_.nextPath = folder.filePath("stale.txt");
+        window.saveResult();
+        EXPECT_FALSE(QFile::exists(dialogs_.nextPath));
+        EXPECT_EQ(dialogs_.asks, 0);
+    }
+}
+
+// The editor lists its datums in Chinese, names the field it refuses (a
+// comma for a decimal point is DX's, not 基准's; a Lo that is no number is
+// called so, zone box or not), and the message stands in view with the focus
+// on the field.
+TEST_F(TransformWindowTest, EditorNamesTheFieldItRefusesInView) {
+    SystemEditor editor;
+    auto* datums = editor.findChild<QComboBox*>("datumBox");
+    QStringList shown;
+    for (int i = 0; i < datums->count(); ++i) {
+        shown << datums->itemText(i);
+    }
+    EXPECT_EQ(shown, QStringList({"北京54", "西安80", "CGCS2000", "WGS-84", "自定义椭球"}));
+    struct Case {
+        const char* field;
+        const char* text;
+        bool zone;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"dxEdit", "1,5", false, "DX：“1,5”不是数字（小数点请用“.”）"},
+        {"loEdit", "abc", true, "中央子午线 Lo：“abc”不是数字"},
+        {"loEdit", "abc", false, "中央子午线 Lo：“abc”不是数字"},
+        {"ppmEdit", "", false, "尺度 K：“”不是数字"},
+    };
+    editor.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        editor.showSystem(ParseSystemSpelling("bj54:zone3=38"));
+        editor.findChild<QCheckBox*>("prefixBox")->setChecked(c.zone);
+        auto* field = editor.findChild<QLineEdit*>(c.field);
+        field->setText(QString::fromUtf8(c.text));
+        editor.acceptFields();
+        EXPECT_NE(editor.result(), QDialog::Accepted);
+        auto* error = editor.findChild<QLabel*>("errorLabel");
+        EXPECT_EQ(error->text(), QString::fromUtf8(c.message));
+        EXPECT_FALSE(error->visibleRegion().isEmpty());
+        EXPECT_TRUE(field->hasFocus() || !editor.isActiveWindow());
+    }
+    // The datum chosen by its name is the spelling's code.
+    editor.showSystem(ParseSystemSpelling("xa80:lo=111"));
+    EXPECT_EQ(datums->currentText(), "西安80");
+    editor.findChild<QLineEdit*>("nameEdit")->setText("西安111");
+    editor.acceptFields();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(LoadSavedSystem("西安111").system.datum, Datum::kXian1980);
 }
 
 // Escape, wherever the keyboard focus is, closes the window as in every
