@@ -51,6 +51,10 @@ std::variant<std::unique_ptr<WayBackRun>, std::string> WayBackRun::Start(
                 result.kind = t.local.plane ? WayBackSystemKind::kLocalGrid
                                             : WayBackSystemKind::kSystem;
                 result.system = t.target;
+                if (t.HasLocalModel() && result.system->projection) {
+                    // A local model works on the grid without its zone number.
+                    result.system->projection->zonePrefix = 0;
+                }
             } else {
                 run->chain_ = std::make_unique<Chain>(
                     Transformation{{}, StandardSystem(Datum::kWgs84), *settings.system, {}, {}},

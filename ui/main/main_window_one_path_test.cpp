@@ -183,7 +183,7 @@ TEST_F(OnePathTest, ATransformationInForceComesBackWholeOrIsDroppedWithAMessage)
 // Row 11: whatever is in force, 打开GPX文件… reads the file piece by piece
 // with progress and 取消, and gives what a whole read gives.
 TEST_F(OnePathTest, EveryWayBackBranchStreamsWithProgressAndCancel) {
-    const QByteArray gpx = Gpx(6000);  // over 256 KiB: several pieces
+    const QByteArray gpx = Gpx(8000);  // over 512 KiB: several pieces
     ASSERT_GT(gpx.size(), 2 * (256 << 10));
     struct Branch {
         const char* name;
@@ -218,9 +218,9 @@ TEST_F(OnePathTest, EveryWayBackBranchStreamsWithProgressAndCancel) {
         EXPECT_GE(steps, 3);
         EXPECT_EQ(streamed.listText, whole.listText);
         ASSERT_TRUE(streamed.wayBack && whole.wayBack);
-        ASSERT_EQ(streamed.wayBack->points.size(), 6000u);
+        ASSERT_EQ(streamed.wayBack->points.size(), 8000u);
         EXPECT_EQ(streamed.wayBack->points.back().h, whole.wayBack->points.back().h);
-        EXPECT_EQ(streamed.listText.count('\n'), 6000);
+        EXPECT_EQ(streamed.listText.count(QLatin1Char(0x0a)), 8000);
 
         QBuffer again;
         again.setData(gpx);
