@@ -13,7 +13,9 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <variant>
@@ -352,6 +354,71 @@ TEST_F(CommonPointsWindowTest, FourParametersWithAHeightPlaneAreSolvedAndSavedAs
     EXPECT_EQ(table().horizontalHeaderItem(Window::kH84)->text(), "H84");
     EXPECT_FALSE(height->isEnabled());
     EXPECT_EQ(window_.findChild<QPushButton*>("applyButton")->text(), "应用到主窗口");
+}
+
+// Row 14: a solution belongs to the inputs it was solved from: any edit (a
+// cell, 使用, Lo, σ, the datum) clears it before 应用到主窗口 or 保存模型…
+// can pass it on; σ(m) is read for every model, four parameters included,
+// and a σ that is no number is refused.
+TEST_F(CommonPointsWindowTest, AnyEditClearsTheSolutionAndSigmaIsReadForEveryModel) {
+    QSignalSpy applied(&window_, &Window::applyRequested);
+    paste(SampleCommonPointLines(4, kSampleSeven));
+    auto* apply = window_.findChild<QPushButton*>("applyButton");
+    auto* lo = window_.findChild<QLineEdit*>("loEdit");
+    auto* sigma = window_.findChild<QLineEdit*>("sigmaEdit");
+    const std::function<void()> edits[] = {
+        [&] { table().item(1, Window::kX)->setText(QString::number(cell(1, Window::kX).toDouble() + 100, 'f', 3)); },
+        [&] { table().item(2, Window::kUse)->setCheckState(Qt::Unchecked); },
+        [&] { lo->setText(lo->text() + "0"); },
+        [&] { sigma->setText("0.05"); },
+        [&] { window_.findChild<QRadioButton*>("datum80")->setChecked(true); },
+    };
+    int index = 0;
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(index++);
+        // Undo the previous edit's effect on the solution: compute afresh.
+        lo->setText("111");
+        click("computeButton");
+        ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join("\n").toStdString();
+        ASSERT_TRUE(apply->isEnabled());
+        ASSERT_FALSE(window_.resultText().isEmpty());
+        edit();
+        EXPECT_FALSE(apply->isEnabled());
+        EXPECT_TRUE(window_.resultText().isEmpty());
+        EXPECT_EQ(cell(0, Window::kNorth), "");
+        window_.applyToMain();  // as a click that came too late
+        EXPECT_EQ(applied.count(), 0);
+        table().item(2, Window::kUse)->setCheckState(Qt::Checked);
+        window_.findChild<QRadioButton*>("datum54")->setChecked(true);
+    }
+
+    // σ that is no number, or out of range, is refused for every model.
+    for (const char* model : {"model3", "model7", "model4"}) {
+        SCOPED_TRACE(model);
+        window_.findChild<QRadioButton*>(model)->setChecked(true);
+        for (const char* bad : {"abc", "0", "1,5"}) {
+            dialogs_.messages.clear();
+            sigma->setText(bad);
+            click("computeButton");
+            ASSERT_EQ(dialogs_.messages.size(), 1);
+            EXPECT_EQ(dialogs_.messages[0],
+                      QString("σ “%1”：先验中误差应为大于0、不超过10的米数").arg(bad));
+            EXPECT_FALSE(apply->isEnabled());
+        }
+    }
+    // The four-parameter model's blunder test uses it.
+    table().setRowCount(0);
+    paste(kSiteLines);
+    dialogs_.messages.clear();
+    sigma->setText("0.004");
+    click("computeButton");
+    ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join("\n").toStdString();
+    EXPECT_TRUE(window_.resultText().contains("平面粗差检验：先验中误差 0.004 m"))
+        << window_.resultText().toStdString();
+    // The box shows readable figures, not the saved file's raw lines.
+    const QString box = window_.findChild<QPlainTextEdit*>("resultText")->toPlainText();
+    EXPECT_TRUE(box.contains("四参数：x0=")) << box.toStdString();
+    EXPECT_FALSE(box.contains("four:")) << box.toStdString();
 }
 
 TEST_F(CommonPointsWindowTest, EscapeClosesTheWindow) {
