@@ -127,11 +127,11 @@ SnoopingOutcome SnoopBlunders(std::span<const SnoopingPoint> points, std::size_t
             const bool blunder = *result.statistic > kSnoopingCritical;
             result.test = blunder ? BlunderTest::kFlagged : BlunderTest::kPassed;
             result.probableBlunder = blunder;
-            result.blunderNote =
-                blunder ? "未参与解算，标准化残差 w = " + Fixed(*result.statistic, 2) + " > " +
-                              Fixed(kSnoopingCritical, 2) + "（正态分布，α = 0.001），可能是粗差" +
-                              inRound
-                        : std::string();
+            result.blunderNote = blunder
+                                     ? "未参与解算，标准化残差 w = " + Fixed(*result.statistic, 2) +
+                                           " > " + Fixed(kSnoopingCritical, 2) +
+                                           "（正态分布，α = 0.001），可能是粗差" + inRound
+                                     : std::string();
         }
         std::optional<std::size_t> worst;
         for (std::size_t k = 0; k < in.size(); ++k) {

@@ -210,8 +210,9 @@ ConversionSettings ReadConversionSettingsFile(const QString& path, QString* drop
         try {
             settings.transformation = ReadTransformationFile(transformation);
         } catch (const SavedFileError& e) {
-            notes << QStringLiteral("上次生效的转换无法恢复（%1），已取消：请在“多点求转换参数”中"
-                                    "重新求得并应用")
+            notes << QStringLiteral(
+                         "上次生效的转换无法恢复（%1），已取消：请在“多点求转换参数”中"
+                         "重新求得并应用")
                          .arg(QString::fromUtf8(e.what()));
         }
     }

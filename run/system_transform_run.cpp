@@ -6,8 +6,8 @@
 namespace wayfrel {
 
 std::variant<SystemRunOutput, std::string> RunSystemTransformation(
-    std::span<const SystemListPoint> points, const Transformation& transformation,
-    bool backwards, std::string_view sourceName) {
+    std::span<const SystemListPoint> points, const Transformation& transformation, bool backwards,
+    std::string_view sourceName) {
     SystemRunOutput out;
     out.points.reserve(points.size());
     try {

@@ -26,7 +26,7 @@ struct SystemRunOutput {
 // number is not `sourceName`'s, or it lies outside the system's range), or
 // "坐标系无法使用：…" for a chain that cannot be built.
 std::variant<SystemRunOutput, std::string> RunSystemTransformation(
-    std::span<const SystemListPoint> points, const Transformation& transformation,
-    bool backwards, std::string_view sourceName);
+    std::span<const SystemListPoint> points, const Transformation& transformation, bool backwards,
+    std::string_view sourceName);
 
 }  // namespace wayfrel

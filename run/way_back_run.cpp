@@ -48,8 +48,8 @@ std::variant<std::unique_ptr<WayBackRun>, std::string> WayBackRun::Start(
             if (settings.transformation) {
                 const Transformation& t = *settings.transformation;
                 run->chain_ = std::make_unique<Chain>(t, true);
-                result.kind = t.local.plane ? WayBackSystemKind::kLocalGrid
-                                            : WayBackSystemKind::kSystem;
+                result.kind =
+                    t.local.plane ? WayBackSystemKind::kLocalGrid : WayBackSystemKind::kSystem;
                 result.system = t.target;
                 if (t.HasLocalModel() && result.system->projection) {
                     // A local model works on the grid without its zone number.
@@ -77,9 +77,9 @@ std::variant<std::unique_ptr<WayBackRun>, std::string> WayBackRun::Start(
     }
     run->parameters_ = std::get<ReverseSettings>(reverse).parameters;
     run->height_ = std::get<ReverseSettings>(reverse).defaultHeight;
-    run->writer_ = std::make_unique<PlaneRunWriter>(DatumInfoOf(settings.datum).ellipsoid(),
-                                                    run->parameters_, run->height_,
-                                                    PlaneFormat::kList);
+    run->writer_ =
+        std::make_unique<PlaneRunWriter>(DatumInfoOf(settings.datum).ellipsoid(), run->parameters_,
+                                         run->height_, PlaneFormat::kList);
     // The points go to formats that write more than millimetres.
     run->writer_->KeepPoints(true);
     result.kind = WayBackSystemKind::kBuiltInPlane;
@@ -99,8 +99,8 @@ void WayBackRun::Add(std::string_view name, double latitude, double longitude,
         try {
             out = chain_->transformer.Convert({latitude, longitude, height.value_or(height_)});
         } catch (const ArithmeticError&) {
-            throw PlaneRunError(count_, "点“" + std::string(name) +
-                                            "”无法换算（不在坐标系的有效范围内）");
+            throw PlaneRunError(count_,
+                                "点“" + std::string(name) + "”无法换算（不在坐标系的有效范围内）");
         }
         if (chain_->throughTransformation) {
             if (auto warning = chain_->transformer.HullWarning(std::string(name), out)) {

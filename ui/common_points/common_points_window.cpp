@@ -341,16 +341,17 @@ void CommonPointsWindow::solve() {
         return;
     }
     // The solution `solve --points` computes, with its report.
-    auto solved = calculator::SolveCommonPointsReported(
-        points,
-        ui_->model7->isChecked() ? ShiftModelKind::kSevenParameters
-                                 : ShiftModelKind::kThreeParameters,
-        test);
+    auto solved = calculator::SolveCommonPointsReported(points,
+                                                        ui_->model7->isChecked()
+                                                            ? ShiftModelKind::kSevenParameters
+                                                            : ShiftModelKind::kThreeParameters,
+                                                        test);
     if (const auto* failure = std::get_if<std::string>(&solved)) {
         CurrentDialogs().showMessage(this, title, FromUtf8(*failure));
         return;
     }
-    CommonPointSolution solution = std::move(std::get<calculator::CommonPointSolve>(solved).solution);
+    CommonPointSolution solution =
+        std::move(std::get<calculator::CommonPointSolve>(solved).solution);
     report_ = FromUtf8(std::get<calculator::CommonPointSolve>(solved).report);
     showSolution(solution, rows);
     solvedSystems_ = chosenSystems();

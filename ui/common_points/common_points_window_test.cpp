@@ -11,12 +11,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QSignalSpy>
 #include <QTest>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -367,7 +367,11 @@ TEST_F(CommonPointsWindowTest, AnyEditClearsTheSolutionAndSigmaIsReadForEveryMod
     auto* lo = window_.findChild<QLineEdit*>("loEdit");
     auto* sigma = window_.findChild<QLineEdit*>("sigmaEdit");
     const std::function<void()> edits[] = {
-        [&] { table().item(1, Window::kX)->setText(QString::number(cell(1, Window::kX).toDouble() + 100, 'f', 3)); },
+        [&] {
+            table()
+                .item(1, Window::kX)
+                ->setText(QString::number(cell(1, Window::kX).toDouble() + 100, 'f', 3));
+        },
         [&] { table().item(2, Window::kUse)->setCheckState(Qt::Unchecked); },
         [&] { lo->setText(lo->text() + "0"); },
         [&] { sigma->setText("0.05"); },

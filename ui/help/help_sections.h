@@ -8,9 +8,9 @@ namespace wayfrel::help {
 // The parts of the help: one for each window (F1 there opens it) and the
 // topics several windows share.
 enum class Section {
-    kMainWindow,    // 主窗口: the list box, the datum, Lo, H, dx/dy/dz, the buttons
-    kMenus,         // 菜单: 文件 and 工具, the meridian and zone-number choices
-    kGpxBack,       // 打开GPX文件: from GPS points back to plane coordinates
+    kMainWindow,  // 主窗口: the list box, the datum, Lo, H, dx/dy/dz, the buttons
+    kMenus,       // 菜单: 文件 and 工具, the meridian and zone-number choices
+    kGpxBack,     // 打开GPX文件: from GPS points back to plane coordinates
     kSevenParameters,
     kCommonPoints,  // 多点求转换参数
     kTransform,     // 坐标转换: any system to any other

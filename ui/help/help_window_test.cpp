@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <QTextBrowser>
 #include <QPointer>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "tests/support/test_application.h"
 #include "ui/help/help_host.h"
@@ -55,7 +55,8 @@ TEST_F(HelpWindowTest, ShowTwiceKeepsOneWindowWithTheCalculatorTextAsItsSection)
     EXPECT_EQ(first->currentSection(), help::Section::kCalculator);
     // The calculator's text as it always was, line for line.
     const QString text = QString::fromUtf8(help::kHelpText.data(), help::kHelpText.size());
-    EXPECT_EQ(first->sectionText()->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), "\n"));
+    EXPECT_EQ(first->sectionText()->toPlainText(),
+              QString(text).replace(QStringLiteral("\r\n"), "\n"));
 }
 
 // Every section is listed by its title, in Chinese, and opens with its own

@@ -186,6 +186,29 @@ GpxOpening Opened(WayBackRun&& run, const ConversionSettings& settings, const QS
     return opening;
 }
 
+// A whole list of points through the run: `feed` hands each to it. `what`
+// names the file in a failure ("GPX文件“…”").
+template <class Feed>
+GpxOpening RunOver(const ConversionSettings& settings, const QString& fileName, const QString& what,
+                   QStringList report, Feed&& feed) {
+    std::variant<std::unique_ptr<WayBackRun>, std::string> started;
+    try {
+        started = WayBackRun::Start(settings);
+    } catch (const std::exception& error) {
+        return Failed(QStringLiteral("无法换算%1：%2").arg(what, QString::fromUtf8(error.what())));
+    }
+    if (const auto* message = std::get_if<std::string>(&started)) {
+        return Failed(QString::fromStdString(*message));
+    }
+    WayBackRun& run = *std::get<std::unique_ptr<WayBackRun>>(started);
+    try {
+        feed(run);
+    } catch (const std::exception& error) {
+        return Failed(QStringLiteral("无法换算%1：%2").arg(what, QString::fromUtf8(error.what())));
+    }
+    return Opened(std::move(run), settings, fileName, std::move(report));
+}
+
 }  // namespace
 
 GpxOpening OpenWgsPointsForList(const std::vector<WgsPoint>& points, const QString& fileName,
@@ -196,26 +219,12 @@ GpxOpening OpenWgsPointsForList(const std::vector<WgsPoint>& points, const QStri
     QStringList report;
     report << QStringLiteral("打开文件：%1").arg(fileName);
     report << QStringLiteral("读入点 %1 个。").arg(points.size());
-    std::variant<std::unique_ptr<WayBackRun>, std::string> started;
-    try {
-        started = WayBackRun::Start(settings);
-    } catch (const std::exception& error) {
-        return Failed(QStringLiteral("无法换算文件“%1”：%2")
-                          .arg(fileName, QString::fromUtf8(error.what())));
-    }
-    if (const auto* message = std::get_if<std::string>(&started)) {
-        return Failed(QString::fromStdString(*message));
-    }
-    WayBackRun& run = *std::get<std::unique_ptr<WayBackRun>>(started);
-    try {
-        for (const WgsPoint& point : points) {
-            run.Add(point.name, point.latitude, point.longitude, point.height);
-        }
-    } catch (const std::exception& error) {
-        return Failed(QStringLiteral("无法换算文件“%1”：%2")
-                          .arg(fileName, QString::fromUtf8(error.what())));
-    }
-    return Opened(std::move(run), settings, fileName, std::move(report));
+    return RunOver(settings, fileName, QStringLiteral("文件“%1”").arg(fileName), std::move(report),
+                   [&points](WayBackRun& run) {
+                       for (const WgsPoint& point : points) {
+                           run.Add(point.name, point.latitude, point.longitude, point.height);
+                       }
+                   });
 }
 
 QString MeridianText(double degrees) {
@@ -254,26 +263,12 @@ GpxOpening OpenGpxForList(const QByteArray& bytes, const QString& fileName,
     counts.trackPoints = static_cast<std::size_t>(kinds.trackPoints);
     QStringList report = KindsReport(fileName, counts, points.size());
 
-    std::variant<std::unique_ptr<WayBackRun>, std::string> started;
-    try {
-        started = WayBackRun::Start(settings);
-    } catch (const std::exception& error) {
-        return Failed(QStringLiteral("无法换算GPX文件“%1”：%2")
-                          .arg(fileName, QString::fromUtf8(error.what())));
-    }
-    if (const auto* message = std::get_if<std::string>(&started)) {
-        return Failed(QString::fromStdString(*message));
-    }
-    WayBackRun& run = *std::get<std::unique_ptr<WayBackRun>>(started);
-    try {
-        for (const GpxPoint& point : points) {
-            run.Add(point.name, point.latitude, point.longitude, point.elevation);
-        }
-    } catch (const std::exception& error) {
-        return Failed(QStringLiteral("无法换算GPX文件“%1”：%2")
-                          .arg(fileName, QString::fromUtf8(error.what())));
-    }
-    return Opened(std::move(run), settings, fileName, std::move(report));
+    return RunOver(settings, fileName, QStringLiteral("GPX文件“%1”").arg(fileName),
+                   std::move(report), [&points](WayBackRun& run) {
+                       for (const GpxPoint& point : points) {
+                           run.Add(point.name, point.latitude, point.longitude, point.elevation);
+                       }
+                   });
 }
 
 GpxOpening OpenGpxFileForList(QIODevice& file, const QString& fileName,

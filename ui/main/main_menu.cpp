@@ -23,10 +23,10 @@
 #include "io/atomic_writer.h"
 #include "io/point_file_text.h"
 #include "io/text_decoding.h"
+#include "ui/common/box_text.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/progress.h"
 #include "ui/help/help_host.h"
-#include "ui/common/box_text.h"
 #include "ui/main/gpx_opening.h"
 #include "ui/main/text_holder.h"
 
@@ -215,9 +215,8 @@ void MainMenu::openPointList() {
 
 void MainMenu::openPointListAt(const QString& path, const QString& filter) {
     QString error;
-    const std::optional<QString> text =
-        ReadPointFileForBox(path, settings_().datum == Datum::kWgs84, filter == kCassFilter,
-                            false, &error);
+    const std::optional<QString> text = ReadPointFileForBox(
+        path, settings_().datum == Datum::kWgs84, filter == kCassFilter, false, &error);
     if (!text) {
         CurrentDialogs().showMessage(window_, window_->windowTitle(), error);
         return;

@@ -98,10 +98,10 @@ void MainMenu::exportWayBack() {
             points.empty() ? std::string() : points.front().name + " TO " + points.back().name;
         const bool line = choice.format == GisFormat::kDxf;
         const std::vector<GisFile> files =
-            wayBack.system ? GisFilesOnSystem(*wayBack.system, points, line, lineName,
-                                              choice.format, choice.encoding)
-                           : GisFilesOf(points, wayBack.plane, line, lineName, choice.format,
-                                        choice.encoding);
+            wayBack.system
+                ? GisFilesOnSystem(*wayBack.system, points, line, lineName, choice.format,
+                                   choice.encoding)
+                : GisFilesOf(points, wayBack.plane, line, lineName, choice.format, choice.encoding);
         WriteGisFilesAt(QFile::encodeName(path), choice.format, files, &error);
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());

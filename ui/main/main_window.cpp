@@ -31,12 +31,12 @@
 #include "run/transformation_run.h"
 #include "text/number_field.h"
 #include "text/system_spelling.h"
+#include "ui/common/box_text.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/field_fit.h"
 #include "ui/common/keyboard.h"
 #include "ui/common/screen_fit.h"
 #include "ui/main/artwork.h"
-#include "ui/common/box_text.h"
 #include "ui/main/datum_parameters.h"
 #include "ui/main/gpx_opening.h"
 #include "ui/main/list_heading.h"
@@ -286,13 +286,13 @@ void MainWindow::showSystemChoice() {
     }
     // The choice says what is in force: a transformation stands in it,
     // greyed, until 取消转换.
-    systemChoice_->showInForce(transformation
-                                   ? QStringLiteral("转换：") +
-                                         QString::fromStdString(
-                                             transformation->name.empty()
-                                                 ? PrintSystemSpelling(transformation->target)
-                                                 : transformation->name)
-                                   : QString());
+    systemChoice_->showInForce(
+        transformation
+            ? QStringLiteral("转换：") +
+                  QString::fromStdString(transformation->name.empty()
+                                             ? PrintSystemSpelling(transformation->target)
+                                             : transformation->name)
+            : QString());
     if (builtIn) {
         showTypedValues();
     } else if (transformation) {
@@ -325,9 +325,9 @@ void MainWindow::showValuesInForce(const CoordinateSystem& system, const SevenPa
             (*typedAside_)[static_cast<std::size_t>(i)] = boxes[i]->text();
         }
     }
-    const QString shown[] = {system.projection ? MeridianText(system.projection->centralMeridian)
-                                               : QStringLiteral("—"),
-                             Metres(shift.dx), Metres(shift.dy), Metres(shift.dz)};
+    const QString shown[] = {
+        system.projection ? MeridianText(system.projection->centralMeridian) : QStringLiteral("—"),
+        Metres(shift.dx), Metres(shift.dy), Metres(shift.dz)};
     for (int i = 0; i < 4; ++i) {
         boxes[i]->setText(shown[i]);
         boxes[i]->setToolTip(QStringLiteral("所选坐标系（或生效的转换）的值，此处不可修改"));

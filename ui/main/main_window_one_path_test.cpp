@@ -170,7 +170,8 @@ TEST_F(OnePathTest, ATransformationInForceComesBackWholeOrIsDroppedWithAMessage)
     QString error;
     ASSERT_TRUE(WriteFileAtomically(
         ConversionSettingsPath(),
-        "[transformation]\nfile=\"[transformation]\\nname=x\\nfrom=wgs84\\nbogus=1\\n\"\n", &error));
+        "[transformation]\nfile=\"[transformation]\\nname=x\\nfrom=wgs84\\nbogus=1\\n\"\n",
+        &error));
     QString dropped;
     EXPECT_FALSE(LoadConversionSettings(&dropped).transformation.has_value());
     EXPECT_TRUE(dropped.contains("上次生效的转换无法恢复")) << dropped.toStdString();
@@ -273,7 +274,8 @@ TEST_F(OnePathTest, EveryWayBackBranchLeavesItsPointsWithHeightsForTheExport) {
         form.findChild<QAction*>("actionExportWayBack")->trigger();
         if (local) {
             ASSERT_EQ(dialogs.messages.size(), 1);
-            EXPECT_TRUE(dialogs.messages[0].contains("本地坐标系")) << dialogs.messages[0].toStdString();
+            EXPECT_TRUE(dialogs.messages[0].contains("本地坐标系"))
+                << dialogs.messages[0].toStdString();
             EXPECT_FALSE(QFile::exists(out));
         } else {
             ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();

@@ -4,15 +4,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <utility>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "io/saved_store.h"
 #include "text/number_field.h"
 #include "text/system_spelling.h"
-#include "ui/help/help_host.h"
 #include "ui/common/screen_fit.h"
+#include "ui/help/help_host.h"
 #include "ui_system_editor.h"
 
 namespace wayfrel {
@@ -42,10 +42,10 @@ SystemEditor::SystemEditor(QWidget* parent)
     // and 取消 can be reached.
     KeepOnScreen(*this);
     // Chinese names shown; the spelling's codes kept as the items' data.
-    for (const auto& [shown, code] : {std::pair{"北京54", "bj54"}, std::pair{"西安80", "xa80"},
-                                      std::pair{"CGCS2000", "cgcs2000"},
-                                      std::pair{"WGS-84", "wgs84"},
-                                      std::pair{"自定义椭球", "custom"}}) {
+    for (const auto& [shown, code] :
+         {std::pair{"北京54", "bj54"}, std::pair{"西安80", "xa80"},
+          std::pair{"CGCS2000", "cgcs2000"}, std::pair{"WGS-84", "wgs84"},
+          std::pair{"自定义椭球", "custom"}}) {
         ui_->datumBox->addItem(QString::fromUtf8(shown), QString::fromLatin1(code));
     }
     OpenHelpOnF1(*this, help::Section::kSystemEditor);
@@ -153,8 +153,7 @@ void SystemEditor::acceptFields() {
             const QString text = field(edit);
             refuse(QStringLiteral("%1：“%2”不是数字%3")
                        .arg(label ? label->text().chopped(1) : name, text,
-                            text.contains(u',') ? QStringLiteral("（小数点请用“.”）")
-                                                : QString()),
+                            text.contains(u',') ? QStringLiteral("（小数点请用“.”）") : QString()),
                    edit);
             return;
         }

@@ -217,8 +217,7 @@ void TransformWindow::dropResult() {
     result_.reset();
     ui_->resultEdit->clear();
     ui_->saveButton->setEnabled(false);
-    ui_->statusLabel->setText(
-        QStringLiteral("点列表或坐标系已改变：请重新“转  换”"));
+    ui_->statusLabel->setText(QStringLiteral("点列表或坐标系已改变：请重新“转  换”"));
 }
 
 void TransformWindow::editSourceSystem() {

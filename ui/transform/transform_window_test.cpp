@@ -14,9 +14,9 @@
 #include <utility>
 
 #include "io/saved_store.h"
-#include "text/system_spelling.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/test_application.h"
+#include "text/system_spelling.h"
 #include "ui/transform/system_editor.h"
 #include "ui/transform/transform_window.h"
 
@@ -189,7 +189,9 @@ TEST_F(TransformWindowTest, AResultIsSavedOnlyForTheInputsItWasMadeFrom) {
         [&] { window.targetBox()->setCurrentText("cgcs2000:zone3=38"); },
         [&] { window.sourceBox()->setCurrentText("bj54:zone3=38"); },
         [&] { window.pointsEdit()->appendPlainText("P2,3500100,38450000"); },
-        [&] { SaveSystem({"本地38", ParseSystemSpelling("bj54:zone3=38,dx=10")}); },
+        [&] {
+            SaveSystem({"本地38", ParseSystemSpelling("bj54:zone3=38,dx=10")});
+        },
     };
     int index = 0;
     for (const auto& change : changes) {
