@@ -5,8 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "calculator/local_model_report.h"
-#include "calculator/solver_failure.h"
+#include "calculator/local_model_solve.h"
 #include "command_line.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/four_parameter.h"
@@ -36,26 +35,14 @@ int SolveLocalPoints(const CommandLine& command, const QString& path,
         command.error(prefix + QString::fromStdString(error->message));
         return kExitFailed;
     }
-    std::vector<std::string> names;
-    std::vector<PlaneCommonPoint> plane;
-    std::vector<HeightCommonPoint> heights;
-    for (const LocalPointRow& row : std::get<std::vector<LocalPointRow>>(reading)) {
-        names.push_back(row.name);
-        plane.push_back({row.name, row.from, row.to, true});
-        heights.push_back({row.name, row.to, row.ellipsoidal, row.local, true});
-    }
-    std::string report;
-    if (const auto failure = calculator::SolverFailure([&] {
-            const FourParameterSolution four = SolveFourParameters(plane, *test);
-            std::optional<HeightFitSolution> fit;
-            if (height) {
-                fit = SolveHeightFit(heights, *height, *test);
-            }
-            report = calculator::LocalModelReport(names, four, fit);
-        })) {
+    // The window 多点求转换参数 solves through the same call.
+    const auto solved = calculator::SolveLocalModelReported(
+        std::get<std::vector<LocalPointRow>>(reading), {}, height, *test);
+    if (const auto* failure = std::get_if<std::string>(&solved)) {
         command.error(QString::fromStdString(*failure));
         return kExitFailed;
     }
+    const std::string& report = std::get<calculator::LocalModelSolve>(solved).report;
     return WriteStdout(command, report) ? kExitDone : kExitFailed;
 }
 

@@ -8,7 +8,7 @@
 
 #include "calculator/calculator_core.h"
 #include "calculator/common_point_report.h"
-#include "calculator/local_model_report.h"
+#include "calculator/local_model_solve.h"
 #include "common_points_window.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/four_parameter.h"
@@ -81,54 +81,40 @@ void CommonPointsWindow::computeLocalModel(const BlunderTestOptions& test) {
         CurrentDialogs().showMessage(this, title, FromUtf8(error->message));
         return;
     }
-    const auto& read = std::get<std::vector<LocalPointRow>>(reading);
-    std::vector<std::string> names;
-    std::vector<PlaneCommonPoint> plane;
-    std::vector<HeightCommonPoint> heights;
-    for (std::size_t i = 0; i < read.size() && i < use.size(); ++i) {
-        names.push_back(read[i].name);
-        plane.push_back({read[i].name, read[i].from, read[i].to, use[i]});
-        heights.push_back({read[i].name, read[i].to, read[i].ellipsoidal, read[i].local, use[i]});
-    }
+    // The solution `solve --points --model 4` computes, with its report.
     const std::optional<HeightFitKind> kind = HeightFitChoice(ui_->heightFitCombo->currentIndex());
+    auto solved = calculator::SolveLocalModelReported(std::get<std::vector<LocalPointRow>>(reading),
+                                                      use, kind, test);
+    if (const auto* failure = std::get_if<std::string>(&solved)) {
+        CurrentDialogs().showMessage(this, title, FromUtf8(*failure));
+        return;
+    }
+    const calculator::LocalModelSolve& solution = std::get<calculator::LocalModelSolve>(solved);
+    const FourParameterSolution& four = solution.plane;
+    const std::optional<HeightFitSolution>& fit = solution.height;
     LocalModel model;
-    std::optional<HeightFitSolution> fit;
-    try {
-        const FourParameterSolution four = SolveFourParameters(plane, test);
-        if (kind) {
-            fit = SolveHeightFit(heights, *kind, test);
-            model.height = fit->fit;
+    model.plane = four.parameters;
+    if (fit) {
+        model.height = fit->fit;
+    }
+    report_ = FromUtf8(solution.report);
+    for (std::size_t i = 0; i < four.residuals.size() && i < rows.size(); ++i) {
+        const FourParameterResidual& r = four.residuals[i];
+        const int row = rows[i];
+        ui_->table->item(row, kNorth)->setText(FromUtf8(calculator::FormatFixed(r.north, 3)));
+        ui_->table->item(row, kEast)->setText(FromUtf8(calculator::FormatFixed(r.east, 3)));
+        ui_->table->item(row, kHorizontal)
+            ->setText(FromUtf8(calculator::FormatFixed(r.horizontal, 3)));
+        ui_->table->item(row, kUp)->setText(
+            fit ? FromUtf8(calculator::FormatFixed(fit->residuals[i].residual, 3))
+                : QStringLiteral("-"));
+        ui_->table->item(row, kLeftOut)->setText(QStringLiteral("-"));
+        const bool planeBlunder = i < four.tests.size() && four.tests[i].probableBlunder;
+        const bool heightBlunder = fit && i < fit->tests.size() && fit->tests[i].probableBlunder;
+        if (planeBlunder || heightBlunder) {
+            markRow(row, FromUtf8(planeBlunder ? four.tests[i].blunderNote
+                                               : fit->tests[i].blunderNote));
         }
-        model.plane = four.parameters;
-        report_ = FromUtf8(calculator::LocalModelReport(names, four, fit));
-        for (std::size_t i = 0; i < plane.size(); ++i) {
-            const FourParameterResidual& r = four.residuals[i];
-            const int row = rows[i];
-            ui_->table->item(row, kNorth)->setText(FromUtf8(calculator::FormatFixed(r.north, 3)));
-            ui_->table->item(row, kEast)->setText(FromUtf8(calculator::FormatFixed(r.east, 3)));
-            ui_->table->item(row, kHorizontal)
-                ->setText(FromUtf8(calculator::FormatFixed(r.horizontal, 3)));
-            ui_->table->item(row, kUp)->setText(
-                fit ? FromUtf8(calculator::FormatFixed(fit->residuals[i].residual, 3))
-                    : QStringLiteral("-"));
-            ui_->table->item(row, kLeftOut)->setText(QStringLiteral("-"));
-            const bool planeBlunder = i < four.tests.size() && four.tests[i].probableBlunder;
-            const bool heightBlunder =
-                fit && i < fit->tests.size() && fit->tests[i].probableBlunder;
-            if (planeBlunder || heightBlunder) {
-                markRow(row, FromUtf8(planeBlunder ? four.tests[i].blunderNote
-                                                   : fit->tests[i].blunderNote));
-            }
-        }
-    } catch (const FourParameterError& error) {
-        CurrentDialogs().showMessage(this, title, QString::fromUtf8(error.what()));
-        return;
-    } catch (const HeightFitError& error) {
-        CurrentDialogs().showMessage(this, title, QString::fromUtf8(error.what()));
-        return;
-    } catch (const ArithmeticError&) {
-        CurrentDialogs().showMessage(this, title, FromUtf8(calculator::kComputationFailedMessage));
-        return;
     }
     // The box: parameters, RMS, tests and warnings in words; the residual
     // tables are in the table, the model's file lines (four:, height:) in the

@@ -125,6 +125,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
     for (QLineEdit* parameter : {controls_.loEdit(), controls_.dxEdit(), controls_.dyEdit(),
                                  controls_.dzEdit(), controls_.hEdit()}) {
         ShrinkFontWhenNeeded(*parameter);
+        // Greyed plainly while a saved system or a transformation is in
+        // force: they then show its values, which cannot be edited here.
+        QPalette palette = parameter->palette();
+        palette.setColor(QPalette::Disabled, QPalette::Base, palette.color(QPalette::Window));
+        palette.setColor(QPalette::Disabled, QPalette::Text,
+                         palette.color(QPalette::Disabled, QPalette::WindowText));
+        parameter->setPalette(palette);
     }
     PressButtonsOnEnter(*this);
     controls_.pointListEdit()->setToolTip(
