@@ -22,15 +22,15 @@ namespace {
 // The columns of a sheet's points by heading: plane or geographic.
 std::vector<ListColumn> SheetColumns(bool geographic) {
     if (geographic) {
-        return {{{"点名", "名称", "name", "点号", "编号", "点"}},
-                {{"b", "纬度", "lat", "latitude"}},
-                {{"l", "经度", "lon", "longitude"}},
-                {{"h", "高程", "height", "ele"}, true}};
+        return {{PointColumn::kName},
+                {PointColumn::kLatitude},
+                {PointColumn::kLongitude},
+                {PointColumn::kHeight, true}};
     }
-    return {{{"点名", "名称", "name", "点号", "编号", "点"}},
-            {{"x", "北", "n", "northing", "北坐标", "x_north", "x坐标"}},
-            {{"y", "东", "e", "easting", "东坐标", "y_east", "y坐标"}},
-            {{"h", "高程", "height"}, true}};
+    return {{PointColumn::kName},
+            {PointColumn::kNorth},
+            {PointColumn::kEast},
+            {PointColumn::kHeight, true}};
 }
 
 // The shortest digits that read back to the same double.

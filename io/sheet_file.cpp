@@ -111,13 +111,9 @@ bool ReadSheetAsListText(const QString& path, bool geographic, bool withHeight, 
 
 const std::vector<ListColumn>& CommonPointColumns() {
     static const std::vector<ListColumn> columns = {
-        {{"点名", "名称", "name", "点号", "编号", "点"}},
-        {{"x", "北", "n", "northing", "北坐标", "x_north", "x坐标"}},
-        {{"y", "东", "e", "easting", "东坐标", "y_east", "y坐标"}},
-        {{"h", "高程", "正常高", "height"}},
-        {{"b", "纬度", "lat", "latitude"}},
-        {{"l", "经度", "lon", "longitude"}},
-        {{"h84", "大地高", "椭球高", "ellipsoidal height"}},
+        {PointColumn::kName},     {PointColumn::kNorth},     {PointColumn::kEast},
+        {PointColumn::kHeight},   {PointColumn::kLatitude},  {PointColumn::kLongitude},
+        {PointColumn::kGpsHeight},
     };
     return columns;
 }

@@ -100,7 +100,8 @@ TEST(SheetPoints, HeadingRowRecognisedOnlyByKnownWords) {
 }
 
 TEST(SheetPoints, SheetAsListTextKeepsRowsAsLines) {
-    const std::vector<ListColumn> columns = {{{"点名", "name"}}, {{"x"}}, {{"y"}}, {{"h"}}};
+    const std::vector<ListColumn> columns = {
+        {PointColumn::kName}, {PointColumn::kNorth}, {PointColumn::kEast}, {PointColumn::kHeight}};
     struct Case {
         std::vector<std::vector<std::string>> rows;
         std::string text;  // or the message
@@ -130,7 +131,10 @@ TEST(SheetPoints, SheetAsListTextKeepsRowsAsLines) {
     }
     // An optional column the heading lacks leaves no field; other cells go
     // after the columns only when kept.
-    const std::vector<ListColumn> optional = {{{"点名"}}, {{"x"}}, {{"y"}}, {{"h"}, true}};
+    const std::vector<ListColumn> optional = {{PointColumn::kName},
+                                              {PointColumn::kNorth},
+                                              {PointColumn::kEast},
+                                              {PointColumn::kHeight, true}};
     const auto rows = Rows({{"备注", "Y", "X", "点名"}, {"旧点", "2", "1", "K1"}});
     const auto dropped = SheetAsListText(rows, "S", optional);
     ASSERT_TRUE(std::holds_alternative<SheetListText>(dropped));
