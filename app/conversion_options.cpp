@@ -106,14 +106,16 @@ ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
     if (!use.viaHelp.isEmpty()) {
         parser.addOption(via_);
     }
-    if (!use.conversion) {
-        return;
+    if (use.conversion) {
+        parser.addOptions({system_, lo_});
+        if (use.zones) {
+            parser.addOptions({zoneWidth_, zonePrefix_});
+        }
+        parser.addOptions({dx_, dy_, dz_, rx_, ry_, rz_, ppm_, h_});
     }
-    parser.addOptions({system_, lo_});
-    if (use.zones) {
-        parser.addOptions({zoneWidth_, zonePrefix_});
+    if (!use.formats.empty()) {
+        parser.addOptions({output_, format_});
     }
-    parser.addOptions({dx_, dy_, dz_, rx_, ry_, rz_, ppm_, h_, output_, format_});
     if (use.encoding) {
         parser.addOption(encoding_);
     }
@@ -248,12 +250,9 @@ std::optional<ConversionSettings> ConversionOptions::parse(int& status) const {
     if (status >= 0) {
         return std::nullopt;
     }
-    if (!use_.conversion) {
-        return DefaultConversionSettings();
-    }
     const QCommandLineParser& parser = command_.parser();
     status = kExitUsage;
-    if (format() == use_.formats.size()) {
+    if (!use_.formats.empty() && format() == use_.formats.size()) {
         QString names;
         for (std::size_t i = 0; i < use_.formats.size(); ++i) {
             names += i == 0                         ? QString()
@@ -277,6 +276,10 @@ std::optional<ConversionSettings> ConversionOptions::parse(int& status) const {
         command_.usageError(QString("未知的编码 --encoding “%1”（应为 utf-8 或 gbk）")
                                 .arg(parser.value(encoding_)));
         return std::nullopt;
+    }
+    if (!use_.conversion) {
+        status = -1;
+        return DefaultConversionSettings();
     }
     const QString systemName = parser.value(system_);
     const std::optional<Datum> datum = DatumFromOption(systemName.toStdString());

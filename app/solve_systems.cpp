@@ -23,7 +23,7 @@ QString Text(std::string_view text) {
 
 }  // namespace
 
-int SolveBetweenSystems(const CommandLine& command, const QString& path, TransformationModel model,
+int SolveBetweenSystems(const CommandLine& command, const QByteArray& path, TransformationModel model,
                         std::optional<HeightFitKind> height, const CoordinateSystem& source,
                         const CoordinateSystem& target, const QString& saveName,
                         const QString& sigma, const std::optional<std::string>& sheet) {

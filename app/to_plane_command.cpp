@@ -435,9 +435,9 @@ int RunToPlane(int argc, char** argv) {
     const PlaneFormat format =
         gisFormat ? PlaneFormat::kList : static_cast<PlaneFormat>(options.format());
     const NameEncoding encoding = options.encoding();
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        return command.usageError("最多只能给一个输入文件");
+    const std::optional<CommandFiles> files = command.files(options.output(), status);
+    if (!files) {
+        return status;
     }
 
     const auto reverse = ReverseSettingsFor(*settings);
@@ -448,21 +448,10 @@ int RunToPlane(int argc, char** argv) {
     const ReverseParameters& parameters = std::get<ReverseSettings>(reverse).parameters;
     const double defaultHeight = std::get<ReverseSettings>(reverse).defaultHeight;
 
-    const QByteArray inputPath = files.isEmpty() ? QByteArray() : command.native(files.front());
-    const QString outputName = options.output();
-    const bool toStdout = outputName.isEmpty() || outputName == "-";
-    const QByteArray outputPath = toStdout ? QByteArray() : command.native(outputName);
-    if (!toStdout && !inputPath.isEmpty() && inputPath != "-" &&
-        IsSameFile(inputPath, outputPath)) {
-        command.error(QString("输出文件“%1”就是输入文件，未写入任何内容（请用 -o 指定另一个文件）")
-                          .arg(outputName));
-        return kExitFailed;
-    }
-    if (!toStdout && (inputPath.isEmpty() || inputPath == "-") && IsStandardInput(outputPath)) {
-        command.error(QString("输出文件“%1”就是标准输入，未写入任何内容（请用 -o 指定另一个文件）")
-                          .arg(outputName));
-        return kExitFailed;
-    }
+    const QByteArray& inputPath = files->input;
+    const QString& outputName = files->outputName;
+    const bool toStdout = files->ToStdout();
+    const QByteArray& outputPath = files->output;
     if (settings->transformation) {
         return ToPlaneVia(command, *settings->transformation, inputPath, options.sheet(),
                           defaultHeight, gisFormat.has_value(), format, outputName, outputPath);

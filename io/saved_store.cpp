@@ -109,12 +109,37 @@ Transformation LoadSavedTransformation(const std::string& name) {
     return t;
 }
 
+namespace {
+
+// What is saved is read back with the reading (and its ranges) a later use
+// of it takes: a file that could not be used is refused before it is written.
+template <typename Read>
+void CheckReadable(const std::string& text, Read read, const std::string& name) {
+    try {
+        read(text);
+    } catch (const SavedFileError& e) {
+        throw StoreError("不能保存" + Quote(name) + "：" + e.what() + "，未写入任何内容");
+    }
+}
+
+}  // namespace
+
 void SaveSystem(const SavedSystem& saved) {
-    Save(SystemsFolder(), saved.name, SystemFileText(saved));
+    // A datum's name wins over a saved system's everywhere a system is named.
+    const std::string_view head = std::string_view(saved.name).substr(0, saved.name.find(':'));
+    if (head == "custom" || DatumFromOption(head)) {
+        throw StoreError("不能保存坐标系" + Quote(saved.name) + "：" + Quote(std::string(head)) +
+                         "是基准的写法，这个名称会被当作基准（请换一个名称）");
+    }
+    const std::string text = SystemFileText(saved);
+    CheckReadable(text, ReadSystemFile, saved.name);
+    Save(SystemsFolder(), saved.name, text);
 }
 
 void SaveTransformation(const Transformation& transformation) {
-    Save(TransformationsFolder(), transformation.name, TransformationFileText(transformation));
+    const std::string text = TransformationFileText(transformation);
+    CheckReadable(text, ReadTransformationFile, transformation.name);
+    Save(TransformationsFolder(), transformation.name, text);
 }
 
 void WriteFileAt(const QString& path, const std::string& text) {

@@ -66,5 +66,31 @@ TEST_F(SavedStore, ExportedFileImportsAndBrokenFilesAreNamed) {
     EXPECT_THROW(SaveSystem({"a/b", ParseSystemSpelling("bj54")}), StoreError);
 }
 
+// What could not be used later is refused when saved, and nothing is written:
+// a name a datum's spelling shadows, a shift outside the range it is read with.
+TEST_F(SavedStore, WhatCannotBeUsedIsNotSaved) {
+    for (const char* name : {"bj54", "cgcs2000", "custom"}) {
+        try {
+            SaveSystem({name, ParseSystemSpelling("bj54:lo=111")});
+            ADD_FAILURE() << name;
+        } catch (const StoreError& e) {
+            EXPECT_NE(std::string(e.what()).find("是基准的写法"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(SavedSystemNames().empty());
+    Transformation far;
+    far.name = "s34";
+    far.source = ParseSystemSpelling("wgs84");
+    far.target = ParseSystemSpelling("bj54:lo=111");
+    far.direct = SevenParameters{43000.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    try {
+        SaveTransformation(far);
+        ADD_FAILURE();
+    } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("未写入任何内容"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(SavedTransformationNames().empty());
+}
+
 }  // namespace
 }  // namespace wayfrel

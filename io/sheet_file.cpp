@@ -37,11 +37,17 @@ std::optional<std::string> ReadPointsFileText(const QString& path,
                                               const std::optional<std::string>& sheet,
                                               const std::vector<ListColumn>& columns,
                                               QString* prefix, QString* error, bool keepOthers) {
+    return ReadPointsFileText(QFile::encodeName(path), sheet, columns, prefix, error, keepOthers);
+}
+
+std::optional<std::string> ReadPointsFileText(const QByteArray& native,
+                                              const std::optional<std::string>& sheet,
+                                              const std::vector<ListColumn>& columns,
+                                              QString* prefix, QString* error, bool keepOthers) {
     prefix->clear();
-    const QByteArray native = QFile::encodeName(path);
-    if (path != "-" && IsSheetFile(native.toStdString())) {
+    if (!native.isEmpty() && native != "-" && IsSheetFile(native.toStdString())) {
         auto read = ReadSheetFile(native, sheet);
-        const bool csv = QFileInfo(path).suffix().compare("csv", Qt::CaseInsensitive) == 0;
+        const bool csv = native.toLower().endsWith(".csv");
         if (const auto* message = std::get_if<QString>(&read)) {
             if (!csv) {
                 *error = *message;
@@ -61,7 +67,7 @@ std::optional<std::string> ReadPointsFileText(const QString& path,
             return std::nullopt;
         }
     }
-    const std::optional<QString> decoded = ReadListFile(path, error);
+    const std::optional<QString> decoded = ReadListFile(native, error);
     if (!decoded) {
         return std::nullopt;
     }

@@ -92,7 +92,8 @@ bool LooksLikeCass(std::string_view line) {
 }  // namespace
 
 std::variant<PlaneInput, std::string> CheckPlanePoint(double x, double y, std::string_view line,
-                                                      std::size_t fieldCount) {
+                                                      std::size_t fieldCount,
+                                                      std::string_view cassAdvice) {
     const ZoneReading split = ReadZoneNumber(y);
     const bool zoneOk = split.status != ZoneReading::Status::kNotAZone;
     if (zoneOk && EastingInRange(split.easting) && NorthingInRange(x)) {
@@ -110,9 +111,7 @@ std::variant<PlaneInput, std::string> CheckPlanePoint(double x, double y, std::s
                std::string(fields[1]) + "”；点名中请不要用空格" + quoted;
     }
     if (LooksLikeCass(line)) {
-        return "像是CASS坐标文件的行（点名,编码,Y,X,H），请用 --input-format cass 或在打开时选"
-               "“CASS坐标文件 (*.dat)”" +
-               quoted;
+        return "像是CASS坐标文件的行（点名,编码,Y,X,H），" + std::string(cassAdvice) + quoted;
     }
     if (!zoneOk) {
         return "Y值的带号" + Number(split.zone) +
@@ -129,6 +128,25 @@ std::variant<PlaneInput, std::string> CheckPlanePoint(double x, double y, std::s
     }
     return "X值" + Number(x) +
            "米不在100000～6700000米之间（约北纬1°～60°，平面坐标系使用的范围）" + hint + quoted;
+}
+
+std::optional<std::string> CheckSystemPlanePoint(const CoordinateSystem& system, double x,
+                                                 double y, std::span<const std::string> fields) {
+    if (!system.projection || system.projection->falseEasting != 500000.0 ||
+        system.projection->falseNorthing != 0.0) {
+        return std::nullopt;
+    }
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        line += i == 0 ? "" : ",";
+        line += fields[i];
+    }
+    auto checked =
+        CheckPlanePoint(x, y, line, fields.size(), "请把编码一列留空（点名,,Y,X,H）");
+    if (auto* reason = std::get_if<std::string>(&checked)) {
+        return std::move(*reason);
+    }
+    return std::nullopt;
 }
 
 }  // namespace wayfrel
