@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <QString>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <system_error>
 #include <tuple>
+#include <vector>
 
 namespace wayfrel {
 namespace {
@@ -134,7 +136,39 @@ std::optional<double> ReadDouble(std::string_view text) {
 // reading the record after the last one found; any other look-up goes through
 // an open-addressing table of record offsets, built only then, whose slots
 // also hold 24 bits of the hash (a mismatch is mostly told without reading
-// the record).
+// the record). The records lie in pieces of 1 MiB (a record never split), so
+// that the register grows by its records and no more: a single buffer's
+// doubling would hold up to three times their size while it moves.
+class RecordPieces {
+  public:
+    std::size_t size() const { return size_; }
+
+    void Append(const char* head, std::size_t headSize, std::string_view name) {
+        const std::size_t need = headSize + name.size();
+        if (pieces_.empty() || pieces_.back().capacity() - pieces_.back().size() < need) {
+            pieces_.emplace_back();
+            pieces_.back().reserve(std::max(kPiece, need));
+            starts_.push_back(size_);
+        }
+        pieces_.back().append(head, headSize);
+        pieces_.back().append(name);
+        size_ += need;
+    }
+
+    // The first byte of the record at `offset` (an offset Append gave).
+    const char* At(std::size_t offset) const {
+        const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
+        const auto piece = static_cast<std::size_t>(after - starts_.begin()) - 1;
+        return pieces_[piece].data() + (offset - starts_[piece]);
+    }
+
+  private:
+    static constexpr std::size_t kPiece = std::size_t{1} << 20;
+    std::vector<std::string> pieces_;
+    std::vector<std::size_t> starts_;  // each piece's first offset
+    std::size_t size_ = 0;
+};
+
 class WaypointRegister {
   public:
     void Add(std::string_view name, double latitude, double longitude) {
@@ -151,8 +185,7 @@ class WaypointRegister {
         if (records_.size() + size + name.size() >= kOffsetLimit) {
             throw std::length_error("waypoint register full");
         }
-        records_.append(head, size);
-        records_.append(name);
+        records_.Append(head, size, name);
         ++count_;
     }
 
@@ -199,19 +232,20 @@ class WaypointRegister {
 
     Record At(std::size_t offset) const {
         Record r{};
-        std::memcpy(&r.latitude, records_.data() + offset, 8);
-        std::memcpy(&r.longitude, records_.data() + offset + 8, 8);
-        std::size_t at = offset + 16;
+        const char* record = records_.At(offset);
+        std::memcpy(&r.latitude, record, 8);
+        std::memcpy(&r.longitude, record + 8, 8);
+        std::size_t at = 16;
         std::size_t length = 0;
         for (int shift = 0;; shift += 7) {
-            const auto byte = static_cast<unsigned char>(records_[at++]);
+            const auto byte = static_cast<unsigned char>(record[at++]);
             length |= static_cast<std::size_t>(byte & 0x7F) << shift;
             if ((byte & 0x80) == 0) {
                 break;
             }
         }
-        r.name = std::string_view(records_).substr(at, length);
-        r.end = at + length;
+        r.name = std::string_view(record + at, length);
+        r.end = offset + at + length;
         return r;
     }
 
@@ -264,7 +298,7 @@ class WaypointRegister {
         }
     }
 
-    std::string records_;
+    RecordPieces records_;
     std::size_t count_ = 0;
     std::vector<std::uint64_t> table_;
     std::size_t indexed_ = 0;  // records_ offset up to which the table holds them
