@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "io/saved_store.h"
+#include "run/parameter_check.h"
 #include "text/number_field.h"
 #include "text/system_spelling.h"
 
@@ -320,28 +321,31 @@ std::optional<ConversionSettings> ConversionOptions::parse(int& status) const {
     SevenParameters seven;
     const std::pair<const QCommandLineOption*, double*> rest[] = {
         {&rx_, &seven.rx}, {&ry_, &seven.ry}, {&rz_, &seven.rz}, {&ppm_, &seven.ppm}};
+    // Read with the run's reading and ranges (run/parameter_check), so that
+    // both directions refuse the same values in the same words.
     for (const auto& [option, into] : rest) {
-        const QString text = parser.value(*option);
-        const std::optional<double> value = ReadNumberField(text.toStdString());
-        if (!value) {
-            command_.error(QString("参数%1不是数字：“%2”").arg(option->names().front(), text));
+        const std::string label = option->names().front().toStdString();
+        const std::string text = parser.value(*option).toStdString();
+        const ParameterReading read = ReadParameter(label, text);
+        if (!read.value) {
+            command_.error(QString::fromStdString(ParameterMessage(label, text, read)));
             return std::nullopt;
         }
-        *into = *value;
+        *into = *read.value;
     }
     if (!seven.IsThreeParameter()) {
         const std::pair<const char*, const std::string*> translations[] = {
             {"dx", &shift.dx}, {"dy", &shift.dy}, {"dz", &shift.dz}};
         double* const into[] = {&seven.dx, &seven.dy, &seven.dz};
         for (int i = 0; i < 3; ++i) {
-            const std::optional<double> value = ReadNumberField(*translations[i].second);
-            if (!value) {
-                command_.error(QString("参数%1不是数字：“%2”")
-                                   .arg(QString::fromLatin1(translations[i].first),
-                                        QString::fromStdString(*translations[i].second)));
+            const ParameterReading read =
+                ReadParameter(translations[i].first, *translations[i].second);
+            if (!read.value) {
+                command_.error(QString::fromStdString(
+                    ParameterMessage(translations[i].first, *translations[i].second, read)));
                 return std::nullopt;
             }
-            *into[i] = *value;
+            *into[i] = *read.value;
         }
         settings.seven = Shift{*datum, seven};
     }

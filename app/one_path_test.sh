@@ -70,8 +70,11 @@ done
 "$wayfrel" convert --format xlsx -o wgs.xlsx list.txt
 "$wayfrel" convert --format geojson -o wgs.geojson list.txt
 same to-plane-csv back.txt to-plane wgs.csv
-same to-plane-xlsx back.txt to-plane wgs.xlsx
-same to-plane-geojson back.txt to-plane wgs.geojson
+# The formats with heights carry each point's own H: the present-day GPX's way.
+"$wayfrel" convert --gpx modern -o heights-ref.gpx list.txt || fail "convert --gpx modern list.txt"
+"$wayfrel" to-plane -o back-h.txt heights-ref.gpx || fail "to-plane heights-ref.gpx"
+same to-plane-xlsx back-h.txt to-plane wgs.xlsx
+same to-plane-geojson back-h.txt to-plane wgs.geojson
 
 # solve: a common-point list and the same points as a sheet with its columns
 # in another order give the same solution.
