@@ -56,7 +56,9 @@ ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
     : command_(command),
       use_(use),
       system_("system",
-              QString("Coordinate system: %1 (default bj54).")
+              QString("Coordinate system: %1 (default bj54), with Lo and the shift options;\n"
+                      "or any system as --from takes one (DATUM:KEY=VALUE,…, a saved system's\n"
+                      "name, a system file), which then holds its own meridian and shift.")
                   .arg(OptionNames(use.datums)
                            .replace(QStringLiteral("、"), QStringLiteral(", "))
                            .replace(QStringLiteral(" 或 "), QStringLiteral(" or "))),
@@ -284,13 +286,33 @@ std::optional<ConversionSettings> ConversionOptions::parse(int& status) const {
     }
     const QString systemName = parser.value(system_);
     const std::optional<Datum> datum = DatumFromOption(systemName.toStdString());
-    if (!datum || std::find(use_.datums.begin(), use_.datums.end(), *datum) == use_.datums.end()) {
-        command_.usageError(QString("未知的坐标系 --system “%1”（应为 %2）")
+    // Beside a datum, any system as --from takes one: a spelling
+    // (bj54:lo=111,dx=…), a saved system, a system file.
+    std::optional<CoordinateSystem> spelled;
+    if (!datum) {
+        try {
+            spelled = ResolveSystem(systemName.toStdString());
+        } catch (const SystemSpellingError& e) {
+            command_.usageError(QString("--system “%1”：%2").arg(systemName, Text(e.what())));
+            return std::nullopt;
+        } catch (const StoreError& e) {
+            if (systemName.contains(u':')) {
+                command_.usageError(QString("--system：%1").arg(Text(e.what())));
+                return std::nullopt;
+            }
+        }
+    }
+    if ((!datum && !spelled) ||
+        (datum &&
+         std::find(use_.datums.begin(), use_.datums.end(), *datum) == use_.datums.end())) {
+        command_.usageError(QString("未知的坐标系 --system “%1”（应为 %2，或坐标系的写法、"
+                                    "已保存坐标系的名称、坐标系文件）")
                                 .arg(systemName, OptionNames(use_.datums)));
         return std::nullopt;
     }
     ConversionSettings settings = DefaultConversionSettings();
-    settings.datum = *datum;
+    settings.datum = datum ? *datum : spelled->datum.value_or(Datum::kCgcs2000);
+    settings.system = spelled;
     if (use_.zones && parser.isSet(lo_) && parser.isSet(zoneWidth_)) {
         command_.usageError("--lo 与 --zone-width 不能同时使用");
         return std::nullopt;

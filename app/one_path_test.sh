@@ -133,6 +133,16 @@ refuse to-plane-dx 1 "参数dx超出范围" to-plane --dx 100000 reference.gpx
 refuse convert-h 1 "参数H不是数字" convert -h abc list.txt
 refuse to-plane-h 1 "参数H不是数字" to-plane -h abc reference.gpx
 
+# --system takes any system spelling, as --from does (a datum alone stays valid).
+"$wayfrel" convert --system bj54:lo=111 list.txt > spelled.gpx 2> spelled.err ||
+    fail "convert --system bj54:lo=111: $(cat spelled.err)"
+grep -q 'lat="31.6252' spelled.gpx || fail "convert --system bj54:lo=111 put K1 elsewhere"
+"$wayfrel" to-plane --system bj54:lo=111 reference.gpx > spelled.txt 2> spelled.err ||
+    fail "to-plane --system bj54:lo=111: $(cat spelled.err)"
+grep -q '^K1,3500532.0' spelled.txt || fail "to-plane --system bj54:lo=111 put K1 elsewhere"
+refuse convert-bad-spelling 2 "--system" convert --system bj54:lo=abc list.txt
+refuse to-plane-bad-spelling 2 "--system" to-plane --system bj54:lo=abc reference.gpx
+
 # A GPX is no point list for transform: said so, not read as one.
 refuse transform-gpx 1 "GPX" transform --from wgs84 --to $system reference.gpx
 

@@ -28,6 +28,7 @@
 #include "run/plane_run.h"
 #include "run/transformation_run.h"
 #include "text/sheet_points.h"
+#include "text/system_spelling.h"
 #include "text/wgs84_list.h"
 
 namespace wayfrel {
@@ -428,6 +429,21 @@ int RunToPlane(int argc, char** argv) {
     }
     if (!options.readTransformation(*settings, status)) {
         return status;
+    }
+    // A system spelled in --system: the way back to it is the chain from
+    // WGS-84 to that system, as through --via.
+    if (settings->system && !settings->transformation) {
+        if (settings->system->IsGeographic()) {
+            return command.usageError(
+                QString("--system：to-plane 换算到平面坐标，“%1”是经纬度坐标系")
+                    .arg(QString::fromStdString(PrintSystemSpelling(*settings->system))));
+        }
+        Transformation chain;
+        chain.name = settings->system->name.empty() ? PrintSystemSpelling(*settings->system)
+                                                    : settings->system->name;
+        chain.source = StandardSystem(Datum::kWgs84);
+        chain.target = *settings->system;
+        settings->transformation = std::move(chain);
     }
     // The GDAL-backed formats are written from the kept points; the run's own
     // text is then the list's, and unused.

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "io/atomic_writer.h"
+#include "io/text_decoding.h"
 #include "text/quote.h"
 #include "text/system_spelling.h"
 
@@ -31,9 +32,17 @@ QByteArray ReadAll(const QString& path) {
 
 template <typename Read>
 auto ReadAt(const QString& path, Read read) {
-    const QByteArray bytes = ReadAll(path);
+    // Decoded as every list is (UTF-8, UTF-16 with its byte-order mark,
+    // GB18030), so that a message quotes the file's words, not its bytes.
+    QString decodingError;
+    const std::optional<QString> decoded = DecodeListText(ReadAll(path), &decodingError);
+    if (!decoded) {
+        throw StoreError("文件" + Quote(Utf8(QDir::toNativeSeparators(path))) + "：" +
+                         Utf8(decodingError));
+    }
+    const std::string text = decoded->toStdString();
     try {
-        return read(std::string_view(bytes.constData(), bytes.size()));
+        return read(std::string_view(text));
     } catch (const SavedFileError& e) {
         throw StoreError("文件" + Quote(Utf8(QDir::toNativeSeparators(path))) + "：" + e.what());
     }

@@ -61,6 +61,22 @@ TEST_F(SavedStore, ExportedFileImportsAndBrokenFilesAreNamed) {
         EXPECT_NE(what.find("第3行"), std::string::npos) << what;
         EXPECT_NE(what.find("k0"), std::string::npos) << what;
     }
+    // The same file saved as UTF-16 (Windows Notepad's "Unicode"): read as
+    // what it is, its fault quoted in words, not bytes.
+    QFile wide(SystemsFolder() + "/宽.ini");
+    ASSERT_TRUE(wide.open(QIODevice::WriteOnly));
+    const QString text = QString::fromUtf8("[system]\nname=宽\ndefinition=bj54:lo=111,k0=2\n");
+    wide.write("\xFF\xFE");
+    wide.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    wide.close();
+    try {
+        ResolveSystem("宽");
+        ADD_FAILURE();
+    } catch (const StoreError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("第3行"), std::string::npos) << what;
+        EXPECT_NE(what.find("k0"), std::string::npos) << what;
+    }
     EXPECT_THROW(ResolveSystem("没有这个"), StoreError);
     EXPECT_THROW(LoadSavedTransformation("没有这个"), StoreError);
     EXPECT_THROW(SaveSystem({"a/b", ParseSystemSpelling("bj54")}), StoreError);
