@@ -303,8 +303,7 @@ std::optional<ConversionSettings> ConversionOptions::parse(int& status) const {
         }
     }
     if ((!datum && !spelled) ||
-        (datum &&
-         std::find(use_.datums.begin(), use_.datums.end(), *datum) == use_.datums.end())) {
+        (datum && std::find(use_.datums.begin(), use_.datums.end(), *datum) == use_.datums.end())) {
         command_.usageError(QString("未知的坐标系 --system “%1”（应为 %2，或坐标系的写法、"
                                     "已保存坐标系的名称、坐标系文件）")
                                 .arg(systemName, OptionNames(use_.datums)));

@@ -33,7 +33,6 @@
 #include "text/sheet_points.h"
 #include "text/system_spelling.h"
 
-
 namespace wayfrel {
 namespace {
 

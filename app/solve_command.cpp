@@ -242,8 +242,7 @@ int RunSolve(int argc, char** argv) {
                                        parser.value(sigma), sheet);
         }
         if (*kind == TransformationModel::kFour) {
-            return SolveLocalPoints(command, pointsPath, heightKind, parser.value(sigma),
-                                    sheet);
+            return SolveLocalPoints(command, pointsPath, heightKind, parser.value(sigma), sheet);
         }
         if (*kind != TransformationModel::kThree && *kind != TransformationModel::kSeven) {
             return command.usageError("--model " + modelText + " 需要 --from 和 --to");

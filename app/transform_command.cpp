@@ -145,9 +145,9 @@ int RunTransform(int argc, char** argv) {
     const QString& outputName = files->outputName;
     const bool toStdout = files->ToStdout();
     const QByteArray& outputPath = files->output;
-    const std::optional<TransformInput> read = ReadTransformInput(
-        command, inputPath, options.sheet(),
-        backwards ? transformation.target : transformation.source);
+    const std::optional<TransformInput> read =
+        ReadTransformInput(command, inputPath, options.sheet(),
+                           backwards ? transformation.target : transformation.source);
     if (!read) {
         return kExitFailed;
     }

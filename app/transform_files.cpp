@@ -29,9 +29,8 @@ std::string Shortest(double value) {
 }
 
 // A GIS layer's points, moved to WGS-84 by its own system.
-std::optional<std::vector<SystemListPoint>> GisLayerPoints(const CommandLine& command,
-                                                           const QByteArray& path,
-                                                           const std::optional<std::string>& layer) {
+std::optional<std::vector<SystemListPoint>> GisLayerPoints(
+    const CommandLine& command, const QByteArray& path, const std::optional<std::string>& layer) {
     const auto read = ReadGisPoints(path.toStdString(), layer);
     if (const auto* message = std::get_if<std::string>(&read)) {
         command.error(QString::fromStdString(*message));
@@ -55,9 +54,10 @@ std::optional<std::vector<SystemListPoint>> GisLayerPoints(const CommandLine& co
 
 }  // namespace
 
-std::optional<TransformInput> ReadTransformInput(
-    const CommandLine& command, const QByteArray& inputPath, const std::optional<std::string>& sheet,
-    const CoordinateSystem& input) {
+std::optional<TransformInput> ReadTransformInput(const CommandLine& command,
+                                                 const QByteArray& inputPath,
+                                                 const std::optional<std::string>& sheet,
+                                                 const CoordinateSystem& input) {
     const bool geographic = input.IsGeographic();
     QString readError;
     if (!inputPath.isEmpty() && IsGisPointFile(inputPath.toStdString())) {
@@ -100,7 +100,8 @@ std::optional<TransformInput> ReadTransformInput(
                                   {p.name, Shortest(p.first), Shortest(p.second)}});
             }
             if (points.empty()) {
-                command.error(QString("%1：没有可转换的点").arg(QString::fromStdString(rows->name)));
+                command.error(
+                    QString("%1：没有可转换的点").arg(QString::fromStdString(rows->name)));
                 return std::nullopt;
             }
             return TransformInput{std::move(points), QString::fromStdString(rows->name) + " "};
@@ -120,9 +121,9 @@ std::optional<TransformInput> ReadTransformInput(
     // read as a point and its markup quoted as a latitude.
     const QString start = text->trimmed().left(4096);
     if (start.startsWith(u'<')) {
-        const char* kind = start.contains(QStringLiteral("<gpx")) ? "GPX"
+        const char* kind = start.contains(QStringLiteral("<gpx"))   ? "GPX"
                            : start.contains(QStringLiteral("<kml")) ? "KML"
-                                                                     : "XML";
+                                                                    : "XML";
         command.error(QString("输入是%1文件，不是点列表：transform 读取点列表、表格（.xlsx、.ods、"
                               ".csv）或GIS图层（GPX文件请用 wayfrel to-plane）")
                           .arg(QString::fromLatin1(kind)));

@@ -31,9 +31,10 @@ struct TransformInput {
     std::vector<SystemListPoint> points;  // line: a list's line, a sheet's row, a layer's feature
     QString where;                        // "<sheet> " before a sheet's rows in messages
 };
-std::optional<TransformInput> ReadTransformInput(
-    const CommandLine& command, const QByteArray& inputPath, const std::optional<std::string>& sheet,
-    const CoordinateSystem& input);
+std::optional<TransformInput> ReadTransformInput(const CommandLine& command,
+                                                 const QByteArray& inputPath,
+                                                 const std::optional<std::string>& sheet,
+                                                 const CoordinateSystem& input);
 
 // Writes `rows` (in the form FormatSystemRows takes) through GDAL in `format`
 // with `system` attached, to `outputPath` (standard output when empty; a

@@ -93,8 +93,8 @@ std::variant<Sheet, std::string> ReadSheetAs(const std::string& path, const std:
     const CPLConfigOptionSetter types(ext == "ods" ? "OGR_ODS_FIELD_TYPES" : "OGR_XLSX_FIELD_TYPES",
                                       "STRING", false);
     const char* drivers[] = {driver, nullptr};
-    std::unique_ptr<GDALDataset> dataset(
-        GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options.List()));
+    std::unique_ptr<GDALDataset> dataset(GDALDataset::Open(
+        path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options.List()));
     if (!dataset) {
         if (const auto reason = NotAFileReason(path)) {
             return "无法读取“" + shown + "”：" + *reason;

@@ -32,8 +32,11 @@ TEST_F(SavedStore, SystemsAndTransformationsAreSavedListedAndFound) {
     EXPECT_EQ(ResolveSystem("城建坐标").name, "城建坐标");
     EXPECT_EQ(PrintSystemSpelling(ResolveSystem("xa80:zone6=20")), "xa80:zone6=20");
 
-    Transformation t{"到2000", ResolveSystem("旧档案"), ParseSystemSpelling("cgcs2000:zone3=38"),
-                     SevenParameters{1, 2, 3}, {}};
+    Transformation t{"到2000",
+                     ResolveSystem("旧档案"),
+                     ParseSystemSpelling("cgcs2000:zone3=38"),
+                     SevenParameters{1, 2, 3},
+                     {}};
     SaveTransformation(t);
     EXPECT_EQ(SavedTransformationNames(), std::vector<std::string>{"到2000"});
     EXPECT_EQ(LoadSavedTransformation("到2000").direct->dz, 3.0);

@@ -117,8 +117,8 @@ bool ReadSheetAsListText(const QString& path, bool geographic, bool withHeight, 
 
 const std::vector<ListColumn>& CommonPointColumns() {
     static const std::vector<ListColumn> columns = {
-        {PointColumn::kName},     {PointColumn::kNorth},     {PointColumn::kEast},
-        {PointColumn::kHeight},   {PointColumn::kLatitude},  {PointColumn::kLongitude},
+        {PointColumn::kName},      {PointColumn::kNorth},    {PointColumn::kEast},
+        {PointColumn::kHeight},    {PointColumn::kLatitude}, {PointColumn::kLongitude},
         {PointColumn::kGpsHeight},
     };
     return columns;

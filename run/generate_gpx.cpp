@@ -47,10 +47,10 @@ std::variant<ConversionParameters, GenerateGpxStop> ReadParameters(const Generat
         const std::string& text;
         double& value;
     } fields[] = {
-        {"Lo", input.lo, parameters.lo},   {"dx", input.dx, parameters.dx},
-        {"dy", input.dy, parameters.dy},   {"dz", input.dz, parameters.dz},
-        {"H", input.h, parameters.h},      {"rx", input.rx, parameters.rx},
-        {"ry", input.ry, parameters.ry},   {"rz", input.rz, parameters.rz},
+        {"Lo", input.lo, parameters.lo},    {"dx", input.dx, parameters.dx},
+        {"dy", input.dy, parameters.dy},    {"dz", input.dz, parameters.dz},
+        {"H", input.h, parameters.h},       {"rx", input.rx, parameters.rx},
+        {"ry", input.ry, parameters.ry},    {"rz", input.rz, parameters.rz},
         {"ppm", input.ppm, parameters.ppm},
     };
     for (const auto& field : fields) {

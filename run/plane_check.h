@@ -26,19 +26,16 @@ struct PlaneInput {
 // that says what is wrong: a blank inside the name, a zone number that is no zone, X and Y perhaps
 // swapped, WGS-84 degrees with a plane system chosen, an easting or X out of range. `line` is
 // quoted; `fieldCount` (fields of the line) hints at a decimal comma.
-// `cassAdvice` follows the words for a CASS line: how the reader takes one.
-inline constexpr std::string_view kConvertCassAdvice =
-    "请用 --input-format cass 或在打开时选“CASS坐标文件 (*.dat)”";
 std::variant<PlaneInput, std::string> CheckPlanePoint(double x, double y, std::string_view line,
-                                                      std::size_t fieldCount,
-                                                      std::string_view cassAdvice = kConvertCassAdvice);
+                                                      std::size_t fieldCount);
 
 // The same checks for a point of a list on `system` (x northing, y easting as
 // the list gives them, `fields` the line's fields): the text after "第N行"
 // when the point cannot be on it, none when it can or when the system is no
 // standard Gauss-Krüger grid (500 km false easting, no false northing), whose
-// ranges are its own. A geographic system's ranges are its reader's.
-std::optional<std::string> CheckSystemPlanePoint(const CoordinateSystem& system, double x,
-                                                 double y, std::span<const std::string> fields);
+// ranges are its own. A geographic system's ranges are its reader's. A CASS
+// line is told how a system's list takes one (name,,Y,X,H).
+std::optional<std::string> CheckSystemPlanePoint(const CoordinateSystem& system, double x, double y,
+                                                 std::span<const std::string> fields);
 
 }  // namespace wayfrel

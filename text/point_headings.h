@@ -8,13 +8,13 @@ namespace wayfrel {
 // The columns a point table may have, whatever its source (a sheet's heading
 // row, a list's heading line): the one table of their headings.
 enum class PointColumn {
-    kName,        // 点名, 点号, name …
-    kNorth,       // X, 北, N, North, Northing, 北坐标, 纵坐标 …
-    kEast,        // Y, 东, E, East, Easting, 东坐标, 横坐标 …
-    kHeight,      // H, 高程, height, ele … (normal height, or a list's only height)
-    kLatitude,    // B, 纬度, lat, latitude
-    kLongitude,   // L, 经度, lon, longitude
-    kGpsHeight,   // H84, 大地高, 椭球高, ellipsoidal height
+    kName,       // 点名, 点号, name …
+    kNorth,      // X, 北, N, North, Northing, 北坐标, 纵坐标 …
+    kEast,       // Y, 东, E, East, Easting, 东坐标, 横坐标 …
+    kHeight,     // H, 高程, height, ele … (normal height, or a list's only height)
+    kLatitude,   // B, 纬度, lat, latitude
+    kLongitude,  // L, 经度, lon, longitude
+    kGpsHeight,  // H84, 大地高, 椭球高, ellipsoidal height
 };
 
 // Which column `cell` names: compared without case (ASCII), without blanks

@@ -125,8 +125,8 @@ std::variant<std::vector<SheetPoint>, std::string> ReadSheetPoints(
             }
             (column == kFirst ? point.first : point.second) = *value;
         }
-        if (const auto text = cell(kHeight); text && text->find_first_not_of(" \t") !=
-                                                         std::string_view::npos) {
+        if (const auto text = cell(kHeight);
+            text && text->find_first_not_of(" \t") != std::string_view::npos) {
             point.h = ReadNumberField(*text);
             if (!point.h) {
                 return where(kHeight) + "“" + std::string(*text) + "”不是有效的高程";
@@ -193,7 +193,8 @@ std::variant<SheetListText, std::string> SheetAsListText(const std::vector<Sheet
                 }
                 if (!found[k]) {
                     return sheet + " 第" + std::to_string(rows[first].number) +
-                           "行：标题行中找不到“" + std::string(ColumnHeading(columns[k].column)) + "”列";
+                           "行：标题行中找不到“" + std::string(ColumnHeading(columns[k].column)) +
+                           "”列";
                 }
                 cells.push_back(*found[k]);
             }

@@ -40,8 +40,7 @@ TEST(SheetPoints, ColumnsFoundByHeadingInAnyOrderAndLanguage) {
 }
 
 TEST(SheetPoints, WithoutHeadingThePointListOrder) {
-    const auto result =
-        ReadSheetPoints(Rows({{}, {"K1", "31°37′30.774″", "110.5"}}), "S", true);
+    const auto result = ReadSheetPoints(Rows({{}, {"K1", "31°37′30.774″", "110.5"}}), "S", true);
     ASSERT_TRUE(std::holds_alternative<std::vector<SheetPoint>>(result))
         << std::get<std::string>(result);
     const auto& points = std::get<std::vector<SheetPoint>>(result);
@@ -59,7 +58,8 @@ TEST(SheetPoints, ACellThatDoesNotReadNamesSheetRowAndColumn) {
     const Case cases[] = {
         {{{"点名", "X", "Y"}, {"K1", "1", "2"}, {"K2", "3500,5", "2"}},
          "Sheet1 第3行 B列：“3500,5”不是有效的X"},
-        {{{"Y", "X", "H", "name"}, {"2", "1", "abc", "K"}}, "Sheet1 第2行 C列：“abc”不是有效的高程"},
+        {{{"Y", "X", "H", "name"}, {"2", "1", "abc", "K"}},
+         "Sheet1 第2行 C列：“abc”不是有效的高程"},
         {{{"K1", "1", ""}}, "Sheet1 第1行 C列：“”不是有效的Y"},
         {{{"点名", "X", "H"}}, "Sheet1 第1行：标题行中找不到X/北和Y/东列"},
     };
