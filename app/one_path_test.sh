@@ -3,6 +3,10 @@
 # kind of input to the same points, or refuses it with the same key words and
 # the same exit status. Sheets with number cells and headings in several orders
 # and languages, a list, CASS, a GIS layer, a GPX, and the faults a user makes.
+# The sheets in FIXTURES/sheets hold number cells under a row of headings
+# (made with `ogr2ogr -f XLSX|ODS … -oo AUTODETECT_TYPE=YES` from a CSV
+# "点名,Y,X,H" or "Name,E,N,Z"): the layout a GIS library takes for field
+# names, so the columns must still be chosen by heading.
 # Usage: one_path_test.sh WAYFREL FIXTURES WORK
 set -u
 wayfrel=$1 fixtures=$2 work=$3
