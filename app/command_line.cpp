@@ -13,13 +13,35 @@
 #include <vector>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace wayfrel {
+namespace {
+
+// Whether standard input was closed before the program started: then the
+// system may hand its number to the next file opened, so it is noted first.
+bool StandardInputClosed() {
+#ifdef Q_OS_UNIX
+    if (::fcntl(STDIN_FILENO, F_GETFD) == -1 && errno == EBADF) {
+        // Keep the number taken, so that no file Qt opens reads as the input.
+        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd > STDIN_FILENO) {
+            ::close(fd);
+        }
+        return true;
+    }
+#endif
+    return false;
+}
+
+}  // namespace
 
 CommandLine::CommandLine(const char* command, int argc, char** argv)
-    : name_(QStringLiteral("wayfrel ") + QString::fromLatin1(command)),
+    : stdinClosed_(StandardInputClosed()),
+      name_(QStringLiteral("wayfrel ") + QString::fromLatin1(command)),
       programName_(name_.toStdString()),
       arguments_(argv, argv + argc),
       original_(argv + std::min(argc, 1), argv + argc),
@@ -163,6 +185,39 @@ int WriteOutput(const CommandLine& command, std::span<const std::string_view> pi
         return kExitFailed;
     }
     return kExitDone;
+}
+
+std::optional<CommandFiles> CommandLine::files(const QString& outputName, int& status) const {
+    const QStringList given = parser_.positionalArguments();
+    if (given.size() > 1) {
+        status = usageError("最多只能给一个输入文件");
+        return std::nullopt;
+    }
+    CommandFiles files;
+    if (!given.isEmpty() && given.front() != "-") {
+        files.input = native(given.front());
+    }
+    files.outputName = outputName;
+    if (!outputName.isEmpty() && outputName != "-") {
+        files.output = native(outputName);
+    }
+    status = kExitFailed;
+    if (!files.ToStdout() && !files.FromStdin() && IsSameFile(files.input, files.output)) {
+        error(QString("输出文件“%1”就是输入文件，未写入任何内容（请用 -o 指定另一个文件）")
+                  .arg(outputName));
+        return std::nullopt;
+    }
+    if (!files.ToStdout() && files.FromStdin() && IsStandardInput(files.output)) {
+        error(QString("输出文件“%1”就是标准输入，未写入任何内容（请用 -o 指定另一个文件）")
+                  .arg(outputName));
+        return std::nullopt;
+    }
+    if (files.FromStdin() && stdinClosed_) {
+        error("无法读取标准输入：标准输入已关闭");
+        return std::nullopt;
+    }
+    status = -1;
+    return files;
 }
 
 }  // namespace wayfrel

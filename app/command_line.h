@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,16 @@ enum ExitStatus : int {
     kExitDone = 0,    // converted, computed, or help/version shown
     kExitFailed = 1,  // the input stopped the run, or a file could not be read or written
     kExitUsage = 2,   // wrong usage
+};
+
+// A command's input and output files, named as the system gives them.
+struct CommandFiles {
+    QByteArray input;    // FILE; empty: standard input (FILE absent or "-")
+    QString outputName;  // -o as given, to name it in messages
+    QByteArray output;   // -o; empty: standard output (absent or "-")
+
+    bool FromStdin() const { return input.isEmpty(); }
+    bool ToStdout() const { return output.isEmpty(); }
 };
 
 // What every command does around its own options: a QCoreApplication named
@@ -49,9 +60,18 @@ class CommandLine {
     // legacy code page is kept, where decoding it would lose it.
     QByteArray native(const QString& value) const;
 
+    // After parse(): FILE (at most one) and the output `outputName` (-o's
+    // value), checked once for every command that reads a file and writes
+    // one: an output that is the input file, or the file standard input
+    // reads, is refused before anything is read or written, as is standard
+    // input closed before the program started. None with `status` the exit
+    // status (2 for two FILEs, else 1) and the message printed.
+    std::optional<CommandFiles> files(const QString& outputName, int& status) const;
+
   private:
     int checkSingleValues() const;
 
+    bool stdinClosed_;  // noted before Qt opens any file
     QString name_;
     // The arguments Qt keeps, with the program named as the user typed it.
     std::string programName_;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "io/saved_store.h"
+#include "run/parameter_check.h"
 #include "text/number_field.h"
 #include "text/system_spelling.h"
 
@@ -55,7 +56,9 @@ ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
     : command_(command),
       use_(use),
       system_("system",
-              QString("Coordinate system: %1 (default bj54).")
+              QString("Coordinate system: %1 (default bj54), with Lo and the shift options;\n"
+                      "or any system as --from takes one (DATUM:KEY=VALUE,…, a saved system's\n"
+                      "name, a system file), which then holds its own meridian and shift.")
                   .arg(OptionNames(use.datums)
                            .replace(QStringLiteral("、"), QStringLiteral(", "))
                            .replace(QStringLiteral(" 或 "), QStringLiteral(" or "))),
@@ -106,14 +109,16 @@ ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
     if (!use.viaHelp.isEmpty()) {
         parser.addOption(via_);
     }
-    if (!use.conversion) {
-        return;
+    if (use.conversion) {
+        parser.addOptions({system_, lo_});
+        if (use.zones) {
+            parser.addOptions({zoneWidth_, zonePrefix_});
+        }
+        parser.addOptions({dx_, dy_, dz_, rx_, ry_, rz_, ppm_, h_});
     }
-    parser.addOptions({system_, lo_});
-    if (use.zones) {
-        parser.addOptions({zoneWidth_, zonePrefix_});
+    if (!use.formats.empty()) {
+        parser.addOptions({output_, format_});
     }
-    parser.addOptions({dx_, dy_, dz_, rx_, ry_, rz_, ppm_, h_, output_, format_});
     if (use.encoding) {
         parser.addOption(encoding_);
     }
@@ -248,12 +253,9 @@ std::optional<ConversionSettings> ConversionOptions::parse(int& status) const {
     if (status >= 0) {
         return std::nullopt;
     }
-    if (!use_.conversion) {
-        return DefaultConversionSettings();
-    }
     const QCommandLineParser& parser = command_.parser();
     status = kExitUsage;
-    if (format() == use_.formats.size()) {
+    if (!use_.formats.empty() && format() == use_.formats.size()) {
         QString names;
         for (std::size_t i = 0; i < use_.formats.size(); ++i) {
             names += i == 0                         ? QString()
@@ -278,15 +280,38 @@ std::optional<ConversionSettings> ConversionOptions::parse(int& status) const {
                                 .arg(parser.value(encoding_)));
         return std::nullopt;
     }
+    if (!use_.conversion) {
+        status = -1;
+        return DefaultConversionSettings();
+    }
     const QString systemName = parser.value(system_);
     const std::optional<Datum> datum = DatumFromOption(systemName.toStdString());
-    if (!datum || std::find(use_.datums.begin(), use_.datums.end(), *datum) == use_.datums.end()) {
-        command_.usageError(QString("未知的坐标系 --system “%1”（应为 %2）")
+    // Beside a datum, any system as --from takes one: a spelling
+    // (bj54:lo=111,dx=…), a saved system, a system file.
+    std::optional<CoordinateSystem> spelled;
+    if (!datum) {
+        try {
+            spelled = ResolveSystem(systemName.toStdString());
+        } catch (const SystemSpellingError& e) {
+            command_.usageError(QString("--system “%1”：%2").arg(systemName, Text(e.what())));
+            return std::nullopt;
+        } catch (const StoreError& e) {
+            if (systemName.contains(u':')) {
+                command_.usageError(QString("--system：%1").arg(Text(e.what())));
+                return std::nullopt;
+            }
+        }
+    }
+    if ((!datum && !spelled) ||
+        (datum && std::find(use_.datums.begin(), use_.datums.end(), *datum) == use_.datums.end())) {
+        command_.usageError(QString("未知的坐标系 --system “%1”（应为 %2，或坐标系的写法、"
+                                    "已保存坐标系的名称、坐标系文件）")
                                 .arg(systemName, OptionNames(use_.datums)));
         return std::nullopt;
     }
     ConversionSettings settings = DefaultConversionSettings();
-    settings.datum = *datum;
+    settings.datum = datum ? *datum : spelled->datum.value_or(Datum::kCgcs2000);
+    settings.system = spelled;
     if (use_.zones && parser.isSet(lo_) && parser.isSet(zoneWidth_)) {
         command_.usageError("--lo 与 --zone-width 不能同时使用");
         return std::nullopt;
@@ -317,28 +342,31 @@ std::optional<ConversionSettings> ConversionOptions::parse(int& status) const {
     SevenParameters seven;
     const std::pair<const QCommandLineOption*, double*> rest[] = {
         {&rx_, &seven.rx}, {&ry_, &seven.ry}, {&rz_, &seven.rz}, {&ppm_, &seven.ppm}};
+    // Read with the run's reading and ranges (run/parameter_check), so that
+    // both directions refuse the same values in the same words.
     for (const auto& [option, into] : rest) {
-        const QString text = parser.value(*option);
-        const std::optional<double> value = ReadNumberField(text.toStdString());
-        if (!value) {
-            command_.error(QString("参数%1不是数字：“%2”").arg(option->names().front(), text));
+        const std::string label = option->names().front().toStdString();
+        const std::string text = parser.value(*option).toStdString();
+        const ParameterReading read = ReadParameter(label, text);
+        if (!read.value) {
+            command_.error(QString::fromStdString(ParameterMessage(label, text, read)));
             return std::nullopt;
         }
-        *into = *value;
+        *into = *read.value;
     }
     if (!seven.IsThreeParameter()) {
         const std::pair<const char*, const std::string*> translations[] = {
             {"dx", &shift.dx}, {"dy", &shift.dy}, {"dz", &shift.dz}};
         double* const into[] = {&seven.dx, &seven.dy, &seven.dz};
         for (int i = 0; i < 3; ++i) {
-            const std::optional<double> value = ReadNumberField(*translations[i].second);
-            if (!value) {
-                command_.error(QString("参数%1不是数字：“%2”")
-                                   .arg(QString::fromLatin1(translations[i].first),
-                                        QString::fromStdString(*translations[i].second)));
+            const ParameterReading read =
+                ReadParameter(translations[i].first, *translations[i].second);
+            if (!read.value) {
+                command_.error(QString::fromStdString(
+                    ParameterMessage(translations[i].first, *translations[i].second, read)));
                 return std::nullopt;
             }
-            *into[i] = *value;
+            *into[i] = *read.value;
         }
         settings.seven = Shift{*datum, seven};
     }

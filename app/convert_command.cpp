@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -26,18 +25,13 @@
 #include "io/sheet_file.h"
 #include "run/conversion_settings.h"
 #include "run/generate_gpx.h"
+#include "run/point_heights.h"
 #include "run/run_description.h"
 #include "run/transformation_run.h"
 #include "text/cass_list.h"
 #include "text/number_field.h"
 #include "text/sheet_points.h"
 #include "text/system_spelling.h"
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace wayfrel {
 namespace {
@@ -46,9 +40,9 @@ namespace {
 enum class Format { Gpx, Kml, Csv };
 
 // The run's points for the GDAL-backed formats: on WGS-84, the latitude and
-// longitude the GPX holds, the run's H, the route as the line.
-std::vector<GisFile> RunAsGis(const GenerateGpxOutput& run, double height, GisFormat format,
-                              NameEncoding encoding) {
+// longitude the GPX holds, each point's height, the route as the line.
+std::vector<GisFile> RunAsGis(const GenerateGpxOutput& run, std::span<const double> heights,
+                              GisFormat format, NameEncoding encoding) {
     if (format == GisFormat::kKmz) {
         return {{".kmz", ZipKml(KmlDocument(run))}};
     }
@@ -57,32 +51,15 @@ std::vector<GisFile> RunAsGis(const GenerateGpxOutput& run, double height, GisFo
     for (std::size_t i = 0; i < run.points.size(); ++i) {
         const RunPoint& point = run.points[i];
         points.push_back({std::string(run.name(point)), run.firstPointLine + i, point.latitude,
-                          point.longitude, height});
+                          point.longitude, heights[i]});
     }
     return GisFilesOf(std::move(points), std::nullopt, true, run.firstName + " TO " + run.lastName,
                       format, encoding);
 }
 
-// Whether standard input was closed before the program started: then the
-// system may hand its number to the next file opened, so it is noted first.
-bool StandardInputClosed() {
-#ifdef Q_OS_UNIX
-    if (::fcntl(STDIN_FILENO, F_GETFD) == -1 && errno == EBADF) {
-        // Keep the number taken, so that no file Qt opens reads as the input.
-        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (fd > STDIN_FILENO) {
-            ::close(fd);
-        }
-        return true;
-    }
-#endif
-    return false;
-}
-
 }  // namespace
 
 int RunConvert(int argc, char** argv) {
-    const bool stdinClosed = StandardInputClosed();
     CommandLine command("convert", argc, argv);
     QCommandLineParser& parser = command.parser();
     parser.setApplicationDescription(
@@ -175,32 +152,15 @@ int RunConvert(int argc, char** argv) {
         return command.usageError(
             QString("未知的输入格式 --input-format “%1”（应为 list 或 cass）").arg(layout));
     }
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        return command.usageError("最多只能给一个点列表文件");
+    const std::optional<CommandFiles> files = command.files(options.output(), status);
+    if (!files) {
+        return status;
     }
-
-    const QByteArray inputPath = files.isEmpty() ? QByteArray() : command.native(files.front());
-    const bool fromStdin = inputPath.isEmpty() || inputPath == "-";
-    const QString outputName = options.output();
-    const bool toStdout = outputName.isEmpty() || outputName == "-";
-    const QByteArray outputPath = toStdout ? QByteArray() : command.native(outputName);
-    if (!toStdout && !fromStdin && IsSameFile(inputPath, outputPath)) {
-        command.error(
-            QString("输出文件“%1”就是输入的点列表，未写入任何内容（请用 -o 指定另一个文件）")
-                .arg(outputName));
-        return kExitFailed;
-    }
-    if (!toStdout && fromStdin && IsStandardInput(outputPath)) {
-        command.error(
-            QString("输出文件“%1”就是标准输入的点列表，未写入任何内容（请用 -o 指定另一个文件）")
-                .arg(outputName));
-        return kExitFailed;
-    }
-    if (fromStdin && stdinClosed) {
-        command.error("无法读取标准输入：标准输入已关闭");
-        return kExitFailed;
-    }
+    const QByteArray& inputPath = files->input;
+    const bool fromStdin = files->FromStdin();
+    const QString& outputName = files->outputName;
+    const bool toStdout = files->ToStdout();
+    const QByteArray& outputPath = files->output;
     std::string listText;
     const std::string pathText = inputPath.toStdString();
     const bool geographic = settings->datum == Datum::kWgs84;
@@ -238,9 +198,15 @@ int RunConvert(int argc, char** argv) {
             }
             line = point.row + 1;
             listText += ListSafeName(point.name);
-            for (const double value : {point.first, point.second}) {
+            // H when the sheet has it: the point's own height for the writers
+            // that carry one.
+            std::optional<double> values[] = {point.first, point.second, point.h};
+            for (const std::optional<double>& value : values) {
+                if (!value) {
+                    continue;
+                }
                 char text[64];
-                const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+                const auto end = std::to_chars(text, text + sizeof text, *value).ptr;
                 listText += ',';
                 listText.append(text, end);
             }
@@ -293,12 +259,16 @@ int RunConvert(int argc, char** argv) {
         return kExitFailed;
     }
     const GenerateGpxOutput& output = std::get<GenerateGpxOutput>(result);
+    // Each point's own height where its line has one, H for the others (H
+    // was read by the run, so it is a number here); through a height fit the
+    // run's own heights.
+    const auto heights = [&] {
+        return via ? via->heights : OwnHeights(output, ReadNumberField(input.h).value_or(0.0));
+    };
     if (gisFormat) {
         std::vector<GisFile> gisFiles;
         try {
-            // H was read by the run, so it is a number here.
-            gisFiles =
-                RunAsGis(output, ReadNumberField(input.h).value_or(0.0), *gisFormat, encoding);
+            gisFiles = RunAsGis(output, heights(), *gisFormat, encoding);
         } catch (const std::exception& error) {
             command.error(QString::fromUtf8(error.what()));
             return kExitFailed;
@@ -319,9 +289,9 @@ int RunConvert(int argc, char** argv) {
         const std::string creator = "Wayfrel " WAYFREL_VERSION;
         const std::string time =
             QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+        const std::vector<double> own = heights();
         modern = ModernGpxDocument(
-            output, {creator, time, description, ReadNumberField(input.h).value_or(0.0),
-                     via ? std::span<const double>(via->heights) : std::span<const double>()});
+            output, {creator, time, description, ReadNumberField(input.h).value_or(0.0), own});
     }
     const std::string& document = options.modernGpx() ? modern : output.document;
 

@@ -230,18 +230,19 @@ int RunSolve(int argc, char** argv) {
                                           parser.value(height) + "”");
             }
         }
+        // The file name byte for byte, as the system gives it.
+        const QByteArray pointsPath = command.native(parser.value(points));
         if (systems) {
             if (!options.readTransformation(*settings, status)) {
                 return status;
             }
-            return SolveBetweenSystems(command, parser.value(points), *kind, heightKind,
+            return SolveBetweenSystems(command, pointsPath, *kind, heightKind,
                                        settings->transformation->source,
                                        settings->transformation->target, parser.value(saveOption),
                                        parser.value(sigma), sheet);
         }
         if (*kind == TransformationModel::kFour) {
-            return SolveLocalPoints(command, parser.value(points), heightKind, parser.value(sigma),
-                                    sheet);
+            return SolveLocalPoints(command, pointsPath, heightKind, parser.value(sigma), sheet);
         }
         if (*kind != TransformationModel::kThree && *kind != TransformationModel::kSeven) {
             return command.usageError("--model " + modelText + " 需要 --from 和 --to");
@@ -250,7 +251,7 @@ int RunSolve(int argc, char** argv) {
             return command.usageError(
                 "--height 与 --model 3 或 7 需要 --from 和 --to（高程拟合在平面的目标坐标系上）");
         }
-        return SolvePoints(command, parser.value(points), modelText.toInt(), datumCode,
+        return SolvePoints(command, pointsPath, modelText.toInt(), datumCode,
                            parser.value(fieldOptions.back()), parser.value(sigma), sheet);
     }
     if (options.hasSystems()) {

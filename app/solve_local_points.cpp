@@ -15,7 +15,7 @@
 
 namespace wayfrel {
 
-int SolveLocalPoints(const CommandLine& command, const QString& path,
+int SolveLocalPoints(const CommandLine& command, const QByteArray& path,
                      std::optional<HeightFitKind> height, const QString& sigma,
                      const std::optional<std::string>& sheet) {
     const std::optional<BlunderTestOptions> test = ReadBlunderTest(command, sigma);

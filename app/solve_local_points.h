@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@ class CommandLine;
 // "name,X,Y,h,x,y,H", printed as the model's spelling, the parameters,
 // residual tables, RMS, the blunder test (--sigma: the a-priori σ of a plane
 // coordinate, as `sigma` text) and warnings. Returns the exit status.
-int SolveLocalPoints(const CommandLine& command, const QString& path,
+int SolveLocalPoints(const CommandLine& command, const QByteArray& path,
                      std::optional<HeightFitKind> height, const QString& sigma,
                      const std::optional<std::string>& sheet = std::nullopt);
 

@@ -29,7 +29,7 @@ std::optional<BlunderTestOptions> ReadBlunderTest(const CommandLine& command,
     return std::get<BlunderTestOptions>(test);
 }
 
-int SolvePoints(const CommandLine& command, const QString& path, int model,
+int SolvePoints(const CommandLine& command, const QByteArray& path, int model,
                 const QString& datumCode, const QString& lo, const QString& sigma,
                 const std::optional<std::string>& sheet) {
     const std::optional<double> meridian = ReadNumberField(lo.toStdString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@ std::optional<BlunderTestOptions> ReadBlunderTest(const CommandLine& command, co
 // of FILE (3 or 7 parameters) on `datumCode` with central meridian `lo`
 // (text), printed as `convert` options, residuals, RMS and warnings. FILE may
 // be a sheet (ReadPointsText; `sheet` picks one). Returns the exit status.
-int SolvePoints(const CommandLine& command, const QString& path, int model,
+int SolvePoints(const CommandLine& command, const QByteArray& path, int model,
                 const QString& datumCode, const QString& lo, const QString& sigma,
                 const std::optional<std::string>& sheet = std::nullopt);
 

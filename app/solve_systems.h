@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <string>
@@ -19,10 +20,10 @@ class CommandLine;
 // saved transformation for `transform`/`to-plane`/`convert --via`; `sigma` as
 // SolvePoints takes it; FILE may be a sheet (ReadPointsFileText; `sheet` picks
 // one). Returns the exit status.
-int SolveBetweenSystems(const CommandLine& command, const QString& path, TransformationModel model,
-                        std::optional<HeightFitKind> height, const CoordinateSystem& source,
-                        const CoordinateSystem& target, const QString& saveName,
-                        const QString& sigma,
+int SolveBetweenSystems(const CommandLine& command, const QByteArray& path,
+                        TransformationModel model, std::optional<HeightFitKind> height,
+                        const CoordinateSystem& source, const CoordinateSystem& target,
+                        const QString& saveName, const QString& sigma,
                         const std::optional<std::string>& sheet = std::nullopt);
 
 }  // namespace wayfrel

@@ -28,6 +28,7 @@
 #include "run/plane_run.h"
 #include "run/transformation_run.h"
 #include "text/sheet_points.h"
+#include "text/system_spelling.h"
 #include "text/wgs84_list.h"
 
 namespace wayfrel {
@@ -429,15 +430,30 @@ int RunToPlane(int argc, char** argv) {
     if (!options.readTransformation(*settings, status)) {
         return status;
     }
+    // A system spelled in --system: the way back to it is the chain from
+    // WGS-84 to that system, as through --via.
+    if (settings->system && !settings->transformation) {
+        if (settings->system->IsGeographic()) {
+            return command.usageError(
+                QString("--system：to-plane 换算到平面坐标，“%1”是经纬度坐标系")
+                    .arg(QString::fromStdString(PrintSystemSpelling(*settings->system))));
+        }
+        Transformation chain;
+        chain.name = settings->system->name.empty() ? PrintSystemSpelling(*settings->system)
+                                                    : settings->system->name;
+        chain.source = StandardSystem(Datum::kWgs84);
+        chain.target = *settings->system;
+        settings->transformation = std::move(chain);
+    }
     // The GDAL-backed formats are written from the kept points; the run's own
     // text is then the list's, and unused.
     const std::optional<GisFormat> gisFormat = GisFormatNamed(options.formatName().toStdString());
     const PlaneFormat format =
         gisFormat ? PlaneFormat::kList : static_cast<PlaneFormat>(options.format());
     const NameEncoding encoding = options.encoding();
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        return command.usageError("最多只能给一个输入文件");
+    const std::optional<CommandFiles> files = command.files(options.output(), status);
+    if (!files) {
+        return status;
     }
 
     const auto reverse = ReverseSettingsFor(*settings);
@@ -448,21 +464,10 @@ int RunToPlane(int argc, char** argv) {
     const ReverseParameters& parameters = std::get<ReverseSettings>(reverse).parameters;
     const double defaultHeight = std::get<ReverseSettings>(reverse).defaultHeight;
 
-    const QByteArray inputPath = files.isEmpty() ? QByteArray() : command.native(files.front());
-    const QString outputName = options.output();
-    const bool toStdout = outputName.isEmpty() || outputName == "-";
-    const QByteArray outputPath = toStdout ? QByteArray() : command.native(outputName);
-    if (!toStdout && !inputPath.isEmpty() && inputPath != "-" &&
-        IsSameFile(inputPath, outputPath)) {
-        command.error(QString("输出文件“%1”就是输入文件，未写入任何内容（请用 -o 指定另一个文件）")
-                          .arg(outputName));
-        return kExitFailed;
-    }
-    if (!toStdout && (inputPath.isEmpty() || inputPath == "-") && IsStandardInput(outputPath)) {
-        command.error(QString("输出文件“%1”就是标准输入，未写入任何内容（请用 -o 指定另一个文件）")
-                          .arg(outputName));
-        return kExitFailed;
-    }
+    const QByteArray& inputPath = files->input;
+    const QString& outputName = files->outputName;
+    const bool toStdout = files->ToStdout();
+    const QByteArray& outputPath = files->output;
     if (settings->transformation) {
         return ToPlaneVia(command, *settings->transformation, inputPath, options.sheet(),
                           defaultHeight, gisFormat.has_value(), format, outputName, outputPath);

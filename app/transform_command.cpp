@@ -17,6 +17,7 @@
 #include "io/gis_output.h"
 #include "io/list_file.h"
 #include "io/text_decoding.h"
+#include "run/plane_check.h"
 #include "run/system_transform_run.h"
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
@@ -27,19 +28,6 @@ namespace {
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::optional<PlaneFormat> FormatNamed(const QString& name) {
-    if (name == "list") {
-        return PlaneFormat::kList;
-    }
-    if (name == "cass") {
-        return PlaneFormat::kCass;
-    }
-    if (name == "csv") {
-        return PlaneFormat::kCsv;
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -95,26 +83,18 @@ int RunTransform(int argc, char** argv) {
         "cgcs2000:zone3=38 old.txt\n"
         "  P1,3499947.496,38450047.896,50.000\n");
     const ConversionOptions options(
-        command, {.conversion = false,
-                  .systems = true,
-                  .viaHelp = QString::fromUtf8(kViaHelp) +
-                             " With --from/--to it must be between exactly those systems."});
-    const QCommandLineOption formatOption(
-        "format",
-        "list (default), cass (name,,Y,X,H; plane targets), csv, or through GDAL: shp, dxf,\n"
-        "xlsx, gpkg, geojson, kmz.",
-        "format", "list");
-    const QCommandLineOption encodingOption(
-        "encoding", "Names in a Shapefile: utf-8 (default) or gbk (for older CAD/GIS programs).",
-        "name", "utf-8");
-    const QCommandLineOption sheetOption(
-        "sheet",
-        "The sheet of an .xlsx or .ods input, or the layer of a GeoPackage, to read\n"
-        "(default: the first).",
-        "name");
-    const QCommandLineOption outputOption(
-        "o", "Write to <file> (replaced only when complete) instead of stdout.", "file");
-    parser.addOptions({formatOption, encodingOption, sheetOption, outputOption});
+        command,
+        {.formatHelp = "list (default), cass (name,,Y,X,H; plane targets), csv, or through GDAL: "
+                       "shp, dxf,\nxlsx, gpkg, geojson, kmz.",
+         .formats = {"list", "cass", "csv", "shp", "dxf", "xlsx", "gpkg", "geojson", "kmz"},
+         .outputHelp = "Write to <file> (replaced only when complete) instead of stdout.",
+         .encoding = true,
+         .sheetHelp = "The sheet of an .xlsx or .ods input, or the layer of a GeoPackage, to "
+                      "read\n(default: the first).",
+         .conversion = false,
+         .systems = true,
+         .viaHelp = QString::fromUtf8(kViaHelp) +
+                    " With --from/--to it must be between exactly those systems."});
     parser.addPositionalArgument(
         "FILE",
         "Point list, sheet (.xlsx/.ods/.csv), or GIS layer (.shp/.gpkg/.geojson, with\n"
@@ -130,25 +110,11 @@ int RunTransform(int argc, char** argv) {
     if (!options.hasBothSystems() && (options.hasSystems() || !options.hasVia())) {
         return command.usageError("需要 --from 和 --to");
     }
-    const std::optional<GisFormat> gisFormat =
-        GisFormatNamed(parser.value(formatOption).toStdString());
-    const std::optional<PlaneFormat> format =
-        gisFormat ? PlaneFormat::kList : FormatNamed(parser.value(formatOption));
-    if (!format) {
-        return command.usageError(
-            QString("未知的格式 --format “%1”（应为 list、cass、csv、shp、dxf、xlsx、gpkg、"
-                    "geojson 或 kmz）")
-                .arg(parser.value(formatOption)));
-    }
-    const std::optional<NameEncoding> encoding = NameEncodingNamed(parser.value(encodingOption));
-    if (!encoding) {
-        return command.usageError(QString("未知的编码 --encoding “%1”（应为 utf-8 或 gbk）")
-                                      .arg(parser.value(encodingOption)));
-    }
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        return command.usageError("最多只能给一个输入文件");
-    }
+    const std::optional<GisFormat> gisFormat = GisFormatNamed(options.formatName().toStdString());
+    // list, cass and csv are the first three names, in PlaneFormat's order.
+    const PlaneFormat format =
+        gisFormat ? PlaneFormat::kList : static_cast<PlaneFormat>(options.format());
+    const NameEncoding encoding = options.encoding();
     bool backwards = false;
     if (!options.readTransformation(*settings, status, &backwards)) {
         return status;
@@ -168,35 +134,38 @@ int RunTransform(int argc, char** argv) {
         backwards ? transformation.target.IsGeographic() : transformation.source.IsGeographic();
     const bool outGeographic =
         backwards ? transformation.source.IsGeographic() : transformation.target.IsGeographic();
-    if (outGeographic && *format == PlaneFormat::kCass) {
+    if (outGeographic && format == PlaneFormat::kCass) {
         return command.usageError("CASS 格式只用于平面坐标（--to 是经纬度坐标系）");
     }
 
-    const QByteArray inputPath = files.isEmpty() ? QByteArray() : command.native(files.front());
-    const QString outputName = parser.value(outputOption);
-    const bool toStdout = outputName.isEmpty() || outputName == "-";
-    const QByteArray outputPath = toStdout ? QByteArray() : command.native(outputName);
-    if (!toStdout && !inputPath.isEmpty() && inputPath != "-" &&
-        IsSameFile(inputPath, outputPath)) {
-        command.error(QString("输出文件“%1”就是输入文件，未写入任何内容（请用 -o 指定另一个文件）")
-                          .arg(outputName));
+    const std::optional<CommandFiles> files = command.files(options.output(), status);
+    if (!files) {
+        return status;
+    }
+    const QByteArray& inputPath = files->input;
+    const QString& outputName = files->outputName;
+    const bool toStdout = files->ToStdout();
+    const QByteArray& outputPath = files->output;
+    const std::optional<TransformInput> read =
+        ReadTransformInput(command, inputPath, options.sheet(),
+                           backwards ? transformation.target : transformation.source);
+    if (!read) {
         return kExitFailed;
     }
-    QString sheetName;  // before a sheet's row numbers in messages
-    const std::optional<std::string> listText = ReadTransformInput(
-        command, inputPath,
-        parser.isSet(sheetOption) ? std::optional(parser.value(sheetOption).toStdString())
-                                  : std::nullopt,
-        backwards ? transformation.target : transformation.source, &sheetName);
-    if (!listText) {
-        return kExitFailed;
+    const std::vector<SystemListPoint>& points = read->points;
+    const QString& sheetName = read->where;  // before a sheet's row numbers in messages
+    // The checks convert makes (X and Y swapped, a CASS line, the easting's
+    // zone, the ranges) on a national grid; a local grid has ranges of its own.
+    const CoordinateSystem& inputSystem = backwards ? transformation.target : transformation.source;
+    if (!inGeographic && !(backwards && transformation.local.plane)) {
+        for (const SystemListPoint& p : points) {
+            if (const auto reason =
+                    CheckSystemPlanePoint(inputSystem, p.point.x, p.point.y, p.fields)) {
+                command.error(sheetName + QString("第%1行").arg(p.line) + Text(*reason));
+                return kExitFailed;
+            }
+        }
     }
-    const auto list = ReadSystemPointList(*listText, inGeographic);
-    if (const auto* error = std::get_if<SystemListError>(&list)) {
-        command.error(sheetName + Text(error->message));
-        return kExitFailed;
-    }
-    const auto& points = std::get<std::vector<SystemListPoint>>(list);
 
     const auto run = RunSystemTransformation(points, transformation, backwards, "--from");
     if (const auto* message = std::get_if<std::string>(&run)) {
@@ -221,9 +190,9 @@ int RunTransform(int argc, char** argv) {
     if (gisFormat) {
         return WriteTransformGis(command, rows,
                                  backwards ? transformation.source : transformation.target,
-                                 *gisFormat, *encoding, toStdout ? QByteArray() : outputPath);
+                                 *gisFormat, encoding, toStdout ? QByteArray() : outputPath);
     }
-    const std::string output = FormatSystemRows(rows, outGeographic, *format);
+    const std::string output = FormatSystemRows(rows, outGeographic, format);
     return WriteOutput(command, output, outputPath, outputName);
 }
 

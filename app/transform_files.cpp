@@ -1,4 +1,5 @@
-// transform's sheets in and GDAL formats out, beside the command's own flow.
+// transform's points in (one entry for a list, a sheet, a GIS layer) and GDAL
+// formats out, beside the command's own flow.
 #include "transform_files.h"
 
 #include <QFile>
@@ -15,64 +16,51 @@
 #include "io/sheet_file.h"
 #include "io/text_decoding.h"
 #include "text/sheet_points.h"
+#include "text/system_point_list.h"
 
 namespace wayfrel {
 namespace {
 
-// The columns of a sheet's points by heading: plane or geographic.
-std::vector<ListColumn> SheetColumns(bool geographic) {
-    if (geographic) {
-        return {{{"点名", "名称", "name", "点号", "编号", "点"}},
-                {{"b", "纬度", "lat", "latitude"}},
-                {{"l", "经度", "lon", "longitude"}},
-                {{"h", "高程", "height", "ele"}, true}};
-    }
-    return {{{"点名", "名称", "name", "点号", "编号", "点"}},
-            {{"x", "北", "n", "northing", "北坐标", "x_north", "x坐标"}},
-            {{"y", "东", "e", "easting", "东坐标", "y_east", "y坐标"}},
-            {{"h", "高程", "height"}, true}};
-}
-
-// The shortest digits that read back to the same double.
-void AppendShortest(std::string& out, double value) {
+// A read value in its shortest exact digits, for the checks' messages.
+std::string Shortest(double value) {
     char text[32];
-    const std::to_chars_result r =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-    out.append(text, r.ptr);
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, r.ptr);
 }
 
-std::optional<std::string> GisLayerAsList(const CommandLine& command, const QByteArray& path,
-                                          const std::optional<std::string>& layer) {
+// A GIS layer's points, moved to WGS-84 by its own system.
+std::optional<std::vector<SystemListPoint>> GisLayerPoints(
+    const CommandLine& command, const QByteArray& path, const std::optional<std::string>& layer) {
     const auto read = ReadGisPoints(path.toStdString(), layer);
     if (const auto* message = std::get_if<std::string>(&read)) {
         command.error(QString::fromStdString(*message));
         return std::nullopt;
     }
-    std::string text;
+    std::vector<SystemListPoint> points;
+    std::size_t line = 0;
     for (const GisInputPoint& point : std::get<std::vector<GisInputPoint>>(read)) {
-        text += ListSafeName(point.name);
-        text += ',';
-        AppendShortest(text, point.latitude);
-        text += ',';
-        AppendShortest(text, point.longitude);
-        if (point.height) {
-            text += ',';
-            AppendShortest(text, *point.height);
-        }
-        text += "\r\n";
+        points.push_back({point.name,
+                          {point.latitude, point.longitude, point.height.value_or(0.0)},
+                          ++line,
+                          point.height.has_value(),
+                          {point.name, Shortest(point.latitude), Shortest(point.longitude)}});
     }
-    return text;
+    if (points.empty()) {
+        command.error(QString("GIS图层“%1”中没有可转换的点").arg(QFile::decodeName(path)));
+        return std::nullopt;
+    }
+    return points;
 }
 
 }  // namespace
 
-std::optional<std::string> ReadTransformInput(const CommandLine& command,
-                                              const QByteArray& inputPath,
-                                              const std::optional<std::string>& sheet,
-                                              const CoordinateSystem& input, QString* sheetName) {
+std::optional<TransformInput> ReadTransformInput(const CommandLine& command,
+                                                 const QByteArray& inputPath,
+                                                 const std::optional<std::string>& sheet,
+                                                 const CoordinateSystem& input) {
     const bool geographic = input.IsGeographic();
     QString readError;
-    if (!inputPath.isEmpty() && inputPath != "-" && IsGisPointFile(inputPath.toStdString())) {
+    if (!inputPath.isEmpty() && IsGisPointFile(inputPath.toStdString())) {
         if (!geographic || input.datum != Datum::kWgs84) {
             command.error(
                 QString("GIS图层“%1”按它自身的坐标系读成WGS-84经纬度，输入一侧的坐标系应为 "
@@ -80,15 +68,44 @@ std::optional<std::string> ReadTransformInput(const CommandLine& command,
                     .arg(QFile::decodeName(inputPath)));
             return std::nullopt;
         }
-        return GisLayerAsList(command, inputPath, sheet);
-    }
-    if (!inputPath.isEmpty() && inputPath != "-" && IsSheetFile(inputPath.toStdString())) {
-        const std::optional<std::string> read = ReadPointsFileText(
-            QFile::decodeName(inputPath), sheet, SheetColumns(geographic), sheetName, &readError);
-        if (!read) {
-            command.error(readError);
+        auto points = GisLayerPoints(command, inputPath, sheet);
+        if (!points) {
+            return std::nullopt;
         }
-        return read;
+        return TransformInput{std::move(*points), QString()};
+    }
+    if (!inputPath.isEmpty() && IsSheetFile(inputPath.toStdString())) {
+        // A sheet by its headings (or in list order), each cell named by its
+        // sheet, row and column; a CSV file without a heading (or that GDAL
+        // cannot split) is a point list, read below.
+        auto read = ReadSheetFile(inputPath, sheet);
+        const bool csv = inputPath.toLower().endsWith(".csv");
+        if (const auto* message = std::get_if<QString>(&read); message && !csv) {
+            command.error(*message);
+            return std::nullopt;
+        }
+        if (const auto* rows = std::get_if<Sheet>(&read);
+            rows && (!csv || StartsWithHeading(rows->rows, geographic))) {
+            const auto sheetPoints = ReadSheetPoints(rows->rows, rows->name, geographic);
+            if (const auto* message = std::get_if<std::string>(&sheetPoints)) {
+                command.error(QString::fromStdString(*message));
+                return std::nullopt;
+            }
+            std::vector<SystemListPoint> points;
+            for (const SheetPoint& p : std::get<std::vector<SheetPoint>>(sheetPoints)) {
+                points.push_back({p.name,
+                                  {p.first, p.second, p.h.value_or(0.0)},
+                                  p.row,
+                                  p.h.has_value(),
+                                  {p.name, Shortest(p.first), Shortest(p.second)}});
+            }
+            if (points.empty()) {
+                command.error(
+                    QString("%1：没有可转换的点").arg(QString::fromStdString(rows->name)));
+                return std::nullopt;
+            }
+            return TransformInput{std::move(points), QString::fromStdString(rows->name) + " "};
+        }
     }
     const std::optional<QByteArray> bytes = ReadInputFile(inputPath, &readError);
     if (!bytes) {
@@ -100,7 +117,24 @@ std::optional<std::string> ReadTransformInput(const CommandLine& command,
         command.error(readError);
         return std::nullopt;
     }
-    return text->toStdString();
+    // A GPX or KML file is a document, not a list: its first line would be
+    // read as a point and its markup quoted as a latitude.
+    const QString start = text->trimmed().left(4096);
+    if (start.startsWith(u'<')) {
+        const char* kind = start.contains(QStringLiteral("<gpx"))   ? "GPX"
+                           : start.contains(QStringLiteral("<kml")) ? "KML"
+                                                                    : "XML";
+        command.error(QString("输入是%1文件，不是点列表：transform 读取点列表、表格（.xlsx、.ods、"
+                              ".csv）或GIS图层（GPX文件请用 wayfrel to-plane）")
+                          .arg(QString::fromLatin1(kind)));
+        return std::nullopt;
+    }
+    const auto list = ReadSystemPointList(text->toStdString(), geographic);
+    if (const auto* error = std::get_if<SystemListError>(&list)) {
+        command.error(QString::fromStdString(error->message));
+        return std::nullopt;
+    }
+    return TransformInput{std::get<std::vector<SystemListPoint>>(std::move(list)), QString()};
 }
 
 int WriteTransformGis(const CommandLine& command, std::span<const PlaneRow> rows,

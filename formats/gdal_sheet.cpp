@@ -1,5 +1,6 @@
 #include "formats/gdal_sheet.h"
 
+#include <cpl_conv.h>
 #include <cpl_string.h>
 #include <cpl_vsi.h>
 #include <gdal_priv.h>
@@ -81,9 +82,19 @@ std::variant<Sheet, std::string> ReadSheetAs(const std::string& path, const std:
         options.SetNameValue("HEADERS", "DISABLE");
         options.SetNameValue("FIELD_TYPES", "STRING");
     }
+    // The XLSX and ODS drivers of GDAL 3.6 pass over the open options above
+    // and guess a heading row from the cell types (a row of words above rows
+    // of numbers): the heading would become field names and the columns be
+    // taken in list order. Their configuration options are honoured: the
+    // heading row stays a row, every cell its text, whatever its type. Set
+    // for this thread only, while the file is read.
+    const CPLConfigOptionSetter headers(ext == "ods" ? "OGR_ODS_HEADERS" : "OGR_XLSX_HEADERS",
+                                        "DISABLE", false);
+    const CPLConfigOptionSetter types(ext == "ods" ? "OGR_ODS_FIELD_TYPES" : "OGR_XLSX_FIELD_TYPES",
+                                      "STRING", false);
     const char* drivers[] = {driver, nullptr};
-    std::unique_ptr<GDALDataset> dataset(
-        GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options.List()));
+    std::unique_ptr<GDALDataset> dataset(GDALDataset::Open(
+        path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options.List()));
     if (!dataset) {
         if (const auto reason = NotAFileReason(path)) {
             return "无法读取“" + shown + "”：" + *reason;

@@ -27,7 +27,7 @@ int Check(const uint8_t* data, std::size_t size) {
         return 0;
     }
     WAYFREL_REQUIRE(*value >= 0 && *value <= 180, text);
-    const double degrees = DmsToRad(*value) * 180.0 / kPi;
+    const double degrees = DmsToRad(*value) * 180.0 / kTwelveDigitPi;
     // 179.5959… is below 180°; a value of 180 exactly is 180°
     WAYFREL_REQUIRE(degrees >= 0 && degrees <= 180.0 + 1e-9, text + " " + Show(degrees));
     // whole degrees plus minutes and seconds below 60: the angle stays below

@@ -55,7 +55,8 @@ Coord3 CartesianToGeodetic(double X, double Y, double Z, const Ellipsoid& ell) {
     const double eta2 = (ePrime * ePrime) * (cosBeta * cosBeta);
     const double N = ((a * a) / b) / std::pow(1.0 + eta2, 0.5);
 
-    const double longitude = (kPi - checked::Sign(Y) * 1.570796326795) - std::atan(Div(X, Y));
+    const double longitude =
+        (kTwelveDigitPi - checked::Sign(Y) * 1.570796326795) - std::atan(Div(X, Y));
     const double C2 = RadToDms(Finite(longitude));
     const double H = Div(Z, std::sin(beta)) - N * (1.0 - ell.storedE2);
     return Coord3{C1, C2, Finite(H)};

@@ -119,8 +119,8 @@ TEST(SolveCommonPoints, DecimalDegreesAndPackedAnglesAgree) {
     auto points = Synthetic(Grid(3500000, 500000, 40, 3), kTruth);
     const auto packed = SolveCommonPoints(points, ShiftModelKind::kSevenParameters);
     for (CommonPoint& p : points) {
-        p.B84 = DmsToRad(p.B84) * 180 / kPi;
-        p.L84 = DmsToRad(p.L84) * 180 / kPi;
+        p.B84 = DmsToRad(p.B84) * 180 / kTwelveDigitPi;
+        p.L84 = DmsToRad(p.L84) * 180 / kTwelveDigitPi;
         p.wgs84Form = AngleForm::kDecimalDegrees;
     }
     const auto decimal = SolveCommonPoints(points, ShiftModelKind::kSevenParameters);

@@ -57,14 +57,14 @@ double DmsToRad(double x) {
         M = written.minutes;
         r = 0.0;
     }
-    return checked::Finite(((M / 60.0 + D) + r / 0.36) * s * kPi / 180.0);
+    return checked::Finite(((M / 60.0 + D) + r / 0.36) * s * kTwelveDigitPi / 180.0);
 }
 
 double RadToDms(double x) {
     checked::Finite(x);
     const double s = checked::Sign(x);
     const double a = std::fabs(x);
-    const double k = 180.0 / kPi;
+    const double k = 180.0 / kTwelveDigitPi;
     const double k60 = k * 60.0;
     const double D = std::trunc(a * k);
     const double M = std::trunc((a - D / k) * k60);

@@ -2,8 +2,10 @@
 
 namespace wayfrel {
 
-// The value of pi every conversion uses; it is part of the results.
-inline constexpr double kPi = 3.14159265359;
+// π to twelve significant digits, not π: the value every conversion of the
+// built-in systems has always used (2.1·10⁻¹³ above π); it is part of their
+// results, so every written digit depends on it.
+inline constexpr double kTwelveDigitPi = 3.14159265359;
 
 // Packed angle ddd.mmss… (degrees, two digits of minutes, seconds and their
 // fraction) to radians. Throws ArithmeticError for a non-finite argument or result.

@@ -7,15 +7,15 @@
 
 #include "cartesian.h"
 #include "checked_math.h"
-#include "packed_text.h"
 #include "gauss_inverse.h"
 #include "packed_angle.h"
+#include "packed_text.h"
 
 namespace wayfrel {
 namespace {
 
 // Degrees and minutes per radian as RadToDms takes them, and their reciprocals.
-constexpr double kDegreesPerRadian = 180.0 / kPi;
+constexpr double kDegreesPerRadian = 180.0 / kTwelveDigitPi;
 constexpr double kMinutesPerRadian = kDegreesPerRadian * 60.0;
 constexpr double kRadiansPerDegree = 1.0 / kDegreesPerRadian;
 constexpr double kRadiansPerMinute = 1.0 / kMinutesPerRadian;
@@ -52,7 +52,7 @@ double PackedToRadians(double x) {
         return DmsToRad(x);
     }
     const double r = (a - D) - M * 0.01;
-    return ((M * (1.0 / 60.0) + D) + r * (1.0 / 0.36)) * s * (kPi / 180.0);
+    return ((M * (1.0 / 60.0) + D) + r * (1.0 / 0.36)) * s * (kTwelveDigitPi / 180.0);
 }
 
 // The packed form between the steps is not a mere change of units: its
@@ -316,7 +316,7 @@ Coord3 PlaneToWgs84Converter::ConvertPacked(double x, double y) const {
     if (lambda > 0.25 && lambda < 2.9 && eastAlong > 0.0 && std::fabs(longitudeTan) <= 1e-3) {
         longitude = lambda + (SmallArctangent(longitudeTan) + kLongitudeOffset);
     } else {
-        longitude = (kPi - checked::Sign(Y) * 1.570796326795) - std::atan(X / Y);
+        longitude = (kTwelveDigitPi - checked::Sign(Y) * 1.570796326795) - std::atan(X / Y);
     }
     return Coord3{RadiansToPacked(latitude), RadiansToPacked(longitude), 0.0};
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "coordinate_system.h"
+#include "local_model.h"
 #include "shift_model.h"
-#include "site_calibration.h"
 #include "system_projection.h"
 
 namespace wayfrel {

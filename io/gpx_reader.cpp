@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <QString>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <system_error>
 #include <tuple>
+#include <vector>
 
 namespace wayfrel {
 namespace {
@@ -127,100 +129,52 @@ std::optional<double> ReadDouble(std::string_view text) {
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-// Waypoints by name, latitude and longitude, compactly: one buffer of
-// records (latitude and longitude as their 16 bytes, the name's length in
-// 7-bit groups, the name), about 17 bytes plus the name each. A route that
-// repeats the waypoints in their order (as Wayfrel writes it) is recognised by
-// reading the record after the last one found; any other look-up goes through
-// an open-addressing table of record offsets, built only then, whose slots
-// also hold 24 bits of the hash (a mismatch is mostly told without reading
-// the record).
+// Waypoints by name, latitude and longitude, compactly: 8 bytes each, a 64-bit
+// hash of the three, in pieces of 1 MiB (so that the register grows by what it
+// holds, never by a buffer's doubling). A route that repeats the waypoints in
+// their order (as Wayfrel writes it) is recognised by comparing the hash after
+// the last one found; any other look-up goes through an open-addressing table
+// of indexes, built only then. Two different points share a hash with a
+// chance of n/2⁶⁴ per look-up (below 10⁻¹³ for a million waypoints).
 class WaypointRegister {
   public:
     void Add(std::string_view name, double latitude, double longitude) {
-        char head[16 + 10];
-        std::memcpy(head, &latitude, 8);
-        std::memcpy(head + 8, &longitude, 8);
-        std::size_t size = 16;
-        for (std::size_t length = name.size();; length >>= 7) {
-            head[size++] = static_cast<char>((length & 0x7F) | (length > 0x7F ? 0x80 : 0));
-            if (length <= 0x7F) {
-                break;
-            }
+        if (pieces_.empty() || pieces_.back().size() == kPiece) {
+            pieces_.emplace_back();
+            pieces_.back().reserve(kPiece);
         }
-        if (records_.size() + size + name.size() >= kOffsetLimit) {
-            throw std::length_error("waypoint register full");
-        }
-        records_.append(head, size);
-        records_.append(name);
+        pieces_.back().push_back(Hash(name, latitude, longitude));
         ++count_;
     }
 
     bool Contains(std::string_view name, double latitude, double longitude) {
-        if (next_ < records_.size()) {
-            std::size_t after = 0;
-            if (Same(next_, name, latitude, longitude, &after)) {
-                next_ = after;
-                return true;
-            }
+        const std::uint64_t hash = Hash(name, latitude, longitude);
+        if (next_ < count_ && At(next_) == hash) {
+            ++next_;
+            return true;
         }
         if (count_ == 0) {
             return false;
         }
         IndexAll();
-        const std::uint64_t hash = Hash(name, latitude, longitude);
         const std::size_t mask = table_.size() - 1;
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-            const std::uint64_t held = table_[slot];
+            const std::size_t held = table_[slot];
             if (held == kEmpty) {
                 return false;
             }
-            if ((held ^ hash) >> kOffsetBits == 0) {
-                std::size_t after = 0;
-                if (Same(held & (kOffsetLimit - 1), name, latitude, longitude, &after)) {
-                    next_ = after;
-                    return true;
-                }
+            if (At(held) == hash) {
+                next_ = held + 1;
+                return true;
             }
         }
     }
 
   private:
-    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
-    static constexpr int kOffsetBits = 40;
-    static constexpr std::uint64_t kOffsetLimit = std::uint64_t{1} << kOffsetBits;
+    static constexpr std::size_t kPiece = (std::size_t{1} << 20) / sizeof(std::uint64_t);
+    static constexpr std::size_t kEmpty = ~std::size_t{0};
 
-    struct Record {
-        double latitude;
-        double longitude;
-        std::string_view name;
-        std::size_t end;
-    };
-
-    Record At(std::size_t offset) const {
-        Record r{};
-        std::memcpy(&r.latitude, records_.data() + offset, 8);
-        std::memcpy(&r.longitude, records_.data() + offset + 8, 8);
-        std::size_t at = offset + 16;
-        std::size_t length = 0;
-        for (int shift = 0;; shift += 7) {
-            const auto byte = static_cast<unsigned char>(records_[at++]);
-            length |= static_cast<std::size_t>(byte & 0x7F) << shift;
-            if ((byte & 0x80) == 0) {
-                break;
-            }
-        }
-        r.name = std::string_view(records_).substr(at, length);
-        r.end = at + length;
-        return r;
-    }
-
-    bool Same(std::size_t offset, std::string_view name, double latitude, double longitude,
-              std::size_t* after) const {
-        const Record r = At(offset);
-        *after = r.end;
-        return r.latitude == latitude && r.longitude == longitude && r.name == name;
-    }
+    std::uint64_t At(std::size_t index) const { return pieces_[index / kPiece][index % kPiece]; }
 
     static std::uint64_t Mix(std::uint64_t h) {  // splitmix64's finaliser
         h ^= h >> 30;
@@ -240,7 +194,7 @@ class WaypointRegister {
 
     // Brings the table up to every waypoint added so far.
     void IndexAll() {
-        if (indexed_ == records_.size()) {
+        if (indexed_ == count_) {
             return;
         }
         if (count_ * 2 > table_.size()) {
@@ -252,23 +206,20 @@ class WaypointRegister {
             indexed_ = 0;
         }
         const std::size_t mask = table_.size() - 1;
-        while (indexed_ < records_.size()) {
-            const Record r = At(indexed_);
-            const std::uint64_t hash = Hash(r.name, r.latitude, r.longitude);
-            std::size_t slot = hash & mask;
+        for (; indexed_ < count_; ++indexed_) {
+            std::size_t slot = At(indexed_) & mask;
             while (table_[slot] != kEmpty) {
                 slot = (slot + 1) & mask;
             }
-            table_[slot] = ((hash >> kOffsetBits) << kOffsetBits) | indexed_;
-            indexed_ = r.end;
+            table_[slot] = indexed_;
         }
     }
 
-    std::string records_;
+    std::vector<std::vector<std::uint64_t>> pieces_;
     std::size_t count_ = 0;
-    std::vector<std::uint64_t> table_;
-    std::size_t indexed_ = 0;  // records_ offset up to which the table holds them
-    std::size_t next_ = 0;     // the record after the last one found
+    std::vector<std::size_t> table_;
+    std::size_t indexed_ = 0;  // waypoints the table holds
+    std::size_t next_ = 0;     // the waypoint after the last one found
 };
 
 // What the element being read is, for what its children mean.

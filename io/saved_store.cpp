@@ -7,6 +7,7 @@
 
 #include "io/atomic_writer.h"
 #include "io/store_changes.h"
+#include "io/text_decoding.h"
 #include "text/quote.h"
 #include "text/system_spelling.h"
 
@@ -32,9 +33,17 @@ QByteArray ReadAll(const QString& path) {
 
 template <typename Read>
 auto ReadAt(const QString& path, Read read) {
-    const QByteArray bytes = ReadAll(path);
+    // Decoded as every list is (UTF-8, UTF-16 with its byte-order mark,
+    // GB18030), so that a message quotes the file's words, not its bytes.
+    QString decodingError;
+    const std::optional<QString> decoded = DecodeListText(ReadAll(path), &decodingError);
+    if (!decoded) {
+        throw StoreError("文件" + Quote(Utf8(QDir::toNativeSeparators(path))) + "：" +
+                         Utf8(decodingError));
+    }
+    const std::string text = decoded->toStdString();
     try {
-        return read(std::string_view(bytes.constData(), bytes.size()));
+        return read(std::string_view(text));
     } catch (const SavedFileError& e) {
         throw StoreError("文件" + Quote(Utf8(QDir::toNativeSeparators(path))) + "：" + e.what());
     }
@@ -110,13 +119,38 @@ Transformation LoadSavedTransformation(const std::string& name) {
     return t;
 }
 
+namespace {
+
+// What is saved is read back with the reading (and its ranges) a later use
+// of it takes: a file that could not be used is refused before it is written.
+template <typename Read>
+void CheckReadable(const std::string& text, Read read, const std::string& name) {
+    try {
+        read(text);
+    } catch (const SavedFileError& e) {
+        throw StoreError("不能保存" + Quote(name) + "：" + e.what() + "，未写入任何内容");
+    }
+}
+
+}  // namespace
+
 void SaveSystem(const SavedSystem& saved) {
-    Save(SystemsFolder(), saved.name, SystemFileText(saved));
+    // A datum's name wins over a saved system's everywhere a system is named.
+    const std::string_view head = std::string_view(saved.name).substr(0, saved.name.find(':'));
+    if (head == "custom" || DatumFromOption(head)) {
+        throw StoreError("不能保存坐标系" + Quote(saved.name) + "：" + Quote(std::string(head)) +
+                         "是基准的写法，这个名称会被当作基准（请换一个名称）");
+    }
+    const std::string text = SystemFileText(saved);
+    CheckReadable(text, ReadSystemFile, saved.name);
+    Save(SystemsFolder(), saved.name, text);
     emit StoreChanges::Instance().systemsChanged();
 }
 
 void SaveTransformation(const Transformation& transformation) {
-    Save(TransformationsFolder(), transformation.name, TransformationFileText(transformation));
+    const std::string text = TransformationFileText(transformation);
+    CheckReadable(text, ReadTransformationFile, transformation.name);
+    Save(TransformationsFolder(), transformation.name, text);
     emit StoreChanges::Instance().transformationsChanged();
 }
 

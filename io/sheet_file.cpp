@@ -37,11 +37,17 @@ std::optional<std::string> ReadPointsFileText(const QString& path,
                                               const std::optional<std::string>& sheet,
                                               const std::vector<ListColumn>& columns,
                                               QString* prefix, QString* error, bool keepOthers) {
+    return ReadPointsFileText(QFile::encodeName(path), sheet, columns, prefix, error, keepOthers);
+}
+
+std::optional<std::string> ReadPointsFileText(const QByteArray& native,
+                                              const std::optional<std::string>& sheet,
+                                              const std::vector<ListColumn>& columns,
+                                              QString* prefix, QString* error, bool keepOthers) {
     prefix->clear();
-    const QByteArray native = QFile::encodeName(path);
-    if (path != "-" && IsSheetFile(native.toStdString())) {
+    if (!native.isEmpty() && native != "-" && IsSheetFile(native.toStdString())) {
         auto read = ReadSheetFile(native, sheet);
-        const bool csv = QFileInfo(path).suffix().compare("csv", Qt::CaseInsensitive) == 0;
+        const bool csv = native.toLower().endsWith(".csv");
         if (const auto* message = std::get_if<QString>(&read)) {
             if (!csv) {
                 *error = *message;
@@ -61,7 +67,7 @@ std::optional<std::string> ReadPointsFileText(const QString& path,
             return std::nullopt;
         }
     }
-    const std::optional<QString> decoded = ReadListFile(path, error);
+    const std::optional<QString> decoded = ReadListFile(native, error);
     if (!decoded) {
         return std::nullopt;
     }
@@ -111,13 +117,9 @@ bool ReadSheetAsListText(const QString& path, bool geographic, bool withHeight, 
 
 const std::vector<ListColumn>& CommonPointColumns() {
     static const std::vector<ListColumn> columns = {
-        {{"点名", "名称", "name", "点号", "编号", "点"}},
-        {{"x", "北", "n", "northing", "北坐标", "x_north", "x坐标"}},
-        {{"y", "东", "e", "easting", "东坐标", "y_east", "y坐标"}},
-        {{"h", "高程", "正常高", "height"}},
-        {{"b", "纬度", "lat", "latitude"}},
-        {{"l", "经度", "lon", "longitude"}},
-        {{"h84", "大地高", "椭球高", "ellipsoidal height"}},
+        {PointColumn::kName},      {PointColumn::kNorth},    {PointColumn::kEast},
+        {PointColumn::kHeight},    {PointColumn::kLatitude}, {PointColumn::kLongitude},
+        {PointColumn::kGpsHeight},
     };
     return columns;
 }

@@ -35,6 +35,13 @@ std::optional<std::string> ReadPointsFileText(const QString& path,
                                               const std::vector<ListColumn>& columns,
                                               QString* prefix, QString* error,
                                               bool keepOthers = false);
+// The same for a file named exactly as the system gives it (argv's bytes: a
+// name in a legacy code page stays what it is); empty or "-": standard input.
+std::optional<std::string> ReadPointsFileText(const QByteArray& nativePath,
+                                              const std::optional<std::string>& sheet,
+                                              const std::vector<ListColumn>& columns,
+                                              QString* prefix, QString* error,
+                                              bool keepOthers = false);
 
 // A sheet's points (ReadSheetPoints: by heading, or in list order) as the
 // text of a point list for the windows' list boxes: "name,X,Y" or

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "run/parameter_check.h"
 #include "text/number_field.h"
 #include "text/packed_angle_field.h"
 #include "text/quote.h"
@@ -83,10 +84,12 @@ std::variant<ReverseSettings, std::string> ReverseSettingsFor(const ConversionSe
         if (!failure.empty()) {
             return;
         }
-        if (const std::optional<double> value = ReadNumberField(text)) {
-            into = *value;
+        // The reading and ranges the Generate-GPX run takes (both directions).
+        const ParameterReading reading = ReadParameter(label, text);
+        if (reading.value) {
+            into = *reading.value;
         } else {
-            failure = std::string("参数") + label + "不是数字：" + Quote(text);
+            failure = ParameterMessage(label, text, reading);
         }
     };
     if (settings.meridian == MeridianChoice::kLo) {

@@ -8,6 +8,7 @@
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/transformation.h"
+#include "run/parameter_check.h"
 #include "run/plane_point.h"
 #include "run/point_conversion.h"
 #include "text/number_field.h"
@@ -34,81 +35,31 @@ GenerateGpxStop Stop(StopCause cause, std::string listSoFar, std::string lineTex
     return stop;
 }
 
-// "参数H超出范围：“1e30”，应在-1000～10000米之间".
-std::string RangeMessage(const char* label, const std::string& text, double lowest, double highest,
-                         const char* unit) {
-    return std::string("参数") + label + "超出范围：" + Quote(text) + "，应在" +
-           std::to_string(static_cast<long long>(lowest)) + "～" +
-           std::to_string(static_cast<long long>(highest)) + unit + "之间";
-}
-
-// Why `text` (no number to ReadNumberField) is refused, in the user's words: a
-// decimal comma, or a number too large or written with an exponent that lies
-// outside [lowest, highest]; none when it is plainly no number.
-std::optional<std::string> NotANumberDetail(const char* label, const std::string& text,
-                                            double lowest, double highest, const char* unit) {
-    std::string plain = PlainNumberText(text);
-    const std::string head = std::string("参数") + label;
-    for (std::string_view comma : {std::string_view(","), std::string_view("\xEF\xBC\x8C")}) {
-        if (const std::size_t at = plain.find(comma); at != std::string::npos) {
-            std::string pointed;
-            pointed.append(plain, 0, at).push_back('.');
-            pointed.append(plain, at + comma.size());
-            if (ReadNumberField(pointed)) {
-                return head + "不是数字：" + Quote(text) + "，请用小数点";
-            }
-        }
-    }
-    if (const std::optional<double> wide = ReadWideNumber(plain);
-        wide && (*wide < lowest || *wide > highest)) {
-        return RangeMessage(label, text, lowest, highest, unit);
-    }
-    return std::nullopt;
-}
-
 // Reads Lo, dx, dy, dz, H, rx, ry, rz and ppm in this order; the first that is
-// no number, or one outside what the parameter can be, stops the run, also for
-// WGS-84 input, which uses none of them. A typographic minus and full-width
-// digits are read as what they are.
+// no number, or one outside what the parameter can be (run/parameter_check,
+// the ranges of both directions), stops the run, also for WGS-84 input, which
+// uses none of them.
 std::variant<ConversionParameters, GenerateGpxStop> ReadParameters(const GenerateGpxInput& input,
                                                                    std::string& cleanedList) {
     ConversionParameters parameters;
-    // A shift of more than 10 km, a rotation of more than a degree or a scale
-    // of more than 1% is no datum's; heights as the calculator takes them.
     const struct {
         const char* label;
         const std::string& text;
         double& value;
-        double lowest;
-        double highest;
-        const char* unit;
     } fields[] = {
-        {"Lo", input.lo, parameters.lo, 0, 180, "度"},
-        {"dx", input.dx, parameters.dx, -10000, 10000, "米"},
-        {"dy", input.dy, parameters.dy, -10000, 10000, "米"},
-        {"dz", input.dz, parameters.dz, -10000, 10000, "米"},
-        {"H", input.h, parameters.h, -1000, 10000, "米"},
-        {"rx", input.rx, parameters.rx, -3600, 3600, "秒"},
-        {"ry", input.ry, parameters.ry, -3600, 3600, "秒"},
-        {"rz", input.rz, parameters.rz, -3600, 3600, "秒"},
-        {"ppm", input.ppm, parameters.ppm, -10000, 10000, "ppm"},
+        {"Lo", input.lo, parameters.lo},    {"dx", input.dx, parameters.dx},
+        {"dy", input.dy, parameters.dy},    {"dz", input.dz, parameters.dz},
+        {"H", input.h, parameters.h},       {"rx", input.rx, parameters.rx},
+        {"ry", input.ry, parameters.ry},    {"rz", input.rz, parameters.rz},
+        {"ppm", input.ppm, parameters.ppm},
     };
     for (const auto& field : fields) {
-        const std::optional<double> value = ReadNumberField(PlainNumberText(field.text));
-        if (!value) {
-            std::optional<std::string> detail =
-                NotANumberDetail(field.label, field.text, field.lowest, field.highest, field.unit);
+        ParameterReading read = ReadParameter(field.label, field.text);
+        if (!read.value) {
             return Stop(StopCause::ParameterNotNumber, std::move(cleanedList), field.text, 0, 0,
-                        field.label, detail.value_or(std::string()));
+                        field.label, std::move(read.detail));
         }
-        if (field.label != std::string_view("Lo") &&
-            (*value < field.lowest || *value > field.highest)) {
-            return Stop(
-                StopCause::ParameterNotNumber, std::move(cleanedList), field.text, 0, 0,
-                field.label,
-                RangeMessage(field.label, field.text, field.lowest, field.highest, field.unit));
-        }
-        field.value = *value;
+        field.value = *read.value;
     }
     if (auto problem = PackedAngleProblem("Lo", PlainNumberText(input.lo), parameters.lo)) {
         return Stop(StopCause::ParameterNotNumber, std::move(cleanedList), input.lo, 0, 0, "Lo",

@@ -91,6 +91,10 @@ bool LooksLikeCass(std::string_view line) {
 
 }  // namespace
 
+// How the list readers of convert and the main window take a CASS file.
+constexpr std::string_view kConvertCassAdvice =
+    "请用 --input-format cass 或在打开时选“CASS坐标文件 (*.dat)”";
+
 std::variant<PlaneInput, std::string> CheckPlanePoint(double x, double y, std::string_view line,
                                                       std::size_t fieldCount) {
     const ZoneReading split = ReadZoneNumber(y);
@@ -110,8 +114,7 @@ std::variant<PlaneInput, std::string> CheckPlanePoint(double x, double y, std::s
                std::string(fields[1]) + "”；点名中请不要用空格" + quoted;
     }
     if (LooksLikeCass(line)) {
-        return "像是CASS坐标文件的行（点名,编码,Y,X,H），请用 --input-format cass 或在打开时选"
-               "“CASS坐标文件 (*.dat)”" +
+        return "像是CASS坐标文件的行（点名,编码,Y,X,H），" + std::string(kConvertCassAdvice) +
                quoted;
     }
     if (!zoneOk) {
@@ -129,6 +132,28 @@ std::variant<PlaneInput, std::string> CheckPlanePoint(double x, double y, std::s
     }
     return "X值" + Number(x) +
            "米不在100000～6700000米之间（约北纬1°～60°，平面坐标系使用的范围）" + hint + quoted;
+}
+
+std::optional<std::string> CheckSystemPlanePoint(const CoordinateSystem& system, double x, double y,
+                                                 std::span<const std::string> fields) {
+    if (!system.projection || system.projection->falseEasting != 500000.0 ||
+        system.projection->falseNorthing != 0.0) {
+        return std::nullopt;
+    }
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        line += i == 0 ? "" : ",";
+        line += fields[i];
+    }
+    auto checked = CheckPlanePoint(x, y, line, fields.size());
+    if (auto* reason = std::get_if<std::string>(&checked)) {
+        // A system's list takes CASS with an empty code, not by a layout.
+        if (const auto at = reason->find(kConvertCassAdvice); at != std::string::npos) {
+            reason->replace(at, kConvertCassAdvice.size(), "请把编码一列留空（点名,,Y,X,H）");
+        }
+        return std::move(*reason);
+    }
+    return std::nullopt;
 }
 
 }  // namespace wayfrel

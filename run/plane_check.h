@@ -1,8 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "geodesy/coordinate_system.h"
 
 namespace wayfrel {
 
@@ -24,5 +28,14 @@ struct PlaneInput {
 // quoted; `fieldCount` (fields of the line) hints at a decimal comma.
 std::variant<PlaneInput, std::string> CheckPlanePoint(double x, double y, std::string_view line,
                                                       std::size_t fieldCount);
+
+// The same checks for a point of a list on `system` (x northing, y easting as
+// the list gives them, `fields` the line's fields): the text after "第N行"
+// when the point cannot be on it, none when it can or when the system is no
+// standard Gauss-Krüger grid (500 km false easting, no false northing), whose
+// ranges are its own. A geographic system's ranges are its reader's. A CASS
+// line is told how a system's list takes one (name,,Y,X,H).
+std::optional<std::string> CheckSystemPlanePoint(const CoordinateSystem& system, double x, double y,
+                                                 std::span<const std::string> fields);
 
 }  // namespace wayfrel

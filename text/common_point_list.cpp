@@ -1,5 +1,6 @@
 #include "common_point_list.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "geodesy/zone.h"
 #include "leading_number.h"
 #include "number_field.h"
+#include "point_headings.h"
 #include "quote.h"
 
 namespace wayfrel {
@@ -285,9 +287,16 @@ std::variant<CommonPointRow, std::string> ReadCommonPointFields(
 }
 
 bool IsCommonPointHeading(std::span<const std::string> fields) {
-    // A CASS point (name,,Y,X[,H]) has no second field but a number in its third.
-    const bool cassPoint = fields.size() > 2 && fields[1].empty() && ReadNumberField(fields[2]);
-    return fields.size() < 2 || (!ReadNumberField(fields[1]) && !cassPoint);
+    // The one heading rule: a heading has no digit in its coordinate fields
+    // (the second and third; a CASS point name,,Y,X has its easting in the
+    // third). A point line with a typo ("35OO000") or in d°m′s″ has digits:
+    // it is read, and named when it does not read, never dropped.
+    for (std::size_t i = 1; i < std::min<std::size_t>(3, fields.size()); ++i) {
+        if (HasDigit(fields[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<CommonPointLine> CommonPointLines(std::string_view text) {

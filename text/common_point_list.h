@@ -47,9 +47,10 @@ std::vector<std::string> SplitCommonPointLine(std::string_view line);
 std::variant<CommonPointRow, std::string> ReadCommonPointFields(
     std::span<const std::string> fields);
 
-// True for a line that is a heading rather than a point: its X field is no
-// number, and it is not a CASS point (empty second field, a number in the
-// third) (a heading is allowed only as the first non-empty line).
+// True for a line that is a heading rather than a point: no digit in its
+// second and third fields (X, Y or B, L; a CASS point's empty code and its Y),
+// the one heading rule (a heading is allowed only as the first non-empty
+// line).
 bool IsCommonPointHeading(std::span<const std::string> fields);
 
 // The non-empty lines of a list (an initial byte-order mark dropped; CR LF,

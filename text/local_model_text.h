@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "geodesy/height_fit.h"
-#include "geodesy/site_calibration.h"
+#include "geodesy/local_model.h"
 
 namespace wayfrel {
 

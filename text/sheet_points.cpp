@@ -2,59 +2,43 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
 
 #include "text/degrees_field.h"
 #include "text/number_field.h"
+#include "text/point_headings.h"
 
 namespace wayfrel {
 namespace {
 
 enum Column { kName, kFirst, kSecond, kHeight, kColumns };
 
-std::string Lower(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+// Which of ReadSheetPoints' columns a heading names, for plane or geographic
+// points (the heading table: text/point_headings).
+std::optional<Column> SheetColumn(std::string_view cell, bool geographic) {
+    const std::optional<PointColumn> column = HeadingColumn(cell);
+    if (!column) {
+        return std::nullopt;
     }
-    // Blanks around a heading are no part of it.
-    const auto begin = out.find_first_not_of(" \t");
-    const auto end = out.find_last_not_of(" \t");
-    return begin == std::string::npos ? std::string() : out.substr(begin, end - begin + 1);
-}
-
-// Which column a heading names, for plane or geographic points.
-std::optional<Column> HeadingColumn(std::string_view cell, bool geographic) {
-    const std::string heading = Lower(cell);
-    const auto any = [&](std::initializer_list<std::string_view> names) {
-        for (std::string_view name : names) {
-            if (heading == name) {
-                return true;
+    switch (*column) {
+        case PointColumn::kName:
+            return kName;
+        case PointColumn::kHeight:
+            return kHeight;
+        case PointColumn::kNorth:
+        case PointColumn::kLatitude:
+            if (geographic == (*column == PointColumn::kLatitude)) {
+                return kFirst;
             }
-        }
-        return false;
-    };
-    if (any({"点名", "名称", "name", "点号", "编号", "点"})) {
-        return kName;
-    }
-    if (any({"h", "高程", "高", "height", "elevation", "ele"})) {
-        return kHeight;
-    }
-    if (geographic) {
-        if (any({"b", "纬度", "lat", "latitude"})) {
-            return kFirst;
-        }
-        if (any({"l", "经度", "lon", "long", "longitude"})) {
-            return kSecond;
-        }
-    } else {
-        if (any({"x", "北", "n", "northing", "北坐标", "x_north", "x(北)", "x坐标"})) {
-            return kFirst;
-        }
-        if (any({"y", "东", "e", "easting", "东坐标", "y_east", "y(东)", "y坐标"})) {
-            return kSecond;
-        }
+            return std::nullopt;
+        case PointColumn::kEast:
+        case PointColumn::kLongitude:
+            if (geographic == (*column == PointColumn::kLongitude)) {
+                return kSecond;
+            }
+            return std::nullopt;
+        case PointColumn::kGpsHeight:
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -92,7 +76,7 @@ std::variant<std::vector<SheetPoint>, std::string> ReadSheetPoints(
         std::array<std::optional<std::size_t>, kColumns> found;
         bool any = false;
         for (std::size_t c = 0; c < rows[first].cells.size(); ++c) {
-            if (const auto column = HeadingColumn(rows[first].cells[c], geographic)) {
+            if (const auto column = SheetColumn(rows[first].cells[c], geographic)) {
                 if (!found[*column]) {
                     found[*column] = c;
                 }
@@ -141,8 +125,8 @@ std::variant<std::vector<SheetPoint>, std::string> ReadSheetPoints(
             }
             (column == kFirst ? point.first : point.second) = *value;
         }
-        if (const auto text = cell(kHeight); text && text->find_first_not_of(" \t") !=
-                                                         std::string_view::npos) {
+        if (const auto text = cell(kHeight);
+            text && text->find_first_not_of(" \t") != std::string_view::npos) {
             point.h = ReadNumberField(*text);
             if (!point.h) {
                 return where(kHeight) + "“" + std::string(*text) + "”不是有效的高程";
@@ -163,7 +147,7 @@ bool StartsWithHeading(const std::vector<SheetRow>& rows, bool geographic) {
             continue;
         }
         for (const std::string& cell : row.cells) {
-            if (HeadingColumn(cell, geographic)) {
+            if (SheetColumn(cell, geographic)) {
                 return true;
             }
         }
@@ -192,10 +176,9 @@ std::variant<SheetListText, std::string> SheetAsListText(const std::vector<Sheet
         std::vector<std::optional<std::size_t>> found(columns.size());
         bool any = false;
         for (std::size_t c = 0; c < rows[first].cells.size(); ++c) {
-            const std::string heading = Lower(rows[first].cells[c]);
+            const std::optional<PointColumn> heading = HeadingColumn(rows[first].cells[c]);
             for (std::size_t k = 0; k < columns.size(); ++k) {
-                const auto& names = columns[k].headings;
-                if (!found[k] && std::find(names.begin(), names.end(), heading) != names.end()) {
+                if (!found[k] && heading == columns[k].column) {
                     found[k] = c;
                     any = true;
                     break;
@@ -210,7 +193,8 @@ std::variant<SheetListText, std::string> SheetAsListText(const std::vector<Sheet
                 }
                 if (!found[k]) {
                     return sheet + " 第" + std::to_string(rows[first].number) +
-                           "行：标题行中找不到“" + std::string(columns[k].headings.front()) + "”列";
+                           "行：标题行中找不到“" + std::string(ColumnHeading(columns[k].column)) +
+                           "”列";
                 }
                 cells.push_back(*found[k]);
             }

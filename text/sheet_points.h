@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "text/point_headings.h"
+
 namespace wayfrel {
 
 // One row of a sheet (spreadsheet or CSV) as cell texts, with its row number
@@ -27,9 +29,9 @@ struct SheetPoint {
 };
 
 // Reads the points of `rows`. The columns are found by the first non-empty
-// row's headings, in any order and case: 点名/名称/name (also 点号, 编号),
-// X/北/N/northing (also 北坐标, x_north), Y/东/E/easting (also 东坐标, y_east),
-// H/高程/h, B/纬度/lat/latitude, L/经度/lon/longitude. Without a heading the
+// row's headings, in any order and case, as text/point_headings names them
+// (点名/name, X/北/N/North/Northing/北坐标, Y/东/E/East/Easting/东坐标, H/高程,
+// B/纬度/lat, L/经度/lon, a unit in brackets allowed: "X(m)"). Without a heading the
 // columns are the point list's: name, X, Y[, H] (or name, B, L[, H]).
 // `geographic` reads B and L (decimal degrees or d°m′s″) instead of X and Y.
 // Every value goes through the point-list rules (ReadNumberField,
@@ -43,9 +45,10 @@ std::variant<std::vector<SheetPoint>, std::string> ReadSheetPoints(
 // of its cells names a column (点名, X, Y, H, or 纬度, 经度 for `geographic`).
 bool StartsWithHeading(const std::vector<SheetRow>& rows, bool geographic);
 
-// One column of a point list and the headings that name it (lower case).
+// One column of a point list, named by the headings of the table in
+// text/point_headings.
 struct ListColumn {
-    std::vector<std::string_view> headings;
+    PointColumn column;
     bool optional = false;  // a heading row may lack it: its cells are then empty
 };
 

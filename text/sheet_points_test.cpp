@@ -40,8 +40,7 @@ TEST(SheetPoints, ColumnsFoundByHeadingInAnyOrderAndLanguage) {
 }
 
 TEST(SheetPoints, WithoutHeadingThePointListOrder) {
-    const auto result =
-        ReadSheetPoints(Rows({{}, {"K1", "31°37′30.774″", "110.5"}}), "S", true);
+    const auto result = ReadSheetPoints(Rows({{}, {"K1", "31°37′30.774″", "110.5"}}), "S", true);
     ASSERT_TRUE(std::holds_alternative<std::vector<SheetPoint>>(result))
         << std::get<std::string>(result);
     const auto& points = std::get<std::vector<SheetPoint>>(result);
@@ -59,7 +58,8 @@ TEST(SheetPoints, ACellThatDoesNotReadNamesSheetRowAndColumn) {
     const Case cases[] = {
         {{{"点名", "X", "Y"}, {"K1", "1", "2"}, {"K2", "3500,5", "2"}},
          "Sheet1 第3行 B列：“3500,5”不是有效的X"},
-        {{{"Y", "X", "H", "name"}, {"2", "1", "abc", "K"}}, "Sheet1 第2行 C列：“abc”不是有效的高程"},
+        {{{"Y", "X", "H", "name"}, {"2", "1", "abc", "K"}},
+         "Sheet1 第2行 C列：“abc”不是有效的高程"},
         {{{"K1", "1", ""}}, "Sheet1 第1行 C列：“”不是有效的Y"},
         {{{"点名", "X", "H"}}, "Sheet1 第1行：标题行中找不到X/北和Y/东列"},
     };
@@ -100,7 +100,8 @@ TEST(SheetPoints, HeadingRowRecognisedOnlyByKnownWords) {
 }
 
 TEST(SheetPoints, SheetAsListTextKeepsRowsAsLines) {
-    const std::vector<ListColumn> columns = {{{"点名", "name"}}, {{"x"}}, {{"y"}}, {{"h"}}};
+    const std::vector<ListColumn> columns = {
+        {PointColumn::kName}, {PointColumn::kNorth}, {PointColumn::kEast}, {PointColumn::kHeight}};
     struct Case {
         std::vector<std::vector<std::string>> rows;
         std::string text;  // or the message
@@ -130,7 +131,10 @@ TEST(SheetPoints, SheetAsListTextKeepsRowsAsLines) {
     }
     // An optional column the heading lacks leaves no field; other cells go
     // after the columns only when kept.
-    const std::vector<ListColumn> optional = {{{"点名"}}, {{"x"}}, {{"y"}}, {{"h"}, true}};
+    const std::vector<ListColumn> optional = {{PointColumn::kName},
+                                              {PointColumn::kNorth},
+                                              {PointColumn::kEast},
+                                              {PointColumn::kHeight, true}};
     const auto rows = Rows({{"备注", "Y", "X", "点名"}, {"旧点", "2", "1", "K1"}});
     const auto dropped = SheetAsListText(rows, "S", optional);
     ASSERT_TRUE(std::holds_alternative<SheetListText>(dropped));

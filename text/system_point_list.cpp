@@ -69,7 +69,6 @@ std::variant<SystemPoint, std::string> ReadSystemSide(std::span<const std::strin
 std::variant<std::vector<SystemListPoint>, SystemListError> ReadSystemPointList(
     std::string_view text, bool geographic) {
     std::vector<SystemListPoint> points;
-    bool first = true;
     for (const CommonPointLine& line : CommonPointLines(text)) {
         std::vector<std::string> fields = line.fields;
         const bool cass = !geographic && fields.size() >= 4 && fields[1].empty();
@@ -86,12 +85,8 @@ std::variant<std::vector<SystemListPoint>, SystemListError> ReadSystemPointList(
         }
         const auto read = ReadSystemSide(side, geographic);
         if (const auto* reason = std::get_if<std::string>(&read)) {
-            // A first line of words is a heading.
-            if (first && points.empty() && side.size() >= 2 && !Coordinate(side[0], geographic) &&
-                !Coordinate(side[1], geographic)) {
-                first = false;
-                continue;
-            }
+            // A heading was left out by CommonPointLines (the one heading
+            // rule); every other line that does not read is named.
             std::string message = "第";
             message += std::to_string(line.line);
             message += "行";
@@ -100,9 +95,10 @@ std::variant<std::vector<SystemListPoint>, SystemListError> ReadSystemPointList(
             message += *reason;
             return SystemListError{line.line, message};
         }
-        first = false;
-        points.push_back({fields.empty() ? std::string() : fields[0], std::get<SystemPoint>(read),
-                          line.line, side.size() >= 3 && !side[2].empty()});
+        const bool hasHeight = side.size() >= 3 && !side[2].empty();
+        std::string name = fields.empty() ? std::string() : fields[0];
+        points.push_back({std::move(name), std::get<SystemPoint>(read), line.line, hasHeight,
+                          std::move(fields)});
     }
     if (points.empty()) {
         return SystemListError{0, "没有可转换的点"};

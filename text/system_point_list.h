@@ -16,8 +16,9 @@ namespace wayfrel {
 struct SystemListPoint {
     std::string name;  // UTF-8
     SystemPoint point;
-    std::size_t line = 0;    // 1-based
-    bool hasHeight = false;  // H was given (else point.h is 0)
+    std::size_t line = 0;             // 1-based
+    bool hasHeight = false;           // H was given (else point.h is 0)
+    std::vector<std::string> fields;  // the line's fields as read, for the checks' messages
 };
 
 struct SystemListError {

@@ -35,7 +35,8 @@ int Check(const uint8_t* data, std::size_t size) {
             WAYFREL_REQUIRE(message->rfind("fuzz.csv 第", 0) == 0, *message);
         }
     }
-    const std::vector<ListColumn> columns = {{{"点名", "name"}}, {{"x"}}, {{"y"}}};
+    const std::vector<ListColumn> columns = {
+        {PointColumn::kName}, {PointColumn::kNorth}, {PointColumn::kEast}};
     const auto list = SheetAsListText(sheet.rows, sheet.name, columns);
     if (const auto* made = std::get_if<SheetListText>(&list)) {
         const auto lines =

@@ -19,7 +19,7 @@ namespace wayfrel::reference {
 
 namespace {
 
-constexpr double kPi = 3.14159265359;
+constexpr double kTwelveDigitPi = 3.14159265359;
 
 Ellipsoid Derive(double a, double b, double storedE2) {
     const double ratio = b / a;
@@ -108,14 +108,14 @@ double DmsToRad(double x) {
         M = written.minutes;
         r = 0.0;
     }
-    return checked::Finite(((M / 60.0 + D) + r / 0.36) * s * kPi / 180.0);
+    return checked::Finite(((M / 60.0 + D) + r / 0.36) * s * kTwelveDigitPi / 180.0);
 }
 
 double RadToDms(double x) {
     checked::Finite(x);
     const double s = checked::Sign(x);
     const double a = std::fabs(x);
-    const double k = 180.0 / kPi;
+    const double k = 180.0 / kTwelveDigitPi;
     const double k60 = k * 60.0;
     const double D = std::trunc(a * k);
     const double M = std::trunc((a - D / k) * k60);
@@ -211,7 +211,8 @@ Coord3 CartesianToGeodetic(double X, double Y, double Z, const Ellipsoid& ell) {
     const double eta2 = (ePrime * ePrime) * (cosBeta * cosBeta);
     const double N = ((a * a) / b) / std::pow(1.0 + eta2, 0.5);
 
-    const double longitude = (kPi - checked::Sign(Y) * 1.570796326795) - std::atan(Div(X, Y));
+    const double longitude =
+        (kTwelveDigitPi - checked::Sign(Y) * 1.570796326795) - std::atan(Div(X, Y));
     const double C2 = RadToDms(Finite(longitude));
     const double H = Div(Z, std::sin(beta)) - N * (1.0 - ell.storedE2);
     return Coord3{C1, C2, Finite(H)};

@@ -25,7 +25,7 @@ inline Coord3 Wgs84GeodeticOf(const Coord3& target) {
         // points keep clear of whole minutes): RadToDms would lose 10⁻⁷ m.
         const double radius = 6378137.0 + g.C3;
         // The packed angles are read with the π of DmsToRad.
-        const double packedPerRadian = 180.0 / kPi * 3600.0 / 10000.0;
+        const double packedPerRadian = 180.0 / kTwelveDigitPi * 3600.0 / 10000.0;
         g = {g.C1 + north / radius * packedPerRadian,
              g.C2 + east / (radius * std::cos(phi)) * packedPerRadian, g.C3 + up};
     }
