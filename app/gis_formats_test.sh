@@ -38,7 +38,7 @@ check() {
     if [ "$crs" != - ]; then
         grep -q "ID\[\"EPSG\",$crs\]]\$" "$out.txt" || fail "$out: no EPSG $crs"
     fi
-    n=$(grep -c '^  POINT' "$out.txt" || true)
+    n=$(grep -c '^  POINT Z (' "$out.txt" || true)  # points carry H
     [ "$format" = dxf ] && n=$(grep -c 'Layer (String) = POINTS' "$out.txt" || true)
     [ "$format" = xlsx ] && n=$(grep -c '点名 (String) = ' "$out.txt" || true)
     [ "$n" -eq "$count" ] || fail "$out: $n points, not $count"
@@ -56,16 +56,16 @@ check() {
     echo "ok $out"
 }
 check gps shp     4326 'lon (Real) = B'
-check gps gpkg    4326 'POINT (B A)'
+check gps gpkg    4326 'POINT Z (B A '
 check gps geojson 4326 'lat (Real) = A'
 check gps xlsx    -    '纬度 (Real) = A'
-check gps dxf     -    'POINT (B A)'
-check gps kmz     4326 'POINT (B A)'
+check gps dxf     -    'POINT Z (B A '
+check gps kmz     4326 'POINT Z (B A '
 check plane shp     4527 'x (Real) = A'
-check plane gpkg    4527 'POINT (B A)'
+check plane gpkg    4527 'POINT Z (B A '
 check plane geojson 4326 'y (Real) = B'
 check plane xlsx    -    'Y (Real) = B'
-check plane dxf     -    'POINT (B A)'
+check plane dxf     -    'POINT Z (B A '
 check plane kmz     4326 -
 
 # The .prj itself names the zone EPSG 4527 is.

@@ -231,6 +231,11 @@ std::shared_ptr<const WayBackPoints> PlaneWayBack(const PlaneRunWriter& writer,
         plane.datum = settings.datum;
         plane.meridian = writer.meridians().front();
         plane.zonePrefix = kept.front().plane.zone;
+        if (settings.meridian == MeridianChoice::kZone3) {
+            plane.zoneWidth = 3;
+        } else if (settings.meridian == MeridianChoice::kZone6) {
+            plane.zoneWidth = 6;
+        }
         plane.shift = {parameters.dx, parameters.dy, parameters.dz, parameters.rx,
                        parameters.ry, parameters.rz, parameters.ppm};
         wayBack->plane = plane;
