@@ -17,6 +17,7 @@
 #include "io/gis_output.h"
 #include "io/list_file.h"
 #include "io/text_decoding.h"
+#include "run/transformation_run.h"
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
 #include "transform_files.h"
@@ -60,7 +61,10 @@ int RunTransform(int argc, char** argv) {
             "target's, or, with --via, takes the transformation solved from common points\n"
             "(wayfrel solve --points … --from … --to … --save NAME): a shift, and after the\n"
             "target's projection four parameters to a local grid and a height fit\n"
-            "H = h - ζ(x,y). Heights go through unchanged without a height fit. A point\n"
+            "H = h - ζ(x,y). H is the ellipsoidal height on each side's own datum: the\n"
+            "earth-centred point goes through the shift (as PROJ's cs2cs carries it), so\n"
+            "between datums H changes by about the shift along the vertical; within one\n"
+            "datum (a zone change) it stays as it is. A point\n"
             "farther outside the common points' hull than a tenth of their extent (at\n"
             "least 50 m) is named on stderr; it is converted all the same. --via alone\n"
             "takes the transformation's own two systems; with --from/--to given the other\n"
@@ -72,9 +76,10 @@ int RunTransform(int argc, char** argv) {
             "点名, X, Y, H or 点名, 纬度, 经度, 高程 in any order; --sheet picks the sheet).\n"
             "Output in the target's form: plane name,X,Y,H (three decimals), geographic\n"
             "name,B,L,H (nine decimals of degrees); --format cass (plane only) or csv; UTF-8,\n"
-            "CR LF line ends. Or through GDAL with the target system attached (its EPSG code\n"
-            "where EPSG has one, else its projection with the shift as TOWGS84): shp, dxf,\n"
-            "xlsx, gpkg, geojson, kmz (as `wayfrel to-plane --help` tells).\n") +
+            "CR LF line ends. Or through GDAL with the target system attached and the\n"
+            "shift used as TOWGS84 (as `wayfrel to-plane --help` tells): shp, dxf, xlsx,\n"
+            "gpkg, geojson, kmz; with --via, dxf and xlsx always, the others where the\n"
+            "target is a real system (not a four-parameter local grid).\n") +
         kPackedAngleNote +
         "Exit status: 0 converted, 1 not converted (the message names the line or the\n"
         "system), 2 wrong usage.\n"
@@ -153,12 +158,13 @@ int RunTransform(int argc, char** argv) {
         return status;
     }
     const Transformation& transformation = *settings->transformation;
-    if (gisFormat && !backwards && transformation.local.plane) {
+    if (gisFormat && CarriesCoordinateSystem(*gisFormat) && !backwards &&
+        transformation.local.plane) {
         // A local grid has no coordinate system a GIS reader knows: the
         // target's would place every point wrongly.
         return command.usageError(
             QString("转换“%1”含四参数，结果在本地坐标系中，没有可写入GIS文件的坐标系："
-                    "--format 请用 list、cass 或 csv")
+                    "--format 请用 list、cass、csv、dxf 或 xlsx")
                 .arg(Text(transformation.name)));
     }
     // Backwards, the input is on the target's (local) grid and goes out in
@@ -182,15 +188,20 @@ int RunTransform(int argc, char** argv) {
         return kExitFailed;
     }
     QString sheetName;  // before a sheet's row numbers in messages
+    std::vector<SystemListPoint> layerPoints;
     const std::optional<std::string> listText = ReadTransformInput(
         command, inputPath,
         parser.isSet(sheetOption) ? std::optional(parser.value(sheetOption).toStdString())
                                   : std::nullopt,
-        backwards ? transformation.target : transformation.source, &sheetName);
+        backwards ? transformation.target : transformation.source, &sheetName, &layerPoints);
     if (!listText) {
         return kExitFailed;
     }
-    const auto list = ReadSystemPointList(*listText, inGeographic);
+    // A GIS layer's points come whole (their names as they are); a list is read.
+    const auto list = layerPoints.empty()
+                          ? ReadSystemPointList(*listText, inGeographic)
+                          : std::variant<std::vector<SystemListPoint>, SystemListError>(
+                                std::move(layerPoints));
     if (const auto* error = std::get_if<SystemListError>(&list)) {
         command.error(sheetName + Text(error->message));
         return kExitFailed;
@@ -212,6 +223,11 @@ int RunTransform(int argc, char** argv) {
                                               .arg(Text(p.name))
                                               .arg(e.expectedZone()));
                 return kExitFailed;
+            } catch (const ZoneEastingError& e) {
+                command.error(sheetName + QString("第%1行“%2”：%3")
+                                              .arg(p.line)
+                                              .arg(Text(p.name), Text(ZoneEastingMessage(e))));
+                return kExitFailed;
             } catch (const ArithmeticError&) {
                 command.error(sheetName +
                               QString("第%1行“%2”：无法转换（点不在坐标系的有效范围内：纬度超出"
@@ -229,12 +245,21 @@ int RunTransform(int argc, char** argv) {
         command.error(QString("坐标系无法使用：%1").arg(Text(e.what())));
         return kExitFailed;
     }
+    if (!gisFormat && *format != PlaneFormat::kCsv) {
+        // The list's separators in a name become "_": said, point by point.
+        for (const PlaneRow& row : rows) {
+            const std::string written = ListSafeName(row.name);
+            if (written != row.name) {
+                warnings.push_back(QString("点“%1”的点名含分隔符（空白、逗号、分号等），写成了“%2”")
+                                       .arg(Text(row.name), Text(written)));
+            }
+        }
+    }
     for (const QString& warning : warnings) {
         command.error(warning);
     }
     if (gisFormat) {
-        return WriteTransformGis(command, rows,
-                                 backwards ? transformation.source : transformation.target,
+        return WriteTransformGis(command, rows, OutputSystemAsUsed(transformation, backwards),
                                  *gisFormat, *encoding, toStdout ? QByteArray() : outputPath);
     }
     const std::string output = FormatSystemRows(rows, outGeographic, *format);

@@ -2,7 +2,6 @@
 #include "transform_files.h"
 
 #include <QFile>
-#include <charconv>
 #include <variant>
 #include <vector>
 
@@ -33,35 +32,25 @@ std::vector<ListColumn> SheetColumns(bool geographic) {
             {{"h", "高程", "height"}, true}};
 }
 
-// The shortest digits that read back to the same double.
-void AppendShortest(std::string& out, double value) {
-    char text[32];
-    const std::to_chars_result r =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-    out.append(text, r.ptr);
-}
-
-std::optional<std::string> GisLayerAsList(const CommandLine& command, const QByteArray& path,
-                                          const std::optional<std::string>& layer) {
+// The layer's points, moved to WGS-84, with their names as they are.
+std::optional<std::vector<SystemListPoint>> GisLayerPoints(const CommandLine& command,
+                                                           const QByteArray& path,
+                                                           const std::optional<std::string>& layer) {
     const auto read = ReadGisPoints(path.toStdString(), layer);
     if (const auto* message = std::get_if<std::string>(&read)) {
         command.error(QString::fromStdString(*message));
         return std::nullopt;
     }
-    std::string text;
+    std::vector<SystemListPoint> points;
     for (const GisInputPoint& point : std::get<std::vector<GisInputPoint>>(read)) {
-        text += ListSafeName(point.name);
-        text += ',';
-        AppendShortest(text, point.latitude);
-        text += ',';
-        AppendShortest(text, point.longitude);
-        if (point.height) {
-            text += ',';
-            AppendShortest(text, *point.height);
-        }
-        text += "\r\n";
+        SystemListPoint p;
+        p.name = point.name;
+        p.point = {point.latitude, point.longitude, point.height.value_or(0.0)};
+        p.line = point.feature;
+        p.hasHeight = point.height.has_value();
+        points.push_back(std::move(p));
     }
-    return text;
+    return points;
 }
 
 }  // namespace
@@ -69,7 +58,8 @@ std::optional<std::string> GisLayerAsList(const CommandLine& command, const QByt
 std::optional<std::string> ReadTransformInput(const CommandLine& command,
                                               const QByteArray& inputPath,
                                               const std::optional<std::string>& sheet,
-                                              const CoordinateSystem& input, QString* sheetName) {
+                                              const CoordinateSystem& input, QString* sheetName,
+                                              std::vector<SystemListPoint>* layerPoints) {
     const bool geographic = input.IsGeographic();
     QString readError;
     if (!inputPath.isEmpty() && inputPath != "-" && IsGisPointFile(inputPath.toStdString())) {
@@ -80,7 +70,13 @@ std::optional<std::string> ReadTransformInput(const CommandLine& command,
                     .arg(QFile::decodeName(inputPath)));
             return std::nullopt;
         }
-        return GisLayerAsList(command, inputPath, sheet);
+        std::optional<std::vector<SystemListPoint>> points =
+            GisLayerPoints(command, inputPath, sheet);
+        if (!points) {
+            return std::nullopt;
+        }
+        *layerPoints = std::move(*points);
+        return std::string();
     }
     if (!inputPath.isEmpty() && inputPath != "-" && IsSheetFile(inputPath.toStdString())) {
         const std::optional<std::string> read = ReadPointsFileText(
@@ -115,11 +111,16 @@ int WriteTransformGis(const CommandLine& command, std::span<const PlaneRow> rows
         withLine ? std::string(rows.front().name) + " TO " + std::string(rows.back().name)
                  : std::string();
     std::vector<GisFile> files;
+    std::string warning;
     try {
-        files = GisFilesOnSystem(system, std::move(points), withLine, lineName, format, encoding);
+        files = GisFilesOnSystem(system, std::move(points), withLine, lineName, format, encoding,
+                                 &warning);
     } catch (const std::exception& e) {
         command.error(QString::fromUtf8(e.what()));
         return kExitFailed;
+    }
+    if (!warning.empty()) {
+        command.error(QString::fromStdString(warning));
     }
     return WriteGisFilesOut(command, files, format, outputPath);
 }

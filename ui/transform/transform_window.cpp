@@ -11,6 +11,7 @@
 #include "io/saved_store.h"
 #include "system_choice.h"
 #include "io/sheet_file.h"
+#include "run/transformation_run.h"
 #include "system_editor.h"
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
@@ -114,6 +115,11 @@ void TransformWindow::runTransform() {
             SystemPoint out;
             try {
                 out = transformer.Convert(p.point);
+            } catch (const ZoneEastingError& e) {
+                ui_->statusLabel->setText(QString("第%1行“%2”：%3")
+                                              .arg(p.line)
+                                              .arg(Text(p.name), Text(ZoneEastingMessage(e))));
+                return;
             } catch (const ArithmeticError&) {
                 ui_->statusLabel->setText(
                     QString("第%1行“%2”：无法转换（带号不符，或不在坐标系的有效范围内）")
