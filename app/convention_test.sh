@@ -45,7 +45,9 @@ shown=$("$wayfrel" systems show bj54:lo=111,rx=0.5,conv=pv)
 grep -q 'rx=0.5,conv=pv' <<< "$shown" || fail "systems show: $shown"
 
 # solve states its sense: the convert options and the saved file.
-"$wayfrel" solve --help | grep -q 'conv=cf' || fail "solve --help names no sense"
-"$wayfrel" transform --help | grep -q 'conv=cf|pv' || fail "transform --help names no sense"
+# (into a file first: grep -q ending at its match would close the pipe on the writer)
+"$wayfrel" solve --help > solve.help; grep -q 'conv=cf' solve.help || fail "solve --help names no sense"
+"$wayfrel" transform --help > transform.help
+grep -q 'conv=cf|pv' transform.help || fail "transform --help names no sense"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
