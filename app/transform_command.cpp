@@ -97,7 +97,7 @@ int RunTransform(int argc, char** argv) {
         "  P1,3505285.410,20165260.102,50.000\n"
         "  $ wayfrel transform --from bj54:zone3=38,dx=15.8,dy=-154.4,dz=-82.3 --to "
         "cgcs2000:zone3=38 old.txt\n"
-        "  P1,3499947.496,38450047.896,50.000\n");
+        "  P1,3499947.496,38450047.896,-10.364\n");
     const ConversionOptions options(
         command, {.conversion = false,
                   .systems = true,
