@@ -73,7 +73,8 @@ ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
       dx_("dx", ShiftHelp("dx", kDefaultShift.dx, kCgcs2000Shift.dx), "text"),
       dy_("dy", ShiftHelp("dy", kDefaultShift.dy, kCgcs2000Shift.dy), "text"),
       dz_("dz", ShiftHelp("dz", kDefaultShift.dz, kCgcs2000Shift.dz), "text"),
-      rx_("rx", "Seven-parameter rotation about X, arc-seconds, in the sense --convention names (default 0).",
+      rx_("rx",
+          "Seven-parameter rotation about X, arc-seconds, sense per --convention (default 0).",
           "text", Text(kDefaultRotationOrScale)),
       ry_("ry", "Rotation about Y, arc-seconds (default 0).", "text",
           Text(kDefaultRotationOrScale)),
@@ -81,14 +82,14 @@ ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
           Text(kDefaultRotationOrScale)),
       ppm_("ppm", "Scale change, parts per million (default 0).", "text",
            Text(kDefaultRotationOrScale)),
-      convention_("convention",
-                  "The rotations' sense: cf, coordinate frame (EPSG 1032, default), or pv,\n"
-                  "position vector (EPSG 1033; PROJ's +convention=position_vector, WKT's\n"
-                  "TOWGS84): the same rotation with the opposite sign. Parameters published\n"
-                  "with a method or software named \"Bursa-Wolf\"/\"TOWGS84\" are usually pv, with\n"
-                  "\"coordinate frame\" cf; when unsure, try both on a known point: the wrong\n"
-                  "sense lands tens to hundreds of metres off.",
-                  "cf|pv", "cf"),
+      convention_(
+          "convention",
+          "The rotations' sense: cf, coordinate frame (EPSG 1032, default), or pv,\n"
+          "position vector (EPSG 1033; PROJ's +convention=position_vector, WKT's\n"
+          "TOWGS84): the same rotation with the opposite sign. TOWGS84 and +towgs84 values\n"
+          "are pv; when the source does not say, try both on a known point: the wrong\n"
+          "sense lands tens to hundreds of metres off.",
+          "cf|pv", "cf"),
       h_("h", use.heightHelp.isEmpty() ? QString() : use.heightHelp.arg(Text(kDefaultH)), "text",
          Text(kDefaultH)),
       output_("o", use.outputHelp, "file"),

@@ -198,10 +198,10 @@ int RunTransform(int argc, char** argv) {
         return kExitFailed;
     }
     // A GIS layer's points come whole (their names as they are); a list is read.
-    const auto list = layerPoints.empty()
-                          ? ReadSystemPointList(*listText, inGeographic)
-                          : std::variant<std::vector<SystemListPoint>, SystemListError>(
-                                std::move(layerPoints));
+    const auto list =
+        layerPoints.empty()
+            ? ReadSystemPointList(*listText, inGeographic)
+            : std::variant<std::vector<SystemListPoint>, SystemListError>(std::move(layerPoints));
     if (const auto* error = std::get_if<SystemListError>(&list)) {
         command.error(sheetName + Text(error->message));
         return kExitFailed;

@@ -33,9 +33,8 @@ std::vector<ListColumn> SheetColumns(bool geographic) {
 }
 
 // The layer's points, moved to WGS-84, with their names as they are.
-std::optional<std::vector<SystemListPoint>> GisLayerPoints(const CommandLine& command,
-                                                           const QByteArray& path,
-                                                           const std::optional<std::string>& layer) {
+std::optional<std::vector<SystemListPoint>> GisLayerPoints(
+    const CommandLine& command, const QByteArray& path, const std::optional<std::string>& layer) {
     const auto read = ReadGisPoints(path.toStdString(), layer);
     if (const auto* message = std::get_if<std::string>(&read)) {
         command.error(QString::fromStdString(*message));

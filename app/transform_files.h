@@ -22,8 +22,9 @@ class CommandLine;
 // a Shapefile, GeoPackage or GeoJSON point layer (`sheet` naming the layer)
 // moved to WGS-84 through its own coordinate system, its points (names as
 // they are, the feature's number as the line) in `layerPoints` and an empty
-// text, for an input side that is WGS-84 geographic only (any other is refused: the layer's own system decides where its points
-// are); otherwise the list as it is (standard input when the path is empty or
+// text, for an input side that is WGS-84 geographic only (any other is refused: the layer's own
+// system decides where its points are); otherwise the list as it is (standard input when the path
+// is empty or
 // "-"). `input` is the system the points are read in. `sheetName` gets
 // "<sheet> " to put before the list reader's messages. None, with the message
 // given, when the input cannot be read.

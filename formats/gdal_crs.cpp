@@ -147,8 +147,8 @@ void FillSpatialReference(const CoordinateSystem& system, OGRSpatialReference& r
     if (system.projection) {
         const GaussKrugerProjection& gk = *system.projection;
         if (projectedName.empty()) {
-            projectedName = geographicName + " / Gauss-Kruger CM " +
-                            std::to_string(gk.centralMeridian);
+            projectedName =
+                geographicName + " / Gauss-Kruger CM " + std::to_string(gk.centralMeridian);
         }
         // The projection height: Gauss-Krüger on the ellipsoid enlarged to
         // a + h0 (same flattening) is Gauss-Krüger on the datum's own

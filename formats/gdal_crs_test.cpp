@@ -79,8 +79,8 @@ TEST(EpsgCode, TheChosenZoneWidthsFamily) {
         int code;
     };
     const Case cases[] = {
-        {Datum::kCgcs2000, 3, 4548},    {Datum::kCgcs2000, 6, 4509},
-        {Datum::kCgcs2000, 0, 4509},    {Datum::kBeijing1954, 3, 2436},
+        {Datum::kCgcs2000, 3, 4548},     {Datum::kCgcs2000, 6, 4509},
+        {Datum::kCgcs2000, 0, 4509},     {Datum::kBeijing1954, 3, 2436},
         {Datum::kBeijing1954, 6, 21460}, {Datum::kXian1980, 3, 2384},
         {Datum::kXian1980, 6, 2345},
     };
@@ -112,17 +112,18 @@ TEST(EpsgCode, NoneWhereEpsgHasNone) {
     user.inverseFlattening = 298.3;
     CoordinateSystem northing = GaussKruger(Datum::kCgcs2000, 111, 0);
     northing.projection->falseNorthing = -3000000;
-    const Case cases[] = {{"meridian 111.5", offMeridian}, {"k0", scaled},
-                          {"projection height", raised},   {"zone of no width", wrongZone},
-                          {"west of 75", west},            {"user ellipsoid", user},
-                          {"false northing", northing}};
+    const Case cases[] = {
+        {"meridian 111.5", offMeridian}, {"k0", scaled},       {"projection height", raised},
+        {"zone of no width", wrongZone}, {"west of 75", west}, {"user ellipsoid", user},
+        {"false northing", northing}};
     for (const Case& c : cases) {
         EXPECT_FALSE(EpsgCodeOf(c.system)) << c.what;
     }
 }
 
 TEST(SpatialReference, CustomTransverseMercatorCarriesEveryConstantAndShift) {
-    CoordinateSystem system = GaussKruger(Datum::kBeijing1954, 111.5, 0, {-6, -110, -48, 1, 2, 3, 4});
+    CoordinateSystem system =
+        GaussKruger(Datum::kBeijing1954, 111.5, 0, {-6, -110, -48, 1, 2, 3, 4});
     system.projection->k0 = 0.9999;
     system.projection->falseNorthing = -10;
     system.projection->projectionHeight = 100;
@@ -130,7 +131,8 @@ TEST(SpatialReference, CustomTransverseMercatorCarriesEveryConstantAndShift) {
     FillSpatialReference(system, reference);
     EXPECT_EQ(reference.GetProjParm(SRS_PP_CENTRAL_MERIDIAN), 111.5);
     // The projection height is a scale on the datum's own ellipsoid.
-    EXPECT_NEAR(reference.GetProjParm(SRS_PP_SCALE_FACTOR), 0.9999 * (6378345.0 / 6378245.0), 1e-12);
+    EXPECT_NEAR(reference.GetProjParm(SRS_PP_SCALE_FACTOR), 0.9999 * (6378345.0 / 6378245.0),
+                1e-12);
     EXPECT_EQ(reference.GetProjParm(SRS_PP_FALSE_NORTHING), -10);
     EXPECT_EQ(reference.GetSemiMajor(), 6378245.0);
     EXPECT_EQ(reference.GetInvFlattening(), 298.3);

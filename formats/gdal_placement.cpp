@@ -1,7 +1,7 @@
 #include "formats/gdal_placement.h"
 
-#include <GeographicLib/Geodesic.hpp>
 #include <ogr_spatialref.h>
+#include <GeographicLib/Geodesic.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -63,8 +63,8 @@ double LargestDrift(const CoordinateSystem& system, const OGRSpatialReference& d
     std::vector<double> east, north, h;
     written.reserve(points.size());
     for (const GisPoint& point : points) {
-        written.push_back({AsWritten(point.x, decimals), AsWritten(point.y, decimals),
-                           AsWritten(point.h, 3)});
+        written.push_back(
+            {AsWritten(point.x, decimals), AsWritten(point.y, decimals), AsWritten(point.h, 3)});
         north.push_back(written.back().x);
         east.push_back(written.back().y);
         h.push_back(written.back().h);

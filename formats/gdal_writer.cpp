@@ -76,9 +76,9 @@ class MemoryFolder {
             if (data == nullptr || name.rfind(stem, 0) != 0) {
                 continue;
             }
-            files.push_back({name.substr(stem.size()),
-                             std::string(reinterpret_cast<const char*>(data),
-                                         static_cast<std::size_t>(length))});
+            files.push_back(
+                {name.substr(stem.size()), std::string(reinterpret_cast<const char*>(data),
+                                                       static_cast<std::size_t>(length))});
         }
         CSLDestroy(names);
         std::sort(files.begin(), files.end(),
@@ -261,7 +261,8 @@ class Writer {
         const FormatName& entry = EntryOf(format);
         MemoryFolder folder;
         {
-            Dataset dataset = Create(entry.driver, folder.path() + "/p" + std::string(entry.extension));
+            Dataset dataset =
+                Create(entry.driver, folder.path() + "/p" + std::string(entry.extension));
             switch (format) {
                 case GisFormat::kXlsx: {
                     const Fields& heading = geographic_ ? kGeographicHeading : kPlaneHeading;
@@ -319,7 +320,8 @@ class Writer {
         CPLFree(back);
         if (!kept) {
             throw GisWriteError("点“" + name +
-                                "”的点名有GBK编码写不下的字符，未写入任何文件（请改用UTF-8编码：--encoding utf-8）");
+                                "”的点名有GBK编码写不下的字符，未写入任何文件（请改用UTF-8编码：--"
+                                "encoding utf-8）");
         }
     }
 
@@ -348,8 +350,10 @@ class Writer {
             size = "最多约" + std::string(text, end.ptr) + " m";
         }
         if (format == GisFormat::kShapefile) {
-            warning_ = "注意：Shapefile的.prj记不下到WGS-84的转换参数，GIS软件按它换到WGS-84时，"
-                       "点位偏离" + size + "；GeoPackage（.gpkg）带有转换参数";
+            warning_ =
+                "注意：Shapefile的.prj记不下到WGS-84的转换参数，GIS软件按它换到WGS-84时，"
+                "点位偏离" +
+                size + "；GeoPackage（.gpkg）带有转换参数";
         } else {
             warning_ = "注意：文件的坐标系在GIS软件中换到WGS-84时，点位偏离" + size;
         }
@@ -425,10 +429,11 @@ std::optional<GisFormat> GisFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view ExtensionOf(GisFormat format) { return EntryOf(format).extension; }
+std::string_view ExtensionOf(GisFormat format) {
+    return EntryOf(format).extension;
+}
 
-std::vector<GisFile> WriteGisFiles(const GisExport& data, GisFormat format,
-                                   std::string* warning) {
+std::vector<GisFile> WriteGisFiles(const GisExport& data, GisFormat format, std::string* warning) {
     RegisterOnce();
     const QuietGdalErrors quiet;
     CPLErrorReset();

@@ -40,7 +40,7 @@ struct CoordinateSystem {
     // toWgs84 holds them turned to the coordinate-frame sense all the same;
     // this only says how to spell them back.
     bool positionVector = false;
-    std::string name;         // a saved system's name; empty for a spelled one
+    std::string name;  // a saved system's name; empty for a spelled one
 
     bool IsGeographic() const { return !projection.has_value(); }
     bool operator==(const CoordinateSystem&) const = default;

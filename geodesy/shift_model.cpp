@@ -39,12 +39,7 @@ Coord3 BursaWolfInverse(const Coord3& wgs84, const SevenParameters& p) {
 SevenParameters Chained(const SevenParameters& first, const SevenParameters& then) {
     const Coord3 t = BursaWolfForward({first.dx, first.dy, first.dz}, then);
     const double m = (1.0 + first.ppm * 1e-6) * (1.0 + then.ppm * 1e-6);
-    return {t.C1,
-            t.C2,
-            t.C3,
-            first.rx + then.rx,
-            first.ry + then.ry,
-            first.rz + then.rz,
+    return {t.C1,           t.C2, t.C3, first.rx + then.rx, first.ry + then.ry, first.rz + then.rz,
             (m - 1.0) * 1e6};
 }
 

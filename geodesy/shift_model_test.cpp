@@ -126,11 +126,9 @@ TEST(ShiftAlgebra, ChainedAndReversedAgreeWithTheStepsTheyReplace) {
                            BursaWolfForward(BursaWolfForward(x, first), then)),
                   3e-4);
         // |r|²·R: 2.46″ → 0.9 mm.
-        EXPECT_LT(distance(BursaWolfForward(BursaWolfForward(x, first), Reversed(first)), x),
-                  1e-3);
+        EXPECT_LT(distance(BursaWolfForward(BursaWolfForward(x, first), Reversed(first)), x), 1e-3);
         // Three parameters: exact to rounding.
-        EXPECT_LT(distance(BursaWolfForward(BursaWolfForward(x, three), Reversed(three)), x),
-                  1e-8);
+        EXPECT_LT(distance(BursaWolfForward(BursaWolfForward(x, three), Reversed(three)), x), 1e-8);
     }
 }
 

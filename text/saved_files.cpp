@@ -274,9 +274,10 @@ Transformation ReadTransformationFile(std::string_view text) {
                 p.ry = -p.ry;
                 p.rz = -p.rz;
             } else if (conv->value != "cf") {
-                throw SavedFileError(conv->line, LineText(conv->line) +
-                                                     "：conv 应为 cf（坐标框架）或 pv（位置向量），而不是" +
-                                                     Quote(conv->value));
+                throw SavedFileError(conv->line,
+                                     LineText(conv->line) +
+                                         "：conv 应为 cf（坐标框架）或 pv（位置向量），而不是" +
+                                         Quote(conv->value));
             }
         }
         out.direct = p;

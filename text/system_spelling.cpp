@@ -66,8 +66,8 @@ std::string PackedText(double degrees) {
     const long long minutes = seconds / 60 % 60;
     const long long secs = seconds % 60;
     char text[48];
-    const int length = std::snprintf(text, sizeof text, "%lld.%02lld%02lld%04lld", whole, minutes,
-                                     secs, fraction);
+    const int length =
+        std::snprintf(text, sizeof text, "%lld.%02lld%02lld%04lld", whole, minutes, secs, fraction);
     std::string out(text, static_cast<std::size_t>(std::max(length, 0)));
     while (out.back() == '0') {
         out.pop_back();

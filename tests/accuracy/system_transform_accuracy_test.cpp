@@ -210,8 +210,8 @@ TEST(SystemTransformAccuracy, ThroughWgs84WithEachDatumsShift) {
     t.target = Plane(Datum::kBeijing1954, 111.0);
     t.target.toWgs84 = {24.0, -123.0, -94.0};
     const Transformer ours(t);
-    const Proj theirs("+proj=pipeline +step +inv " + Tmerc(t.source) + " +step " +
-                      Cart(t.source) + " +step " + Helmert(t.source.toWgs84) + " +step +inv " +
+    const Proj theirs("+proj=pipeline +step +inv " + Tmerc(t.source) + " +step " + Cart(t.source) +
+                      " +step " + Helmert(t.source.toWgs84) + " +step +inv " +
                       Helmert(t.target.toWgs84) + " +step +inv " + Cart(t.target) + " +step " +
                       Tmerc(t.target));
     double plane = 0.0, height = 0.0;
@@ -295,9 +295,10 @@ TEST(SystemTransformAccuracy, LargeShiftsBothWaysAgainstProjAndToPlane) {
                 }
             }
         }
-        std::printf("%s: to the plane %.6f mm (height %.6f mm), back %.6f mm (height %.6f mm); "
-                    "transform against to-plane %.6f mm\n",
-                    c.what, plane, planeHeight, back, backHeight, run);
+        std::printf(
+            "%s: to the plane %.6f mm (height %.6f mm), back %.6f mm (height %.6f mm); "
+            "transform against to-plane %.6f mm\n",
+            c.what, plane, planeHeight, back, backHeight, run);
         EXPECT_LT(plane, c.limitToPlane) << c.what;
         EXPECT_LT(planeHeight, c.limitToPlane) << c.what;
         EXPECT_LT(back, 1e-3) << c.what;
@@ -326,11 +327,10 @@ TEST(SystemTransformAccuracy, PositionVectorParametersAgainstProj) {
         const SystemPoint g = toGps.Convert(p);
         const PJ_COORD w = theirs.Forward(p.y, p.x, p.h);
         const double metresPerDegree = 6378137.0 * 3.14159265358979323846 / 180.0;
-        largest = std::max(largest,
-                           std::hypot((g.x - w.lp.phi) * metresPerDegree,
-                                      (g.y - w.lp.lam) * metresPerDegree *
-                                          std::cos(g.x * 3.14159265358979323846 / 180.0)) *
-                               1000.0);
+        largest = std::max(largest, std::hypot((g.x - w.lp.phi) * metresPerDegree,
+                                               (g.y - w.lp.lam) * metresPerDegree *
+                                                   std::cos(g.x * 3.14159265358979323846 / 180.0)) *
+                                        1000.0);
     }
     std::printf("position vector (conv=pv) against PROJ: %.6f mm\n", largest);
     EXPECT_LT(largest, 1e-3);
@@ -349,9 +349,9 @@ TEST(SystemTransformAccuracy, SevenParametersWayBackAgainstProjsReverse) {
             const Coord3 wgs{6378137.0 * std::cos(l), 6378137.0 * std::sin(l), 0.0};
             const Coord3 ours = BursaWolfInverse(wgs, p);
             const PJ_COORD theirs = reverse.Forward(wgs.C1, wgs.C2, wgs.C3);
-            largest = std::max(largest, std::hypot(ours.C1 - theirs.xyz.x,
-                                                   ours.C2 - theirs.xyz.y,
-                                                   ours.C3 - theirs.xyz.z) * 1000.0);
+            largest = std::max(largest, std::hypot(ours.C1 - theirs.xyz.x, ours.C2 - theirs.xyz.y,
+                                                   ours.C3 - theirs.xyz.z) *
+                                            1000.0);
         }
         const double radians = seconds * kRadiansPerArcSecond;
         std::printf("way back, rotation %g″: exact inverse against PROJ %.4f mm\n", seconds,
