@@ -43,7 +43,10 @@ const char kSystemSpellingNote[] =
     "(default 500000); fn= false northing (default 0); h0= projection height\n"
     "(抵偿面, m: the ellipsoid is enlarged to a+h0 with the same flattening, as\n"
     "PROJ's +a= +rf=); dx= dy= dz= (m) rx= ry= rz= (″) ppm= the system's shift to\n"
-    "WGS-84 (default: the datum's, -6/-110/-48 for bj54 and xa80, 0 for cgcs2000).\n"
+    "WGS-84 (default: the datum's, -6/-110/-48 for bj54 and xa80, 0 for cgcs2000);\n"
+    "conv=cf|pv the rotations' sense: coordinate frame (EPSG 1032, default) or\n"
+    "position vector (EPSG 1033, PROJ's +convention=position_vector, WKT TOWGS84),\n"
+    "the same rotation with the opposite sign (the wrong one lands 100s of m off).\n"
     "Without lo or a zone the system is geographic (B, L in degrees, H).\n"
     "Examples: bj54:zone3=37  bj54:lo=111,dx=-6,dy=-110,dz=-48\n"
     "          cgcs2000:lo=114,h0=2000,fn=-3000000  wgs84\n";
@@ -74,8 +77,7 @@ ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
       dy_("dy", ShiftHelp("dy", kDefaultShift.dy, kCgcs2000Shift.dy), "text"),
       dz_("dz", ShiftHelp("dz", kDefaultShift.dz, kCgcs2000Shift.dz), "text"),
       rx_("rx",
-          "Seven-parameter rotation about X, arc-seconds, coordinate-frame convention "
-          "(default 0).",
+          "Seven-parameter rotation about X, arc-seconds, sense per --convention (default 0).",
           "text", Text(kDefaultRotationOrScale)),
       ry_("ry", "Rotation about Y, arc-seconds (default 0).", "text",
           Text(kDefaultRotationOrScale)),
@@ -83,6 +85,14 @@ ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
           Text(kDefaultRotationOrScale)),
       ppm_("ppm", "Scale change, parts per million (default 0).", "text",
            Text(kDefaultRotationOrScale)),
+      convention_(
+          "convention",
+          "The rotations' sense: cf, coordinate frame (EPSG 1032, default), or pv,\n"
+          "position vector (EPSG 1033; PROJ's +convention=position_vector, WKT's\n"
+          "TOWGS84): the same rotation with the opposite sign. TOWGS84 and +towgs84 values\n"
+          "are pv; when the source does not say, try both on a known point: the wrong\n"
+          "sense lands tens to hundreds of metres off.",
+          "cf|pv", "cf"),
       h_("h", use.heightHelp.isEmpty() ? QString() : use.heightHelp.arg(Text(kDefaultH)), "text",
          Text(kDefaultH)),
       output_("o", use.outputHelp, "file"),
@@ -114,7 +124,7 @@ ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
         if (use.zones) {
             parser.addOptions({zoneWidth_, zonePrefix_});
         }
-        parser.addOptions({dx_, dy_, dz_, rx_, ry_, rz_, ppm_, h_});
+        parser.addOptions({dx_, dy_, dz_, rx_, ry_, rz_, ppm_, convention_, h_});
     }
     if (!use.formats.empty()) {
         parser.addOptions({output_, format_});
@@ -353,6 +363,18 @@ std::optional<ConversionSettings> ConversionOptions::parse(int& status) const {
             return std::nullopt;
         }
         *into = *read.value;
+    }
+    const QString convention = parser.value(convention_);
+    if (convention == "pv") {
+        // Held in the coordinate-frame sense everywhere.
+        seven.rx = -seven.rx;
+        seven.ry = -seven.ry;
+        seven.rz = -seven.rz;
+    } else if (convention != "cf") {
+        command_.usageError(QString("--convention 应为 cf（坐标框架）或 pv（位置向量），而不是“%1”")
+                                .arg(convention));
+        status = kExitUsage;
+        return std::nullopt;
     }
     if (!seven.IsThreeParameter()) {
         const std::pair<const char*, const std::string*> translations[] = {

@@ -86,7 +86,7 @@ class ConversionOptions {
     CommandLine& command_;
     Use use_;
     QCommandLineOption system_, lo_, zoneWidth_, zonePrefix_, dx_, dy_, dz_, rx_, ry_, rz_, ppm_,
-        h_, output_, format_, encoding_, gpxKind_, sheet_, from_, to_, via_;
+        convention_, h_, output_, format_, encoding_, gpxKind_, sheet_, from_, to_, via_;
 };
 
 }  // namespace wayfrel

@@ -78,7 +78,7 @@ int RunConvert(int argc, char** argv) {
             ".ods, or .csv with such a heading) is read by its headings, in any column\n"
             "order: 点名/name, X/北/N, Y/东/E or 纬度/B, 经度/L; --sheet picks a sheet. Plane "
             "points\n"
-            "must be plausible: easting 100–900 km, X 0–10,000 km.\n"
+            "must be plausible: easting 100–900 km, X 100–6,700 km (about 1° to 60° N).\n"
             "Output: GPX 1.1, UTF-8 with a byte-order mark, one waypoint and one route\n"
             "point per point, six decimals (about 0.1 m).\n"
             "-h is the height H here, not help: help is --help.\n") +

@@ -56,16 +56,16 @@ check() {
     echo "ok $out"
 }
 check gps shp     4326 'lon (Real) = B'
-check gps gpkg    4326 'POINT (B A)'
+check gps gpkg    4326 'POINT Z (B A '
 check gps geojson 4326 'lat (Real) = A'
 check gps xlsx    -    '纬度 (Real) = A'
-check gps dxf     -    'POINT (B A)'
-check gps kmz     4326 'POINT (B A)'
+check gps dxf     -    'POINT Z (B A '
+check gps kmz     4326 'POINT (B A)'  # KML clamps to the ground: no Z read back
 check plane shp     4527 'x (Real) = A'
-check plane gpkg    4527 'POINT (B A)'
-check plane geojson 4326 'y (Real) = B'
+check plane gpkg    4527 'POINT Z (B A '
+check plane geojson 4979 'y (Real) = B'  # 3D: WGS 84 with heights
 check plane xlsx    -    'Y (Real) = B'
-check plane dxf     -    'POINT (B A)'
+check plane dxf     -    'POINT Z (B A '
 check plane kmz     4326 -
 
 # The .prj itself names the zone EPSG 4527 is.

@@ -78,4 +78,34 @@ grep -q '“WGS 84 / Pseudo-Mercator”不是WGS-84' mercator.txt || fail "merca
 # The route's layer holds lines only: said so, not "no points".
 if "$wayfrel" to-plane --sheet line gps.gpkg 2> line.txt; then fail "line layer read"; fi
 grep -q '图层“line”中只有线要素，没有点' line.txt || fail "line layer: $(cat line.txt)"
+
+# A GBK .dbf that names no encoding (no .cpg, code page byte 0, as older
+# programs write it): the names are recognised as GBK.
+"$wayfrel" convert --format shp --encoding gbk -o gbk.shp list.txt
+rm -f gbk.cpg
+printf '\000' | dd of=gbk.dbf bs=1 seek=29 conv=notrunc 2> /dev/null
+"$wayfrel" to-plane gbk.shp > from-gbk.txt || fail "to-plane gbk.shp"
+cmp from-gpx.txt from-gbk.txt || fail "gbk.shp: $(head -n 2 from-gbk.txt)"
+echo "ok gbk.dbf without .cpg"
+
+# Names GBK cannot hold are refused by name; names the list cannot hold are
+# written with "_" and said so; CSV keeps them.
+printf 'A😀,31.5,111.2\n𠮷野,31.6,111.3\n' > wide.txt
+if "$wayfrel" convert --system wgs84 --format shp --encoding gbk -o wide.shp wide.txt 2> wide.err; then
+    fail "GBK wrote A😀"
+fi
+grep -q '点“A😀”的点名有GBK编码写不下的字符' wide.err || fail "wide: $(cat wide.err)"
+cat > names.geojson <<'JSON'
+{"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{"name":"a,b\"c d;e"},"geometry":{"type":"Point","coordinates":[111.2,31.5]}},
+{"type":"Feature","properties":{"name":" lead"},"geometry":{"type":"Point","coordinates":[111.3,31.6]}}]}
+JSON
+"$wayfrel" transform --from wgs84 --to bj54:lo=111 names.geojson > names.txt 2> names.err ||
+    fail "transform names.geojson: $(cat names.err)"
+grep -q '点“a,b"c d;e”的点名含分隔符' names.err && grep -q '点“ lead”的点名含分隔符' names.err ||
+    fail "names: $(cat names.err)"
+grep -q '^a_b"c_d_e,' names.txt || fail "names: $(cat names.txt)"
+"$wayfrel" transform --from wgs84 --to bj54:lo=111 --format csv names.geojson > names.csv 2> names.err
+[ ! -s names.err ] && grep -q '^"a,b""c d;e",' names.csv && grep -q '^ lead,' names.csv ||
+    fail "csv names: $(cat names.err names.csv)"
 echo ok

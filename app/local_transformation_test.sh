@@ -80,6 +80,12 @@ cut -d, -f1-4 "$site" > gps.txt
 echo "FAR,31.7,114.3,50" >> gps.txt
 "$wayfrel" to-plane --via site --format cass gps.txt > local.txt 2> hull.err || fail "to-plane --via: $(cat hull.err)"
 grep -q "FAR" hull.err || fail "no hull warning for FAR"
+# DXF and XLSX carry no coordinate system: written on the local grid; a GIS
+# format is refused with the reason (a local grid has no system a GIS knows).
+"$wayfrel" to-plane --via site --format dxf -o local.dxf gps.txt 2> /dev/null || fail "to-plane --via --format dxf"
+ogrinfo -al local.dxf > local.dxf.txt 2>&1 && grep -q 'POINT Z' local.dxf.txt || fail "local.dxf: no 3D points"
+"$wayfrel" to-plane --via site --format gpkg -o local.gpkg gps.txt 2> gpkg.err
+[ $? -eq 2 ] && grep -q '本地坐标系' gpkg.err || fail "to-plane --via site --format gpkg: $(cat gpkg.err)"
 grep -q "K1" hull.err && fail "K1 warned"
 # The control points land on their local coordinates (the fit's residuals: 1 mm).
 paste -d, <(tr -d '\r' < local.txt | head -5) <(cut -d, -f5-7 "$site") | awk -F, '

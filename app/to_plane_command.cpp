@@ -30,6 +30,7 @@
 #include "text/sheet_points.h"
 #include "text/system_spelling.h"
 #include "text/wgs84_list.h"
+#include "transform_files.h"
 
 namespace wayfrel {
 namespace {
@@ -239,6 +240,9 @@ int WritePlaneGis(const CommandLine& command, const PlaneRunWriter& writer, Datu
     plane.datum = datum;
     plane.meridian = writer.meridians().front();
     plane.zonePrefix = kept.front().plane.zone;
+    if (!parameters.lo) {
+        plane.zoneWidth = parameters.zoneWidth == ZoneWidth::kThree ? 3 : 6;
+    }
     plane.shift = {parameters.dx, parameters.dy, parameters.dz, parameters.rx,
                    parameters.ry, parameters.rz, parameters.ppm};
     std::vector<GisPoint> rows;
@@ -248,13 +252,17 @@ int WritePlaneGis(const CommandLine& command, const PlaneRunWriter& writer, Datu
         rows.push_back({kept[i].name, i + 1, c.x, c.y, c.h});
     }
     std::vector<GisFile> files;
+    std::string warning;
     try {
         const std::string lineName = kept.front().name + " TO " + kept.back().name;
         files = GisFilesOf(std::move(rows), plane, format == GisFormat::kDxf, lineName, format,
-                           encoding);
+                           encoding, &warning);
     } catch (const std::exception& error) {
         command.error(QString::fromUtf8(error.what()));
         return kExitFailed;
+    }
+    if (!warning.empty()) {
+        command.error(QString::fromStdString(warning));
     }
     return WriteGisFilesOut(command, files, format, outputPath);
 }
@@ -314,16 +322,20 @@ std::optional<std::vector<WgsPoint>> ReadGisInput(const CommandLine& command,
 // target's (local) grid; the hull warnings on stderr, the run goes on.
 int ToPlaneVia(const CommandLine& command, const Transformation& transformation,
                const QByteArray& inputPath, const std::optional<std::string>& sheet,
-               double defaultHeight, bool gisFormat, PlaneFormat format, const QString& outputName,
-               const QByteArray& outputPath) {
+               double defaultHeight, std::optional<GisFormat> gisFormat, NameEncoding encoding,
+               PlaneFormat format, const QString& outputName, const QByteArray& outputPath) {
     if (!RunsFromGps(transformation)) {
         command.error(QString("转换“%1”不是从 wgs84 到平面坐标系的转换，to-plane 不能使用"
                               "（请用 wayfrel transform）")
                           .arg(Text(transformation.name)));
         return kExitFailed;
     }
-    if (gisFormat) {
-        return command.usageError("--via 时 --format 只能是 list、cass 或 csv");
+    if (gisFormat && CarriesCoordinateSystem(*gisFormat) && transformation.local.plane) {
+        // A local grid has no coordinate system a GIS reader knows.
+        return command.usageError(
+            QString("转换“%1”含四参数，结果在本地坐标系中，没有可写入GIS文件的坐标系："
+                    "--format 请用 list、cass、csv、dxf 或 xlsx")
+                .arg(Text(transformation.name)));
     }
     std::optional<std::vector<WgsPoint>> points;
     if (IsSheetFile(inputPath.toStdString())) {
@@ -355,6 +367,16 @@ int ToPlaneVia(const CommandLine& command, const Transformation& transformation,
     }
     for (const std::string& warning : run.warnings) {
         command.error(Text(warning));
+    }
+    if (gisFormat) {
+        std::vector<PlaneRow> rows;
+        rows.reserve(points->size());
+        for (std::size_t i = 0; i < points->size(); ++i) {
+            const SystemPoint& p = run.points[i];
+            rows.push_back({(*points)[i].name, p.x, p.y, p.h});
+        }
+        return WriteTransformGis(command, rows, OutputSystemAsUsed(transformation, false),
+                                 *gisFormat, encoding, outputPath);
     }
     return WriteOutput(command, run.text, outputPath, outputName);
 }
@@ -404,9 +426,11 @@ int RunToPlane(int argc, char** argv) {
          .formatHelp =
              "list (name,X,Y: the list the window reads, default), cass (name,,Y,X,H) or\n"
              "csv (heading name,x_north,y_east,h); or through GDAL, with the system attached\n"
-             "(its EPSG code where EPSG has one, with the shift as TOWGS84): shp, dxf, xlsx,\n"
-             "gpkg, geojson, kmz. DXF: east is the drawing's X, north its Y (CAD's X is the\n"
-             "surveyor's Y), each name as text beside its point, the points joined by a line.",
+             "(an EPSG code for CGCS2000 without a shift; else the projection with the shift\n"
+             "used as TOWGS84; points 3D, Z = H): shp, dxf, xlsx, gpkg, geojson, kmz. A\n"
+             "Shapefile's .prj holds no TOWGS84: for BJ-54/XA-80 a warning says how far a GIS\n"
+             "will put the points (use gpkg). DXF: east is the drawing's X, north its Y (CAD's\n"
+             "X is the surveyor's Y), each name as text beside its point, joined by a line.",
          .formats = {"list", "cass", "csv", "shp", "dxf", "xlsx", "gpkg", "geojson", "kmz"},
          .outputHelp = "Write to <file> (replaced only when complete) instead of stdout.",
          .encoding = true,
@@ -470,13 +494,26 @@ int RunToPlane(int argc, char** argv) {
     const QByteArray& outputPath = files->output;
     if (settings->transformation) {
         return ToPlaneVia(command, *settings->transformation, inputPath, options.sheet(),
-                          defaultHeight, gisFormat.has_value(), format, outputName, outputPath);
+                          defaultHeight, gisFormat, encoding, format, outputName,
+                          toStdout ? QByteArray() : outputPath);
     }
     const Ellipsoid& local = DatumInfoOf(settings->datum).ellipsoid();
     std::optional<PlaneRunWriter> writer;
     ZoneNames zoneNames(parameters.zoneWidth);
     std::optional<PlaneRunError> runError;
     std::size_t read = 0;
+    // Names whose separators the list or CASS text turns into "_", said point by point.
+    QStringList renamed;
+    const auto noteName = [&](const std::string& name) {
+        if (gisFormat || format == PlaneFormat::kCsv) {
+            return;
+        }
+        const std::string written = ListSafeName(name);
+        if (written != name) {
+            renamed << QString("点“%1”的点名含分隔符（空白、逗号、分号等），写成了“%2”")
+                           .arg(Text(name), Text(written));
+        }
+    };
     const auto startWriter = [&] {
         writer.emplace(local, parameters, defaultHeight, format);
         writer->KeepPoints(gisFormat.has_value());
@@ -490,6 +527,9 @@ int RunToPlane(int argc, char** argv) {
         if (runError) {
             command.error(QString::fromUtf8(runError->what()));
             return kExitFailed;
+        }
+        for (const QString& note : renamed) {
+            command.error(note);
         }
         if (gisFormat) {
             return WritePlaneGis(command, *writer, settings->datum, parameters, *gisFormat,
@@ -511,6 +551,7 @@ int RunToPlane(int argc, char** argv) {
         try {
             startWriter();
             for (const WgsPoint& point : points) {
+                noteName(point.name);
                 zoneNames.Add(point.name, point.longitude);
                 writer->Add(point.name, point.latitude, point.longitude, point.height);
             }
@@ -563,6 +604,7 @@ int RunToPlane(int argc, char** argv) {
                 return;  // reading on: a fault of the file itself comes first
             }
             try {
+                noteName(point.name);
                 zoneNames.Add(point.name, point.longitude);
                 writer->Add(point.name, point.latitude, point.longitude, point.elevation);
             } catch (const PlaneRunError& error) {

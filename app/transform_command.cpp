@@ -19,6 +19,7 @@
 #include "io/text_decoding.h"
 #include "run/plane_check.h"
 #include "run/system_transform_run.h"
+#include "run/transformation_run.h"
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
 #include "transform_files.h"
@@ -49,7 +50,10 @@ int RunTransform(int argc, char** argv) {
             "target's, or, with --via, takes the transformation solved from common points\n"
             "(wayfrel solve --points … --from … --to … --save NAME): a shift, and after the\n"
             "target's projection four parameters to a local grid and a height fit\n"
-            "H = h - ζ(x,y). Heights go through unchanged without a height fit. A point\n"
+            "H = h - ζ(x,y). H is the ellipsoidal height on each side's own datum: the\n"
+            "earth-centred point goes through the shift (as PROJ's cs2cs carries it), so\n"
+            "between datums H changes by about the shift along the vertical; within one\n"
+            "datum (a zone change) it stays as it is. A point\n"
             "farther outside the common points' hull than a tenth of their extent (at\n"
             "least 50 m) is named on stderr; it is converted all the same. --via alone\n"
             "takes the transformation's own two systems; with --from/--to given the other\n"
@@ -61,9 +65,10 @@ int RunTransform(int argc, char** argv) {
             "点名, X, Y, H or 点名, 纬度, 经度, 高程 in any order; --sheet picks the sheet).\n"
             "Output in the target's form: plane name,X,Y,H (three decimals), geographic\n"
             "name,B,L,H (nine decimals of degrees); --format cass (plane only) or csv; UTF-8,\n"
-            "CR LF line ends. Or through GDAL with the target system attached (its EPSG code\n"
-            "where EPSG has one, else its projection with the shift as TOWGS84): shp, dxf,\n"
-            "xlsx, gpkg, geojson, kmz (as `wayfrel to-plane --help` tells).\n") +
+            "CR LF line ends. Or through GDAL with the target system attached and the\n"
+            "shift used as TOWGS84 (as `wayfrel to-plane --help` tells): shp, dxf, xlsx,\n"
+            "gpkg, geojson, kmz; with --via, dxf and xlsx always, the others where the\n"
+            "target is a real system (not a four-parameter local grid).\n") +
         kPackedAngleNote +
         "Exit status: 0 converted, 1 not converted (the message names the line or the\n"
         "system), 2 wrong usage.\n"
@@ -81,7 +86,7 @@ int RunTransform(int argc, char** argv) {
         "  P1,3505285.410,20165260.102,50.000\n"
         "  $ wayfrel transform --from bj54:zone3=38,dx=15.8,dy=-154.4,dz=-82.3 --to "
         "cgcs2000:zone3=38 old.txt\n"
-        "  P1,3499947.496,38450047.896,50.000\n");
+        "  P1,3499947.496,38450047.896,-10.364\n");
     const ConversionOptions options(
         command,
         {.formatHelp = "list (default), cass (name,,Y,X,H; plane targets), csv, or through GDAL: "
@@ -120,12 +125,13 @@ int RunTransform(int argc, char** argv) {
         return status;
     }
     const Transformation& transformation = *settings->transformation;
-    if (gisFormat && !backwards && transformation.local.plane) {
+    if (gisFormat && CarriesCoordinateSystem(*gisFormat) && !backwards &&
+        transformation.local.plane) {
         // A local grid has no coordinate system a GIS reader knows: the
         // target's would place every point wrongly.
         return command.usageError(
             QString("转换“%1”含四参数，结果在本地坐标系中，没有可写入GIS文件的坐标系："
-                    "--format 请用 list、cass 或 csv")
+                    "--format 请用 list、cass、csv、dxf 或 xlsx")
                 .arg(Text(transformation.name)));
     }
     // Backwards, the input is on the target's (local) grid and goes out in
@@ -184,12 +190,21 @@ int RunTransform(int argc, char** argv) {
     for (const std::string& warning : converted.warnings) {
         warnings.push_back(Text(warning));
     }
+    if (!gisFormat && *format != PlaneFormat::kCsv) {
+        // The list's separators in a name become "_": said, point by point.
+        for (const PlaneRow& row : rows) {
+            const std::string written = ListSafeName(row.name);
+            if (written != row.name) {
+                warnings.push_back(QString("点“%1”的点名含分隔符（空白、逗号、分号等），写成了“%2”")
+                                       .arg(Text(row.name), Text(written)));
+            }
+        }
+    }
     for (const QString& warning : warnings) {
         command.error(warning);
     }
     if (gisFormat) {
-        return WriteTransformGis(command, rows,
-                                 backwards ? transformation.source : transformation.target,
+        return WriteTransformGis(command, rows, OutputSystemAsUsed(transformation, backwards),
                                  *gisFormat, encoding, toStdout ? QByteArray() : outputPath);
     }
     const std::string output = FormatSystemRows(rows, outGeographic, format);

@@ -3,7 +3,6 @@
 #include "transform_files.h"
 
 #include <QFile>
-#include <charconv>
 #include <variant>
 #include <vector>
 
@@ -37,11 +36,10 @@ std::optional<std::vector<SystemListPoint>> GisLayerPoints(
         return std::nullopt;
     }
     std::vector<SystemListPoint> points;
-    std::size_t line = 0;
     for (const GisInputPoint& point : std::get<std::vector<GisInputPoint>>(read)) {
         points.push_back({point.name,
                           {point.latitude, point.longitude, point.height.value_or(0.0)},
-                          ++line,
+                          point.feature,
                           point.height.has_value(),
                           {point.name, Shortest(point.latitude), Shortest(point.longitude)}});
     }
@@ -149,11 +147,16 @@ int WriteTransformGis(const CommandLine& command, std::span<const PlaneRow> rows
         withLine ? std::string(rows.front().name) + " TO " + std::string(rows.back().name)
                  : std::string();
     std::vector<GisFile> files;
+    std::string warning;
     try {
-        files = GisFilesOnSystem(system, std::move(points), withLine, lineName, format, encoding);
+        files = GisFilesOnSystem(system, std::move(points), withLine, lineName, format, encoding,
+                                 &warning);
     } catch (const std::exception& e) {
         command.error(QString::fromUtf8(e.what()));
         return kExitFailed;
+    }
+    if (!warning.empty()) {
+        command.error(QString::fromStdString(warning));
     }
     return WriteGisFilesOut(command, files, format, outputPath);
 }

@@ -29,7 +29,8 @@ std::string ConvertOptions(const SevenParameters& p, ShiftModelKind model) {
                        FormatFixed(p.dy, 3) + " --dz " + FormatFixed(p.dz, 3);
     if (model == ShiftModelKind::kSevenParameters) {
         line += std::string(" --rx ") + FormatFixed(p.rx, 6) + " --ry " + FormatFixed(p.ry, 6) +
-                " --rz " + FormatFixed(p.rz, 6) + " --ppm " + FormatFixed(p.ppm, 6);
+                " --rz " + FormatFixed(p.rz, 6) + " --ppm " + FormatFixed(p.ppm, 6) +
+                " --convention cf";  // the sense solved in: coordinate frame
     }
     return line;
 }

@@ -50,7 +50,7 @@ TEST(CommonPointReport, SevenParametersAddRotationsScaleAndTheBlunderLines) {
     const SevenParameters seven{1, -2, 3, 0.1234567, -1.5, 0, 2.0000004};
     EXPECT_EQ(ConvertOptions(seven, ShiftModelKind::kSevenParameters),
               "--dx 1.000 --dy -2.000 --dz 3.000 --rx 0.123457 --ry -1.500000 --rz 0.000000 "
-              "--ppm 2.000000");
+              "--ppm 2.000000 --convention cf");
     EXPECT_EQ(ConvertOptions(seven, ShiftModelKind::kThreeParameters),
               "--dx 1.000 --dy -2.000 --dz 3.000");
 

@@ -21,7 +21,8 @@ struct EpsgFamily {
 };
 constexpr EpsgFamily kFamilies[] = {
     {Datum::kCgcs2000, 4513, 4534, 4491, 4502, 4490},
-    {Datum::kBeijing1954, 2401, 2422, 21413, 21473, 4214},
+    // BJ-54's 6° CM systems: 21453–21463 (21473–21483 are their deprecated twins).
+    {Datum::kBeijing1954, 2401, 2422, 21413, 21453, 4214},
     {Datum::kXian1980, 2349, 2370, 2327, 2338, 4610},
 };
 
@@ -80,7 +81,13 @@ std::optional<int> EpsgCodeOf(const CoordinateSystem& system) {
         if (gk.falseEasting != 500000.0) {
             return std::nullopt;
         }
-        return onSix ? family->sixCm + (*cm - 75) / 6 : family->threeCm + (*cm - 75) / 3;
+        // A meridian that is both a 3° and a 6° zone's belongs to the family
+        // the user chose; given as a bare meridian, to the 6° one.
+        const bool six = gk.zoneWidth == 6 || (gk.zoneWidth == 0 && onSix);
+        if (six && !onSix) {
+            return std::nullopt;
+        }
+        return six ? family->sixCm + (*cm - 75) / 6 : family->threeCm + (*cm - 75) / 3;
     }
     if (gk.falseEasting != gk.zonePrefix * 1e6 + 500000.0) {
         return std::nullopt;
@@ -94,19 +101,27 @@ std::optional<int> EpsgCodeOf(const CoordinateSystem& system) {
     return std::nullopt;
 }
 
+bool WritesBareCode(const CoordinateSystem& system) {
+    // Only where the file means EPSG's own definition: CGCS2000 and WGS-84
+    // without a shift (PROJ takes CGCS2000 to WGS-84 unchanged). BJ-54 and
+    // XA-80 always carry the shift Wayfrel used, even zeros: with a bare code
+    // a GIS would apply a datum change of its own choosing.
+    return EpsgCodeOf(system) && !HasShift(system.toWgs84) &&
+           (*system.datum == Datum::kCgcs2000 || *system.datum == Datum::kWgs84);
+}
+
 void FillSpatialReference(const CoordinateSystem& system, OGRSpatialReference& reference) {
     reference.Clear();
     const std::optional<int> code = EpsgCodeOf(system);
-    const bool shifted = HasShift(system.toWgs84);
-    if (code && !shifted) {
+    if (WritesBareCode(system)) {
         Check(reference.importFromEPSG(*code), "EPSG");
         reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
         return;
     }
-    // A shift of the user's own: readers take an EPSG code over the definition,
-    // and GDAL drops the TOWGS84 of a datum it knows by name, either moving the
-    // points by tens of metres. So the system keeps EPSG's projection name but
-    // no code, and its datum is named as this one's, with the shift.
+    // Readers take an EPSG code over the definition, and GDAL drops the
+    // TOWGS84 of a datum it knows by name, either moving the points by tens of
+    // metres. So the system keeps EPSG's projection name but no code, and its
+    // datum is named as this one's, with the shift.
     std::string geographicName;
     std::string projectedName;
     std::string datumName = "User";
@@ -117,41 +132,35 @@ void FillSpatialReference(const CoordinateSystem& system, OGRSpatialReference& r
         projectedName = epsg.IsProjected() ? epsg.GetName() : "";
         ellipsoidName = epsg.GetAttrValue("SPHEROID");
     }
-    double a = system.semiMajorAxis;
-    double inverseFlattening = system.inverseFlattening;
+    const SystemEllipsoid own = EllipsoidOf(system);
     if (system.datum) {
         const DatumInfo& info = DatumInfoOf(*system.datum);
-        a = info.ellipsoid().a;
-        inverseFlattening = info.inverseFlattening;
-        datumName = std::string(info.englishName) + (shifted ? " local shift" : "");
+        datumName = std::string(info.englishName) + " local shift";
         if (!code) {
             ellipsoidName = std::string(info.englishName) + " ellipsoid";
         }
     }
-    if (system.projection) {
-        a += system.projection->projectionHeight;
-    }
-    if (geographicName.empty()) {
-        geographicName = system.name.empty() ? datumName : system.name;
-    }
+    geographicName = system.name.empty() ? datumName : system.name;
     Check(reference.SetGeogCS(geographicName.c_str(), datumName.c_str(), ellipsoidName.c_str(),
-                              a, inverseFlattening),
+                              own.a, own.inverseFlattening),
           "椭球");
     if (system.projection) {
         const GaussKrugerProjection& gk = *system.projection;
         if (projectedName.empty()) {
-            projectedName = geographicName + " / Gauss-Kruger CM " +
-                            std::to_string(gk.centralMeridian);
+            projectedName =
+                geographicName + " / Gauss-Kruger CM " + std::to_string(gk.centralMeridian);
         }
+        // The projection height: Gauss-Krüger on the ellipsoid enlarged to
+        // a + h0 (same flattening) is Gauss-Krüger on the datum's own
+        // ellipsoid scaled by (a + h0)/a, so the datum keeps its ellipsoid.
+        const double k0 = gk.k0 * ((own.a + gk.projectionHeight) / own.a);
         Check(reference.SetProjCS(projectedName.c_str()), "投影名");
-        Check(reference.SetTM(0.0, gk.centralMeridian, gk.k0, gk.falseEasting, gk.falseNorthing),
+        Check(reference.SetTM(0.0, gk.centralMeridian, k0, gk.falseEasting, gk.falseNorthing),
               "高斯投影");
         Check(reference.SetLinearUnits(SRS_UL_METER, 1.0), "单位");
     }
-    if (shifted) {
-        const SevenParameters& p = system.toWgs84;
-        Check(reference.SetTOWGS84(p.dx, p.dy, p.dz, -p.rx, -p.ry, -p.rz, p.ppm), "TOWGS84");
-    }
+    const SevenParameters& p = system.toWgs84;
+    Check(reference.SetTOWGS84(p.dx, p.dy, p.dz, -p.rx, -p.ry, -p.rz, p.ppm), "TOWGS84");
     reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
 }
 

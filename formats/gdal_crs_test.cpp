@@ -71,6 +71,29 @@ TEST(EpsgCode, Cgcs2000ThreeDegreeZone39Is4527) {
     EXPECT_EQ(EpsgCodeOf(GaussKruger(Datum::kCgcs2000, 117, 39)), 4527);
 }
 
+// A meridian that is a 3° and a 6° zone's: the family the user chose.
+TEST(EpsgCode, TheChosenZoneWidthsFamily) {
+    struct Case {
+        Datum datum;
+        int width;
+        int code;
+    };
+    const Case cases[] = {
+        {Datum::kCgcs2000, 3, 4548},     {Datum::kCgcs2000, 6, 4509},
+        {Datum::kCgcs2000, 0, 4509},     {Datum::kBeijing1954, 3, 2436},
+        {Datum::kBeijing1954, 6, 21460}, {Datum::kXian1980, 3, 2384},
+        {Datum::kXian1980, 6, 2345},
+    };
+    for (const Case& c : cases) {
+        CoordinateSystem system = GaussKruger(c.datum, 117, 0);
+        system.projection->zoneWidth = c.width;
+        EXPECT_EQ(EpsgCodeOf(system), c.code) << c.width;
+    }
+    CoordinateSystem notSix = GaussKruger(Datum::kCgcs2000, 114, 0);
+    notSix.projection->zoneWidth = 6;
+    EXPECT_FALSE(EpsgCodeOf(notSix));
+}
+
 TEST(EpsgCode, NoneWhereEpsgHasNone) {
     struct Case {
         const char* what;
@@ -89,26 +112,29 @@ TEST(EpsgCode, NoneWhereEpsgHasNone) {
     user.inverseFlattening = 298.3;
     CoordinateSystem northing = GaussKruger(Datum::kCgcs2000, 111, 0);
     northing.projection->falseNorthing = -3000000;
-    const Case cases[] = {{"meridian 111.5", offMeridian}, {"k0", scaled},
-                          {"projection height", raised},   {"zone of no width", wrongZone},
-                          {"west of 75", west},            {"user ellipsoid", user},
-                          {"false northing", northing}};
+    const Case cases[] = {
+        {"meridian 111.5", offMeridian}, {"k0", scaled},       {"projection height", raised},
+        {"zone of no width", wrongZone}, {"west of 75", west}, {"user ellipsoid", user},
+        {"false northing", northing}};
     for (const Case& c : cases) {
         EXPECT_FALSE(EpsgCodeOf(c.system)) << c.what;
     }
 }
 
 TEST(SpatialReference, CustomTransverseMercatorCarriesEveryConstantAndShift) {
-    CoordinateSystem system = GaussKruger(Datum::kBeijing1954, 111.5, 0, {-6, -110, -48, 1, 2, 3, 4});
+    CoordinateSystem system =
+        GaussKruger(Datum::kBeijing1954, 111.5, 0, {-6, -110, -48, 1, 2, 3, 4});
     system.projection->k0 = 0.9999;
     system.projection->falseNorthing = -10;
     system.projection->projectionHeight = 100;
     OGRSpatialReference reference;
     FillSpatialReference(system, reference);
     EXPECT_EQ(reference.GetProjParm(SRS_PP_CENTRAL_MERIDIAN), 111.5);
-    EXPECT_EQ(reference.GetProjParm(SRS_PP_SCALE_FACTOR), 0.9999);
+    // The projection height is a scale on the datum's own ellipsoid.
+    EXPECT_NEAR(reference.GetProjParm(SRS_PP_SCALE_FACTOR), 0.9999 * (6378345.0 / 6378245.0),
+                1e-12);
     EXPECT_EQ(reference.GetProjParm(SRS_PP_FALSE_NORTHING), -10);
-    EXPECT_EQ(reference.GetSemiMajor(), 6378245.0 + 100);
+    EXPECT_EQ(reference.GetSemiMajor(), 6378245.0);
     EXPECT_EQ(reference.GetInvFlattening(), 298.3);
     double towgs84[7] = {};
     ASSERT_EQ(reference.GetTOWGS84(towgs84, 7), OGRERR_NONE);
@@ -128,6 +154,21 @@ TEST(SpatialReference, EpsgSystemWithAShiftKeepsEpsgNamesAndTheShiftButNoCode) {
     double towgs84[3] = {};
     ASSERT_EQ(reference.GetTOWGS84(towgs84, 3), OGRERR_NONE);
     EXPECT_EQ(towgs84[1], -110);
+}
+
+// A bare code only where the file means EPSG's own definition: CGCS2000
+// without a shift. BJ-54 always carries its shift, explicit zeros too.
+TEST(SpatialReference, BareCodeOnlyWithoutAShiftOfItsOwn) {
+    OGRSpatialReference reference;
+    FillSpatialReference(GaussKruger(Datum::kCgcs2000, 117, 39), reference);
+    EXPECT_STREQ(reference.GetAuthorityCode(nullptr), "4527");
+    FillSpatialReference(GaussKruger(Datum::kBeijing1954, 117, 20, {}), reference);
+    EXPECT_EQ(reference.GetAuthorityCode(nullptr), nullptr);
+    double towgs84[7] = {1, 1, 1, 1, 1, 1, 1};
+    ASSERT_EQ(reference.GetTOWGS84(towgs84, 7), OGRERR_NONE);
+    for (double value : towgs84) {
+        EXPECT_EQ(value, 0.0);
+    }
 }
 
 TEST(SpatialReference, Wgs84Is4326EastFirst) {

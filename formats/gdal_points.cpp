@@ -1,6 +1,7 @@
 #include "formats/gdal_points.h"
 
 #include <cpl_error.h>
+#include <cpl_string.h>
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
@@ -77,6 +78,23 @@ std::variant<std::vector<GisInputPoint>, std::string> ReadGisPoints(
     const char* drivers[] = {"ESRI Shapefile", "GPKG", "GeoJSON", nullptr};
     std::unique_ptr<GDALDataset> dataset(GDALDataset::Open(
         path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr));
+    // A .dbf that names no encoding (no .cpg, no code page byte): GDAL would
+    // take it as Latin-1; its names are read as bytes and recognised as point
+    // lists are (UTF-8 when valid, else GB18030).
+    bool rawNames = false;
+    if (dataset && dataset->GetDriver() != nullptr &&
+        std::string_view(dataset->GetDriver()->GetDescription()) == "ESRI Shapefile" &&
+        dataset->GetLayerCount() > 0) {
+        OGRLayer* first = dataset->GetLayer(0);
+        const char* cpg = first->GetMetadataItem("CPG_VALUE", "SHAPEFILE");
+        const char* ldid = first->GetMetadataItem("ENCODING_FROM_LDID", "SHAPEFILE");
+        if ((cpg == nullptr || *cpg == '\0') && (ldid == nullptr || *ldid == '\0')) {
+            const char* raw[] = {"ENCODING=", nullptr};
+            dataset.reset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
+                                            drivers, raw, nullptr));
+            rawNames = true;
+        }
+    }
     if (!dataset) {
         if (const auto reason = NotAFileReason(path)) {
             return "无法读取“" + shown + "”：" + *reason;
@@ -144,6 +162,16 @@ std::variant<std::vector<GisInputPoint>, std::string> ReadGisPoints(
         point.feature = number;
         if (nameField >= 0 && feature->IsFieldSetAndNotNull(nameField)) {
             point.name = feature->GetFieldAsString(nameField);
+            if (rawNames && !CPLIsUTF8(point.name.c_str(), -1)) {
+                char* recoded = CPLRecode(point.name.c_str(), "GB18030", CPL_ENC_UTF8);
+                point.name = recoded != nullptr ? recoded : "";
+                CPLFree(recoded);
+                if (point.name.empty() || !CPLIsUTF8(point.name.c_str(), -1)) {
+                    return where + "第" + std::to_string(number) +
+                           "个要素的点名既不是UTF-8也不是GBK：请在.shp旁放一个写明编码的.cpg文件"
+                           "（如“936”或“UTF-8”）";
+                }
+            }
         }
         if (point.name.empty()) {
             point.name = "P" + std::to_string(number);

@@ -10,11 +10,13 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <mutex>
 
 #include "formats/gdal_crs.h"
 #include "formats/gdal_file_check.h"
+#include "formats/gdal_placement.h"
 #include "geodesy/arithmetic_error.h"
 
 namespace wayfrel {
@@ -74,9 +76,9 @@ class MemoryFolder {
             if (data == nullptr || name.rfind(stem, 0) != 0) {
                 continue;
             }
-            files.push_back({name.substr(stem.size()),
-                             std::string(reinterpret_cast<const char*>(data),
-                                         static_cast<std::size_t>(length))});
+            files.push_back(
+                {name.substr(stem.size()), std::string(reinterpret_cast<const char*>(data),
+                                                       static_cast<std::size_t>(length))});
         }
         CSLDestroy(names);
         std::sort(files.begin(), files.end(),
@@ -190,7 +192,10 @@ class Writer {
             feature->SetField(i++, y);
             feature->SetField(i++, Rounded(point.h, 3));
             if (withGeometry) {
-                OGRPoint geometry(y, x);  // east, north
+                // With its height, so that a datum change in GIS moves the
+                // point Wayfrel moved (a height shifts the plane position
+                // through a datum shift by the tilt between the normals).
+                OGRPoint geometry(y, x, Rounded(point.h, 3));  // east, north, H
                 feature->SetGeometry(&geometry);
             }
             if (layer->CreateFeature(feature.get()) != OGRERR_NONE) {
@@ -204,7 +209,8 @@ class Writer {
     OGRLineString Line() const {
         OGRLineString line;
         for (const GisPoint& point : data_.points) {
-            line.addPoint(Rounded(point.y, decimals_), Rounded(point.x, decimals_));
+            line.addPoint(Rounded(point.y, decimals_), Rounded(point.x, decimals_),
+                          Rounded(point.h, 3));
         }
         return line;
     }
@@ -220,7 +226,7 @@ class Writer {
     }
 
     OGRLayer* LineLayer(GDALDataset& dataset, const char* name, char** options = nullptr) {
-        OGRLayer* layer = dataset.CreateLayer(name, &reference_, wkbLineString, options);
+        OGRLayer* layer = dataset.CreateLayer(name, &reference_, wkbLineString25D, options);
         if (layer == nullptr) {
             Fail(std::string("图层") + name);
         }
@@ -231,13 +237,19 @@ class Writer {
     const Fields& fields() const { return geographic_ ? kGeographicFields : kPlaneFields; }
 
     std::vector<GisFile> Shapefile() {
+        if (data_.encoding == NameEncoding::kGbk) {
+            for (const GisPoint& point : data_.points) {
+                RequireGbk(point.name);
+            }
+        }
         MemoryFolder folder;
         CPLStringList options;
         options.SetNameValue("ENCODING", data_.encoding == NameEncoding::kGbk ? "CP936" : "UTF-8");
         {
             Dataset points = Create("ESRI Shapefile", folder.path() + "/p.shp");
-            AddPoints(PointLayer(*points, "p", fields(), wkbPoint, options.List()), true, true);
+            AddPoints(PointLayer(*points, "p", fields(), wkbPoint25D, options.List()), true, true);
         }
+        Check(folder.path() + "/p.shp", GisFormat::kShapefile);
         if (HasLine()) {
             Dataset line = Create("ESRI Shapefile", folder.path() + "/p_line.shp");
             AddLine(LineLayer(*line, "p_line", options.List()));
@@ -249,7 +261,8 @@ class Writer {
         const FormatName& entry = EntryOf(format);
         MemoryFolder folder;
         {
-            Dataset dataset = Create(entry.driver, folder.path() + "/p" + std::string(entry.extension));
+            Dataset dataset =
+                Create(entry.driver, folder.path() + "/p" + std::string(entry.extension));
             switch (format) {
                 case GisFormat::kXlsx: {
                     const Fields& heading = geographic_ ? kGeographicHeading : kPlaneHeading;
@@ -263,9 +276,10 @@ class Writer {
                     options.SetNameValue("RFC7946", "YES");
                     // 15 significant figures print a rounded number as its
                     // decimals (17, the default, shows 38450047.895999998);
-                    // the geometry keeps RFC 7946's seven decimals.
+                    // the geometry keeps nine decimals (0.1 mm), so that it lands where
+                    // Wayfrel put it.
                     options.SetNameValue("SIGNIFICANT_FIGURES", "15");
-                    options.SetNameValue("COORDINATE_PRECISION", "7");
+                    options.SetNameValue("COORDINATE_PRECISION", "9");
                     OGRLayer* layer =
                         PointLayer(*dataset, "points", fields(), wkbUnknown, options.List());
                     AddPoints(layer, true, true);
@@ -278,17 +292,73 @@ class Writer {
                     Dxf(*dataset);
                     break;
                 default:
-                    AddPoints(PointLayer(*dataset, "points", fields(), wkbPoint), true, true);
+                    AddPoints(PointLayer(*dataset, "points", fields(), wkbPoint25D), true, true);
                     if (HasLine()) {
                         AddLine(LineLayer(*dataset, "line"));
                     }
                     break;
             }
         }
+        if (format == GisFormat::kGeoPackage) {
+            Check(folder.path() + "/p.gpkg", format);
+        } else if (format == GisFormat::kGeoJson || format == GisFormat::kKmz) {
+            // Written on WGS-84 through the system's definition itself.
+            Warn(LargestDrift(data_.system, reference_, data_.points, decimals_), format);
+        }
         return folder.Take("p");
     }
 
+    const std::string& warning() const { return warning_; }
+
   private:
+    // A name GBK cannot hold would lose characters in the .dbf: refused, named.
+    static void RequireGbk(const std::string& name) {
+        char* gbk = CPLRecode(name.c_str(), CPL_ENC_UTF8, "CP936");
+        char* back = gbk != nullptr ? CPLRecode(gbk, "CP936", CPL_ENC_UTF8) : nullptr;
+        const bool kept = back != nullptr && name == back;
+        CPLFree(gbk);
+        CPLFree(back);
+        if (!kept) {
+            throw GisWriteError("点“" + name +
+                                "”的点名有GBK编码写不下的字符，未写入任何文件（请改用UTF-8编码：--"
+                                "encoding utf-8）");
+        }
+    }
+
+    // The written file's coordinate system as GDAL reads it back, against
+    // Wayfrel's own chain: a warning when it moves a point by more than 1 mm.
+    void Check(const std::string& path, GisFormat format) {
+        Dataset dataset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+        OGRLayer* layer = dataset ? dataset->GetLayer(0) : nullptr;
+        const OGRSpatialReference* declared = layer ? layer->GetSpatialRef() : nullptr;
+        if (declared == nullptr) {
+            Warn(std::numeric_limits<double>::infinity(), format);
+            return;
+        }
+        Warn(LargestDrift(data_.system, *declared, data_.points, decimals_), format);
+    }
+
+    void Warn(double drift, GisFormat format) {
+        if (drift <= 0.001) {
+            return;
+        }
+        std::string size = "无法确定";
+        if (std::isfinite(drift)) {
+            char text[64];
+            const auto end = std::to_chars(text, text + sizeof text, drift,
+                                           std::chars_format::fixed, drift < 1.0 ? 3 : 1);
+            size = "最多约" + std::string(text, end.ptr) + " m";
+        }
+        if (format == GisFormat::kShapefile) {
+            warning_ =
+                "注意：Shapefile的.prj记不下到WGS-84的转换参数，GIS软件按它换到WGS-84时，"
+                "点位偏离" +
+                size + "；GeoPackage（.gpkg）带有转换参数";
+        } else {
+            warning_ = "注意：文件的坐标系在GIS软件中换到WGS-84时，点位偏离" + size;
+        }
+    }
+
     // Text height and the label's distance from its point, in the drawing's
     // units: 2 m on the plane (readable at 1:1000), its like in degrees.
     void Dxf(GDALDataset& dataset) {
@@ -302,7 +372,7 @@ class Writer {
             const double north = Rounded(point.x, decimals_);
             Feature feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
             feature->SetField("Layer", "POINTS");
-            OGRPoint geometry(east, north);
+            OGRPoint geometry(east, north, Rounded(point.h, 3));
             feature->SetGeometry(&geometry);
             if (layer->CreateFeature(feature.get()) != OGRERR_NONE) {
                 Fail("点“" + point.name + "”");
@@ -345,6 +415,7 @@ class Writer {
     bool geographic_;
     int decimals_;
     OGRSpatialReference reference_;
+    std::string warning_;
 };
 
 }  // namespace
@@ -358,17 +429,21 @@ std::optional<GisFormat> GisFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view ExtensionOf(GisFormat format) { return EntryOf(format).extension; }
+std::string_view ExtensionOf(GisFormat format) {
+    return EntryOf(format).extension;
+}
 
-std::vector<GisFile> WriteGisFiles(const GisExport& data, GisFormat format) {
+std::vector<GisFile> WriteGisFiles(const GisExport& data, GisFormat format, std::string* warning) {
     RegisterOnce();
     const QuietGdalErrors quiet;
     CPLErrorReset();
     Writer writer(data);
-    if (format == GisFormat::kShapefile) {
-        return writer.Shapefile();
+    std::vector<GisFile> files =
+        format == GisFormat::kShapefile ? writer.Shapefile() : writer.Single(format);
+    if (warning != nullptr) {
+        *warning = writer.warning();
     }
-    return writer.Single(format);
+    return files;
 }
 
 std::string ZipKml(std::string_view kml) {

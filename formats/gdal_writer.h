@@ -32,8 +32,17 @@ struct GisExport {
 // KMZ: GDAL's LIBKML driver (it moves the points to WGS-84 through the
 // system's definition).
 //
+// Every point geometry is 3D (Z = H), so that a GIS moving it to another
+// datum moves it as Wayfrel does. For the formats that carry a coordinate
+// system (Shapefile, GeoPackage, GeoJSON, KMZ) the points are taken to WGS-84
+// through what the file holds, as GDAL reads it back, and through Wayfrel's
+// own chain: when they part by more than 1 mm, `warning` (when given) says by
+// how much (a Shapefile's .prj holds no TOWGS84: BJ-54 and XA-80 files land
+// tens of metres off in GIS), else it is emptied.
+//
 // Throws GisWriteError when GDAL fails, ArithmeticError for a non-finite
 // coordinate.
-std::vector<GisFile> WriteGisFiles(const GisExport& data, GisFormat format);
+std::vector<GisFile> WriteGisFiles(const GisExport& data, GisFormat format,
+                                   std::string* warning = nullptr);
 
 }  // namespace wayfrel

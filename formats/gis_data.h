@@ -15,6 +15,12 @@ namespace wayfrel {
 // The formats GDAL writes for Wayfrel.
 enum class GisFormat { kShapefile, kDxf, kXlsx, kGeoPackage, kGeoJson, kKmz };
 
+// True for the formats that hold a coordinate system (Shapefile, GeoPackage,
+// GeoJSON, KMZ); DXF and XLSX hold bare numbers.
+inline bool CarriesCoordinateSystem(GisFormat format) {
+    return format != GisFormat::kDxf && format != GisFormat::kXlsx;
+}
+
 // "shp", "dxf", "xlsx", "gpkg", "geojson", "kmz"; none for any other name.
 std::optional<GisFormat> GisFormatNamed(std::string_view name);
 // The file name extension, with its dot: ".shp" …

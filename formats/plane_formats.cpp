@@ -42,16 +42,7 @@ constexpr ByteTable ListTable() {
     return table;
 }
 
-constexpr ByteTable CassTable() {
-    ByteTable table{};
-    for (const char c : {',', '\r', '\n'}) {
-        table[static_cast<unsigned char>(c)] = kUnderscore;
-    }
-    return table;
-}
-
 constexpr ByteTable kListBytes = ListTable();
-constexpr ByteTable kCassBytes = CassTable();
 
 // The point-list reading's separators, as UTF-8.
 constexpr std::string_view kWideSeparators[] = {"\u3000", "\uFF0C", "\u3001", "\uFF1B", "\uFF1A"};
@@ -84,13 +75,6 @@ char* WriteListName(char* out, std::string_view name) {
             *out++ = c;
             ++i;
         }
-    }
-    return out;
-}
-
-char* WriteCassName(char* out, std::string_view name) {
-    for (const char c : name) {
-        *out++ = kCassBytes[static_cast<unsigned char>(c)] == kKeep ? c : '_';
     }
     return out;
 }
@@ -145,7 +129,9 @@ char* WritePlaneRow(char* out, const PlaneRow& row, PlaneFormat format) {
             out = WriteMillimetres(Put(out, ','), row.y);
             break;
         case PlaneFormat::kCass:
-            out = WriteCassName(out, row.name);
+            // CASS itself splits at commas only, but a CASS file read back goes
+            // through the point-list reading: its separators go too.
+            out = WriteListName(out, row.name);
             out = WriteMillimetres(Put(Put(out, ','), ','), row.y);
             out = WriteMillimetres(Put(out, ','), row.x);
             out = WriteMillimetres(Put(out, ','), row.h);

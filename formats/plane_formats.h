@@ -34,8 +34,8 @@ enum class PlaneFormat {
 // Names are written so that the file reads back into the same fields: in the
 // list, every character the point-list reading takes as a separator (blank,
 // U+3000, tab, CR, LF, "," ";" ":" and their full-width forms "，" "、" "；"
-// "：") becomes "_"; in CASS files, which split at commas only, a comma, CR or
-// LF becomes "_"; in CSV a name holding a comma, quotation mark, CR or LF is
+// "：") becomes "_", and the same in CASS files (their names reach the
+// point-list reading when read back); in CSV a name holding a comma, quotation mark, CR or LF is
 // quoted with its quotation marks doubled (RFC 4180).
 //
 // Throws ArithmeticError for a non-finite coordinate.

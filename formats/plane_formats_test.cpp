@@ -32,7 +32,7 @@ TEST(FormatPlaneRows, ExactBytesOfATwoPointFile) {
          "J_2_北,3381166.123,38562670.001\r\n"},
         {PlaneFormat::kCass,
          "4+01,,437330.000,3500532.000,2600.000\r\n"
-         "J 2_北,,38562670.001,3381166.123,0.000\r\n"},
+         "J_2_北,,38562670.001,3381166.123,0.000\r\n"},
         {PlaneFormat::kCsv,
          "name,x_north,y_east,h\r\n"
          "4+01,3500532.000,437330.000,2600.000\r\n"
@@ -49,6 +49,10 @@ TEST(FormatPlaneRows, SeparatorsInNamesAndQuotes) {
     EXPECT_EQ(FormatPlaneRows(rows, PlaneFormat::kList),
               "a_b_c_d_e_f_g_h_i__j,1.000,2.000\r\n"
               "say_\"hi\",-1.000,0.002\r\n");  // the doubles nearest -1.0005 and 0.0015
+    // CASS: the same names as the list (a CASS file read back goes through the list reading).
+    EXPECT_EQ(FormatPlaneRows(rows, PlaneFormat::kCass),
+              "a_b_c_d_e_f_g_h_i__j,,2.000,1.000,3.000\r\n"
+              "say_\"hi\",,0.002,-1.000,-2.500\r\n");
     EXPECT_EQ(FormatPlaneRows(rows, PlaneFormat::kCsv),
               "name,x_north,y_east,h\r\n"
               "\"a\tb;c:d，e、f；g：h\u3000i\r\nj\",1.000,2.000,3.000\r\n"

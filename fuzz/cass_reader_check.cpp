@@ -1,7 +1,8 @@
 // The CASS reader. Any text: a stop names a line of the text, or the list
 // keeps the text's lines one for one and a run over it stops or converts.
-// Points written by `to-plane --format cass` read back through
-// `convert --input-format cass` within the six decimals' rounding.
+// Points written by `to-plane --format cass`, their names of any bytes, read
+// back through `convert --input-format cass` within the six decimals'
+// rounding, each name as the list writes it.
 #include <cmath>
 #include <string>
 #include <variant>
@@ -27,6 +28,19 @@ std::size_t LineCount(std::string_view text) {
     return lines + (text.empty() || text.back() == '\n' || text.back() == '\r' ? 0 : 1);
 }
 
+// The name before each line's first comma.
+std::vector<std::string> Names(std::string_view list) {
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < list.size();) {
+        std::size_t end = list.find("\r\n", at);
+        end = end == std::string_view::npos ? list.size() : end;
+        const std::string_view line = list.substr(at, end - at);
+        names.emplace_back(line.substr(0, line.find(',')));
+        at = end + 2;
+    }
+    return names;
+}
+
 void AnyText(const std::string& text) {
     const auto read = CassToPointList(text);
     if (const auto* error = std::get_if<CassListError>(&read)) {
@@ -47,8 +61,17 @@ void RoundTrip(FuzzInput& in) {
         // 20°N–50°N, 100°E–120°E: where a 3° zone number names the meridian
         const double latitude = 20.0 + 30.0 * (in.Byte() * 256 + in.Byte()) / 65535.0;
         const double longitude = 100.0 + 20.0 * (in.Byte() * 256 + in.Byte()) / 65535.0;
+        // Names of any bytes the fuzzer gives (tabs, "；", blanks …), kept readable.
         std::string name = "P";
         name += std::to_string(i);  // GCC 12 warns falsely on "P" + std::string
+        for (int extra = in.Byte() % 6; extra > 0; --extra) {
+            const unsigned char c = in.Byte();
+            if (c == 0xEF || c == 0xE3) {
+                name += c == 0xEF ? "\uFF1B" : "\u3000";  // "；", "　"
+            } else if (c < 0x80) {
+                name += static_cast<char>(c == 0 ? ' ' : c);
+            }
+        }
         points.push_back({std::move(name), latitude, longitude, std::nullopt});
     }
     ReverseParameters parameters;
@@ -69,6 +92,9 @@ void RoundTrip(FuzzInput& in) {
         Fail("the written file does not read back", std::get<GenerateGpxStop>(result).message);
     }
     WAYFREL_REQUIRE(output->points.size() == points.size(), written.text);
+    const PlaneRunOutput again =
+        RunToPlane(points, EllipsoidFor("54"), parameters, 0.0, PlaneFormat::kList);
+    WAYFREL_REQUIRE(Names(input.listText) == Names(again.text), written.text);
     for (std::size_t i = 0; i < points.size(); ++i) {
         // 1 mm of the written plane coordinates, the heights' few metres, the
         // six decimals: well inside 2e-6°

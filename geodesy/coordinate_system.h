@@ -36,7 +36,11 @@ struct CoordinateSystem {
     double inverseFlattening = 0.0;  // 1/f
     std::optional<GaussKrugerProjection> projection;  // none: geographic
     SevenParameters toWgs84;  // WGS-84 minus this datum's earth-centred coordinates
-    std::string name;         // a saved system's name; empty for a spelled one
+    // The rotations were given in the position-vector sense (EPSG 1033, conv=pv):
+    // toWgs84 holds them turned to the coordinate-frame sense all the same;
+    // this only says how to spell them back.
+    bool positionVector = false;
+    std::string name;  // a saved system's name; empty for a spelled one
 
     bool IsGeographic() const { return !projection.has_value(); }
     bool operator==(const CoordinateSystem&) const = default;

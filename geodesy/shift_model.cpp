@@ -36,6 +36,18 @@ Coord3 BursaWolfInverse(const Coord3& wgs84, const SevenParameters& p) {
                   Finite(checked::Div(v3, det))};
 }
 
+SevenParameters Chained(const SevenParameters& first, const SevenParameters& then) {
+    const Coord3 t = BursaWolfForward({first.dx, first.dy, first.dz}, then);
+    const double m = (1.0 + first.ppm * 1e-6) * (1.0 + then.ppm * 1e-6);
+    return {t.C1,           t.C2, t.C3, first.rx + then.rx, first.ry + then.ry, first.rz + then.rz,
+            (m - 1.0) * 1e6};
+}
+
+SevenParameters Reversed(const SevenParameters& p) {
+    const Coord3 t = BursaWolfInverse({0.0, 0.0, 0.0}, p);
+    return {t.C1, t.C2, t.C3, -p.rx, -p.ry, -p.rz, (1.0 / (1.0 + p.ppm * 1e-6) - 1.0) * 1e6};
+}
+
 void PlaneToWgs84(double x, double y, double& B, double& L, double L0, double H,
                   const SevenParameters& parameters, std::string_view datumCode) {
     PlaneToWgs84(x, y, B, L, L0, H, parameters, EllipsoidFor(datumCode));

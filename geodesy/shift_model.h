@@ -48,6 +48,17 @@ Coord3 BursaWolfForward(const Coord3& local, const SevenParameters& parameters);
 // (0.15 mm for 1″, 15 mm for 10″). Throws ArithmeticError.
 Coord3 BursaWolfInverse(const Coord3& wgs84, const SevenParameters& parameters);
 
+// One shift for `first` followed by `then` (earth-centred to earth-centred):
+// the translation and scale exact, the small rotations added (exact to the
+// product of the two rotations times the earth's radius: 0.2 mm for 1″ each).
+SevenParameters Chained(const SevenParameters& first, const SevenParameters& then);
+
+// A shift that undoes `parameters`: the translation and scale exact, the
+// rotations negated (exact to the rotation squared times the earth's radius:
+// 0.15 mm for 1″, 15 mm for 10″). For a file's TOWGS84, which holds no
+// exact inverse.
+SevenParameters Reversed(const SevenParameters& parameters);
+
 // PlaneToWgs84 with the seven parameters in place of DX, DY, DZ: x northing,
 // y easting with the 500 000 m false easting (m), L0 central meridian (packed),
 // H local height (m); B, L WGS-84 latitude and longitude in decimal degrees

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <random>
 
@@ -101,6 +102,34 @@ TEST(PlaneToWgs84Seven, RotationMovesThePointAndFailuresLeaveOutputs) {
         ArithmeticError);
     EXPECT_EQ(B, -1);
     EXPECT_EQ(L, -2);
+}
+
+}  // namespace
+}  // namespace wayfrel
+
+namespace wayfrel {
+namespace {
+
+// Chained and Reversed, which a GIS file's TOWGS84 is made of: exact for
+// translations and scale, off by the rotations' products times the radius.
+TEST(ShiftAlgebra, ChainedAndReversedAgreeWithTheStepsTheyReplace) {
+    const SevenParameters first{598.1, 73.7, 418.2, 0.202, 0.045, -2.455, 6.7};
+    const SevenParameters then{-12.0, -120.0, -40.0, 0.3, -0.2, 0.6, 4.0};
+    const SevenParameters three{15.0, -150.0, -80.0};
+    const Coord3 points[] = {{-2148744.0, 4426641.0, 4044656.0}, {6378137.0, 0.0, 0.0}};
+    for (const Coord3& x : points) {
+        const auto distance = [](const Coord3& a, const Coord3& b) {
+            return std::hypot(a.C1 - b.C1, a.C2 - b.C2, a.C3 - b.C3);
+        };
+        // |r1|·|r2|·R: 2.46″ and 0.7″ → 0.26 mm.
+        EXPECT_LT(distance(BursaWolfForward(x, Chained(first, then)),
+                           BursaWolfForward(BursaWolfForward(x, first), then)),
+                  3e-4);
+        // |r|²·R: 2.46″ → 0.9 mm.
+        EXPECT_LT(distance(BursaWolfForward(BursaWolfForward(x, first), Reversed(first)), x), 1e-3);
+        // Three parameters: exact to rounding.
+        EXPECT_LT(distance(BursaWolfForward(BursaWolfForward(x, three), Reversed(three)), x), 1e-8);
+    }
 }
 
 }  // namespace

@@ -30,6 +30,12 @@ ZonePrefixError::ZonePrefixError(double easting, int expectedZone)
       easting_(easting),
       expectedZone_(expectedZone) {}
 
+ZoneEastingError::ZoneEastingError(double easting, int zone)
+    : ArithmeticError("easting " + std::to_string(easting) + " cannot carry zone number " +
+                      std::to_string(zone)),
+      easting_(easting),
+      zone_(zone) {}
+
 struct SystemProjection::Impl {
     CoordinateSystem system;
     GeographicLib::Geocentric geocentric;
@@ -122,7 +128,7 @@ SystemPoint SystemProjection::FromGeodetic(const GeodeticPoint& point) const {
     if (p.zonePrefix != 0) {
         // An easting outside 0…10⁶ m would read back as another zone's.
         if (!(out.y >= 0.0 && out.y < kZoneUnit)) {
-            throw ArithmeticError("easting beyond what a zone number can carry");
+            throw ZoneEastingError(out.y, p.zonePrefix);
         }
         out.y += p.zonePrefix * kZoneUnit;
     }

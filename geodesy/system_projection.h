@@ -55,7 +55,7 @@ class SystemProjection {
     GeodeticPoint ToGeodetic(const SystemPoint& point) const;
     // Geodetic to the system's form; the easting carries the zone number when
     // the system writes one, and must then lie within 0…10⁶ m before it (else
-    // it would read back as another zone: ArithmeticError). Throws
+    // it would read back as another zone: ZoneEastingError). Throws
     // ArithmeticError as above.
     SystemPoint FromGeodetic(const GeodeticPoint& point) const;
 
@@ -80,6 +80,20 @@ class ZonePrefixError : public ArithmeticError {
   private:
     double easting_;
     int expectedZone_;
+};
+
+// A point whose easting (before the zone number) falls outside 0…10⁶ m on a
+// system that writes its zone number: with the number in front it would read
+// back as another zone's point.
+class ZoneEastingError : public ArithmeticError {
+  public:
+    ZoneEastingError(double easting, int zone);
+    double easting() const { return easting_; }  // m, without the zone number
+    int zone() const { return zone_; }
+
+  private:
+    double easting_;
+    int zone_;
 };
 
 }  // namespace wayfrel

@@ -1,6 +1,5 @@
 #include "transformation.h"
 
-#include <GeographicLib/Math.hpp>
 #include <cmath>
 
 #include "checked_math.h"
@@ -22,6 +21,15 @@ bool SameDatum(const CoordinateSystem& a, const CoordinateSystem& b) {
            SameShift(a.toWgs84, b.toWgs84);
 }
 
+CoordinateSystem OutputSystemAsUsed(const Transformation& t, bool backwards) {
+    CoordinateSystem out = backwards ? t.source : t.target;
+    if (t.direct) {
+        out.toWgs84 = backwards ? Chained(*t.direct, t.target.toWgs84)
+                                : Chained(Reversed(*t.direct), t.source.toWgs84);
+    }
+    return out;
+}
+
 Transformer::Transformer(const Transformation& transformation)
     : transformation_(transformation),
       source_(transformation.source),
@@ -36,45 +44,18 @@ Transformer::Transformer(const Transformation& transformation)
 
 Transformer::~Transformer() = default;
 
+// The earth-centred point goes through each shift whole (as PROJ carries it):
+// the height that comes out is the other datum's ellipsoidal height.
 GeodeticPoint Transformer::ToWgs84(const SystemProjection& system,
                                    const GeodeticPoint& point) const {
-    GeodeticPoint out = wgs84_.FromEarthCentred(
+    return wgs84_.FromEarthCentred(
         BursaWolfForward(system.ToEarthCentred(point), system.system().toWgs84));
-    out.height = point.height;
-    return out;
 }
-
-namespace {
-
-// Moves `guess` by what `forward` of it misses `point` in latitude and
-// longitude until it hits (to 1e-14°; the miss shrinks some 10⁵ times a step,
-// so two or three steps); the height is kept as guessed.
-template <typename Forward>
-GeodeticPoint HitByIteration(GeodeticPoint guess, const GeodeticPoint& point, Forward forward) {
-    for (int step = 0; step < 8; ++step) {
-        const GeodeticPoint hit = forward(guess);
-        const double dLatitude = point.latitude - hit.latitude;
-        const double dLongitude = GeographicLib::Math::AngDiff(hit.longitude, point.longitude);
-        guess.latitude += dLatitude;
-        guess.longitude += dLongitude;
-        if (std::fabs(dLatitude) < 1e-14 && std::fabs(dLongitude) < 1e-14) {
-            break;
-        }
-    }
-    return guess;
-}
-
-}  // namespace
 
 GeodeticPoint Transformer::FromWgs84(const SystemProjection& system,
                                      const GeodeticPoint& point) const {
-    // The first guess takes the height as WGS-84's; then the guess moves by
-    // what ToWgs84 of it misses, until it hits (the miss shrinks some 10⁵
-    // times a step: two or three steps).
-    GeodeticPoint guess = system.FromEarthCentred(
+    return system.FromEarthCentred(
         BursaWolfInverse(wgs84_.ToEarthCentred(point), system.system().toWgs84));
-    guess.height = point.height;
-    return HitByIteration(guess, point, [&](const GeodeticPoint& g) { return ToWgs84(system, g); });
 }
 
 GeodeticPoint Transformer::ConvertGeodetic(const GeodeticPoint& point) const {
@@ -82,12 +63,8 @@ GeodeticPoint Transformer::ConvertGeodetic(const GeodeticPoint& point) const {
         return point;
     }
     if (transformation_.direct) {
-        GeodeticPoint out = target_.FromEarthCentred(
+        return target_.FromEarthCentred(
             BursaWolfForward(source_.ToEarthCentred(point), *transformation_.direct));
-        if (!transformation_.local.height) {
-            out.height = point.height;  // no height model: the height goes through
-        }
-        return out;
     }
     return FromWgs84(target_, ToWgs84(source_, point));
 }
@@ -96,22 +73,11 @@ GeodeticPoint Transformer::ConvertGeodeticBack(const GeodeticPoint& point) const
     if (sameDatum_) {
         return point;
     }
-    if (!transformation_.direct) {
-        return FromWgs84(source_, ToWgs84(target_, point));
-    }
-    if (transformation_.local.height) {
-        // The earth-centred point went through whole: its exact inverse.
+    if (transformation_.direct) {
         return source_.FromEarthCentred(
             BursaWolfInverse(target_.ToEarthCentred(point), *transformation_.direct));
     }
-    // The forward step keeps the height but not the earth-centred point's, so
-    // its inverse is found on the forward step itself: a first guess by the
-    // inverse shift, then moved by what the forward step misses (the miss
-    // shrinks some 10⁵ times a step).
-    GeodeticPoint guess = source_.FromEarthCentred(
-        BursaWolfInverse(target_.ToEarthCentred(point), *transformation_.direct));
-    guess.height = point.height;
-    return HitByIteration(guess, point, [&](const GeodeticPoint& g) { return ConvertGeodetic(g); });
+    return FromWgs84(source_, ToWgs84(target_, point));
 }
 
 namespace {

@@ -39,35 +39,39 @@ struct Transformation {
 // shift to WGS-84. Between them no shift enters (zone change).
 bool SameDatum(const CoordinateSystem& a, const CoordinateSystem& b);
 
+// The system the points leave in (the target's; the source's when
+// `backwards`) with the shift to WGS-84 that the chain used for them: its own
+// through WGS-84; with a direct shift, the other side's shift chained with
+// the direct one (Chained, Reversed: exact but for the rotations' products).
+// What a GIS file written on it must carry.
+CoordinateSystem OutputSystemAsUsed(const Transformation& transformation, bool backwards);
+
 // The chain of a Transformation: source coordinates → geodetic on the source
 // ellipsoid → the datum step → geodetic on the target ellipsoid → target
-// coordinates. The height leaves as it came (no height model), and in the
-// datum step it is each side's ellipsoidal height:
+// coordinates. The datum step carries the earth-centred point through, as
+// PROJ does: the height h going in is the source datum's ellipsoidal height,
+// the one coming out the target datum's (it changes by about the shift's
+// component along the normal):
 //  - one datum (SameDatum): no step, the geodetic point stays as it is;
-//  - a direct shift: earth-centred on the source, BursaWolfForward, geodetic
-//    on the target (the height only enters on the source side; with a height
-//    fit the target's ellipsoidal height is the one the shift gives, so that
-//    the anomaly fitted is the target datum's own);
-//  - through WGS-84: the source's latitude and longitude at height h go to
-//    WGS-84 with its shift (BursaWolfForward); the target's latitude and
-//    longitude are the ones that, at the same height h on the target datum,
-//    go to that WGS-84 point with the target's shift (solved by iteration to
-//    10⁻¹⁴°). So A → B → A closes exactly whatever the heights, where
-//    carrying the earth-centred height through would miss by the height change
-//    times the tilt between the two datums' normals (some 1–2 mm for 100 m and
-//    a 110 m shift).
+//  - a direct shift: earth-centred on the source, BursaWolfForward,
+//    geodetic on the target;
+//  - through WGS-84: the source's shift (BursaWolfForward) to WGS-84, then
+//    the target's undone (BursaWolfInverse, the exact inverse).
+// A → B → A closes to rounding, whatever the heights.
 //
 // Accuracy: the projections' nanometres (SystemProjection) plus the shift
-// formula's rounding: against PROJ (docs/accuracy.md) under 10⁻⁵ mm to 400 km
-// from the meridian; round trips close under a micrometre.
+// formula's rounding: against PROJ's pipeline (docs/accuracy.md,
+// tests/accuracy/system_transform_accuracy_test) under 10⁻⁵ mm to 400 km from
+// the meridian; PROJ's reverse of a seven-parameter shift transposes the
+// rotation matrix where this one inverts it, and parts from it by the rotation
+// squared times the earth's radius (0.15 mm at 1″, 15 mm at 10″). Round trips
+// close under a micrometre.
 //
 // With a local model the target's grid point (without its zone number) goes
 // through the four parameters, and its height h (ellipsoidal on the target's
 // datum) becomes H = h − ζ(local north, east); ConvertBack undoes it exactly
-// (h = H + ζ, the four parameters inverted) and then the datum step: through
-// WGS-84 by the same construction the other way, a direct shift inverted by
-// iteration on its forward step (to 10⁻¹⁴°), so that a round trip closes
-// under a micrometre.
+// (h = H + ζ, the four parameters inverted) and then the datum step undone
+// exactly, so that a round trip closes under a micrometre.
 class Transformer {
   public:
     // Throws ArithmeticError as SystemProjection does, and for a local model on

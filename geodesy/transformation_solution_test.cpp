@@ -218,7 +218,9 @@ TEST(SolveTransformation, APointFarOutsideTheHullIsNamed) {
     // Some 1.1 km square: 5 km away is far outside, its middle inside.
     const SystemPoint inside = chain.Convert({31.605, 114.105, 20.0});
     const SystemPoint outside = chain.Convert({31.65, 114.105, 20.0});
-    EXPECT_NEAR(inside.h, 10.0, 1e-6);
+    // WGS-84's height becomes CGCS2000's on the way (GRS80's b differs by 0.1 mm):
+    // the constant fit leaves some 0.03 mm.
+    EXPECT_NEAR(inside.h, 10.0, 1e-4);
     EXPECT_FALSE(chain.HullWarning("Q1", inside));
     const auto warning = chain.HullWarning("Q2", outside);
     ASSERT_TRUE(warning);

@@ -61,7 +61,7 @@ TEST(Transformer, RoundTripOfEveryPairClosesWithinAMicrometre) {
                     }
                     const SystemPoint end = back.Convert(middle);
                     largest = std::max(largest, std::hypot(end.x - start.x, end.y - start.y));
-                    EXPECT_EQ(end.h, start.h);
+                    EXPECT_NEAR(end.h, start.h, 1e-6);  // the height went through the shifts
                 }
             }
         }
@@ -114,7 +114,7 @@ TEST(Transformer, ConvertBackUndoesConvert) {
         const SystemPoint back = chain.ConvertBack(chain.Convert(start));
         EXPECT_NEAR(back.x, start.x, 1e-6);
         EXPECT_NEAR(back.y, start.y, 1e-6);
-        EXPECT_EQ(back.h, start.h);
+        EXPECT_NEAR(back.h, start.h, 1e-6);
     }
 }
 

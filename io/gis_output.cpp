@@ -7,13 +7,15 @@ namespace wayfrel {
 
 std::vector<GisFile> GisFilesOf(std::vector<GisPoint> points,
                                 const std::optional<PlaneOutputSystem>& plane, bool withLine,
-                                std::string lineName, GisFormat format, NameEncoding encoding) {
+                                std::string lineName, GisFormat format, NameEncoding encoding,
+                                std::string* warning) {
     GisExport data;
     if (plane) {
         data.system.datum = plane->datum;
         GaussKrugerProjection projection;
         projection.centralMeridian = plane->meridian;
         projection.zonePrefix = plane->zonePrefix;
+        projection.zoneWidth = plane->zoneWidth;
         projection.falseEasting = plane->zonePrefix * 1e6 + 500000.0;
         data.system.projection = projection;
         data.system.toWgs84 = plane->shift;
@@ -27,12 +29,12 @@ std::vector<GisFile> GisFilesOf(std::vector<GisPoint> points,
     data.withLine = withLine;
     data.lineName = std::move(lineName);
     data.encoding = encoding;
-    return WriteGisFiles(data, format);
+    return WriteGisFiles(data, format, warning);
 }
 
 std::vector<GisFile> GisFilesOnSystem(const CoordinateSystem& system, std::vector<GisPoint> points,
                                       bool withLine, std::string lineName, GisFormat format,
-                                      NameEncoding encoding) {
+                                      NameEncoding encoding, std::string* warning) {
     GisExport data;
     data.system = system;
     // The eastings written carry the zone number: the file's false easting does too.
@@ -43,7 +45,7 @@ std::vector<GisFile> GisFilesOnSystem(const CoordinateSystem& system, std::vecto
     data.withLine = withLine;
     data.lineName = std::move(lineName);
     data.encoding = encoding;
-    return WriteGisFiles(data, format);
+    return WriteGisFiles(data, format, warning);
 }
 
 bool WriteGisFilesAt(const QByteArray& outputPath, GisFormat format,

@@ -1,5 +1,7 @@
 #include "transformation_run.h"
 
+#include <cstdio>
+
 #include "formats/gpx_document.h"
 #include "geodesy/arithmetic_error.h"
 #include "text/system_point_list.h"
@@ -60,6 +62,14 @@ std::variant<GpsRunThrough, std::string> GenerateGpxThrough(std::string_view lis
     return out;
 }
 
+std::string ZoneEastingMessage(const ZoneEastingError& error) {
+    char easting[64];
+    std::snprintf(easting, sizeof easting, "%.3f", error.easting());
+    return std::string("在目标坐标系中东坐标（不含带号）为") + easting +
+           " m，不在0至1000 km之间，前面写不下带号" + std::to_string(error.zone()) +
+           "（写上会读成另一个带的点）；不写带号请在坐标系中加 prefix=no";
+}
+
 PlaneRunThrough ToPlaneThrough(std::span<const WgsPoint> points, const Transformation& t,
                                double defaultHeight, PlaneFormat format) {
     PlaneRunThrough out;
@@ -71,6 +81,8 @@ PlaneRunThrough ToPlaneThrough(std::span<const WgsPoint> points, const Transform
         try {
             converted.push_back(
                 chain.Convert({p.latitude, p.longitude, p.height.value_or(defaultHeight)}));
+        } catch (const ZoneEastingError& error) {
+            throw PlaneRunError(i, "点“" + p.name + "”：" + ZoneEastingMessage(error));
         } catch (const ArithmeticError&) {
             throw PlaneRunError(i, "点“" + p.name + "”无法换算（不在坐标系的有效范围内）");
         }
@@ -84,6 +96,7 @@ PlaneRunThrough ToPlaneThrough(std::span<const WgsPoint> points, const Transform
         rows.push_back({points[i].name, converted[i].x, converted[i].y, converted[i].h});
     }
     out.text = FormatPlaneRows(rows, format);
+    out.points = std::move(converted);
     return out;
 }
 

@@ -20,6 +20,11 @@ namespace wayfrel {
 // the way to GPS (Transformer). Accuracy: the chain's (a round trip closes
 // under a micrometre), printed to 1 mm or six decimals of a degree.
 
+// Why a point cannot be written on a system that writes its zone number (the
+// easting before the number outside 0…1 000 km) and the way out, after
+// "第N行“name”：".
+std::string ZoneEastingMessage(const ZoneEastingError& error);
+
 // True when `t` can carry GPS points to a plane: its source is WGS-84
 // geographic (or a system of the same ellipsoid and shift, geographic) and its
 // target a plane system.
@@ -48,6 +53,7 @@ std::variant<GpsRunThrough, std::string> GenerateGpxThrough(std::string_view lis
 struct PlaneRunThrough {
     std::string text;
     std::vector<std::string> warnings;
+    std::vector<SystemPoint> points;  // the rows written, in order (for the GIS formats)
 };
 PlaneRunThrough ToPlaneThrough(std::span<const WgsPoint> points, const Transformation& t,
                                double defaultHeight, PlaneFormat format);

@@ -147,6 +147,10 @@ WayBackResult WayBackRun::Finish() && {
         if (!kept.empty()) {
             result_.zonePrefix = kept.front().plane.zone;
         }
+        // The file's EPSG code follows the zone family the user chose.
+        result_.zoneWidth = settings_.meridian == MeridianChoice::kZone3   ? 3
+                            : settings_.meridian == MeridianChoice::kZone6 ? 6
+                                                                           : 0;
         result_.listText = writer_->TakeText();
         writer_.reset();
     }

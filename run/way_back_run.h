@@ -50,6 +50,7 @@ struct WayBackResult {
     Datum datum = Datum::kWgs84;
     std::vector<double> meridians;
     int zonePrefix = 0;
+    int zoneWidth = 0;  // 3 or 6 when the meridian came from a zone family
     SevenParameters shift;
     // kSystem, kLocalGrid: the system, or the transformation's target.
     std::optional<CoordinateSystem> system;

@@ -176,7 +176,7 @@ std::string ShiftSpelling(const SevenParameters& p) {
                        ",dx=" + Number(p.dx) + ",dy=" + Number(p.dy) + ",dz=" + Number(p.dz);
     if (!p.IsThreeParameter()) {
         text += ",rx=" + Number(p.rx) + ",ry=" + Number(p.ry) + ",rz=" + Number(p.rz) +
-                ",ppm=" + Number(p.ppm);
+                ",ppm=" + Number(p.ppm) + ",conv=cf";
     }
     return text;
 }
@@ -266,6 +266,19 @@ Transformation ReadTransformationFile(std::string_view text) {
                                                  Quote(e.value) + "不是范围内的数字");
             }
             *k.field = *v;
+        }
+        // The rotations' sense; a file written before it was stated is coordinate frame.
+        if (Entry* conv = FindEntry(*s, "conv"); conv != nullptr) {
+            if (conv->value == "pv") {
+                p.rx = -p.rx;
+                p.ry = -p.ry;
+                p.rz = -p.rz;
+            } else if (conv->value != "cf") {
+                throw SavedFileError(conv->line,
+                                     LineText(conv->line) +
+                                         "：conv 应为 cf（坐标框架）或 pv（位置向量），而不是" +
+                                         Quote(conv->value));
+            }
         }
         out.direct = p;
     }

@@ -43,7 +43,8 @@ struct SavedSystem {
 
 std::string SystemFileText(const SavedSystem& saved);
 // A shift as the [shift] section holds it, on one line:
-// "model=7,dx=…,dy=…,dz=…,rx=…,ry=…,rz=…,ppm=…" ("model=3,dx=…,dy=…,dz=…").
+// "model=7,dx=…,dy=…,dz=…,rx=…,ry=…,rz=…,ppm=…,conv=cf" ("model=3,dx=…,dy=…,dz=…";
+// conv=pv is read too, the rotations turned to the coordinate-frame sense).
 std::string ShiftSpelling(const SevenParameters& shift);
 std::string TransformationFileText(const Transformation& transformation);
 

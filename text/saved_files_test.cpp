@@ -35,6 +35,17 @@ TEST(SavedFiles, TransformationWritesAndReadsBackWithAndWithoutItsShift) {
     ASSERT_TRUE(back.direct);
     EXPECT_EQ(back.direct->dy, 120.75);
     EXPECT_EQ(back.direct->ppm, -6.3);
+    // The sense is written; a file without it (saved before) reads as
+    // coordinate frame, one with conv=pv as the rotations negated.
+    const std::string text = TransformationFileText(t);
+    EXPECT_NE(text.find("ppm=-6.3\nconv=cf\n"), std::string::npos) << text;
+    std::string old = text;
+    old.erase(old.find("conv=cf\n"), 8);
+    EXPECT_EQ(ReadTransformationFile(old).direct, t.direct);
+    std::string pv = old;
+    pv.insert(pv.find("ppm="), "conv=pv\n");
+    EXPECT_EQ(ReadTransformationFile(pv).direct->rx, -3.1);
+    EXPECT_EQ(ReadTransformationFile(pv).direct->rz, -7.5);
     t.direct = SevenParameters{1, 2, 3};
     EXPECT_NE(TransformationFileText(t).find("model=3\n"), std::string::npos);
     EXPECT_TRUE(ReadTransformationFile(TransformationFileText(t)).direct->IsThreeParameter());

@@ -16,9 +16,9 @@
 namespace wayfrel {
 namespace {
 
-constexpr std::array<std::string_view, 17> kKeys = {"a",  "rf", "lo", "zone3", "zone6", "prefix",
+constexpr std::array<std::string_view, 18> kKeys = {"a",  "rf", "lo", "zone3", "zone6", "prefix",
                                                     "k0", "fe", "fn", "h0",    "dx",    "dy",
-                                                    "dz", "rx", "ry", "rz",    "ppm"};
+                                                    "dz", "rx", "ry", "rz",    "ppm",   "conv"};
 
 std::string Text(double value) {
     char text[64];
@@ -66,8 +66,8 @@ std::string PackedText(double degrees) {
     const long long minutes = seconds / 60 % 60;
     const long long secs = seconds % 60;
     char text[48];
-    const int length = std::snprintf(text, sizeof text, "%lld.%02lld%02lld%04lld", whole, minutes,
-                                     secs, fraction);
+    const int length =
+        std::snprintf(text, sizeof text, "%lld.%02lld%02lld%04lld", whole, minutes, secs, fraction);
     std::string out(text, static_cast<std::size_t>(std::max(length, 0)));
     while (out.back() == '0') {
         out.pop_back();
@@ -218,6 +218,20 @@ CoordinateSystem ParseSystemSpelling(std::string_view text) {
             *k.field = Number(k.key, *v, k.range);
         }
     }
+    if (const auto conv = value("conv")) {
+        if (*conv == "pv") {
+            // Position vector: the same rotations turned the other way; held
+            // in the coordinate-frame sense, spelled back as given.
+            system.positionVector = true;
+            s.rx = -s.rx;
+            s.ry = -s.ry;
+            s.rz = -s.rz;
+        } else if (*conv != "cf") {
+            Refuse("conv", "参数“conv”的值" + Quote(*conv) +
+                               "应为 cf（坐标框架，coordinate frame）或 pv（位置向量，position "
+                               "vector）");
+        }
+    }
     return system;
 }
 
@@ -257,7 +271,12 @@ std::string PrintSystemSpelling(const CoordinateSystem& system) {
             items.push_back("h0=" + Text(p.projectionHeight));
         }
     }
-    const SevenParameters& s = system.toWgs84;
+    SevenParameters s = system.toWgs84;
+    if (system.positionVector) {
+        s.rx = -s.rx;
+        s.ry = -s.ry;
+        s.rz = -s.rz;
+    }
     const std::pair<const char*, std::pair<double, double>> shift[] = {
         {"dx", {s.dx, defaults.dx}},    {"dy", {s.dy, defaults.dy}}, {"dz", {s.dz, defaults.dz}},
         {"rx", {s.rx, defaults.rx}},    {"ry", {s.ry, defaults.ry}}, {"rz", {s.rz, defaults.rz}},
@@ -267,6 +286,9 @@ std::string PrintSystemSpelling(const CoordinateSystem& system) {
         if (v.first != v.second) {
             items.push_back(std::string(key) + "=" + Text(v.first));
         }
+    }
+    if (system.positionVector) {
+        items.push_back("conv=pv");
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         out += (i == 0 ? ":" : ",") + items[i];

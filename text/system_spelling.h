@@ -23,8 +23,10 @@ namespace wayfrel {
 //   k0=             scale on the central meridian (default 1)
 //   fe=, fn=        false easting (default 500000 m), false northing (default 0 m)
 //   h0=             projection height (抵偿面), m: the ellipsoid is enlarged to a + h0
-//   dx= dy= dz=     shift to WGS-84, m; rx= ry= rz= arc-seconds; ppm= (coordinate
-//                   frame; default: the datum's starting shift, 0 for custom)
+//   dx= dy= dz=     shift to WGS-84, m; rx= ry= rz= arc-seconds; ppm=
+//                   (default: the datum's starting shift, 0 for custom)
+//   conv=cf|pv      the rotations' sense: coordinate frame (EPSG 1032, default)
+//                   or position vector (EPSG 1033, the same rotations negated)
 // Without lo or a zone the system is geographic (latitude, longitude, height)
 // and k0, fe, fn, h0, prefix are refused. Numbers are read as the parameter
 // fields are (ReadNumberField: "." whatever the locale); every value is

@@ -58,6 +58,22 @@ TEST(SystemSpelling, UserEllipsoidAndSevenParameters) {
     EXPECT_EQ(PrintSystemSpelling(s), text);
 }
 
+// Position-vector rotations are held in the coordinate-frame sense (negated)
+// and spelled back as given; cf is the default and not written.
+TEST(SystemSpelling, RotationSense) {
+    const char* pv = "bj54:lo=111,dx=15.8,rx=0.5,ry=-0.4,rz=0.9,conv=pv";
+    const CoordinateSystem s = ParseSystemSpelling(pv);
+    EXPECT_TRUE(s.positionVector);
+    EXPECT_EQ(s.toWgs84.rx, -0.5);
+    EXPECT_EQ(s.toWgs84.ry, 0.4);
+    EXPECT_EQ(s.toWgs84.rz, -0.9);
+    EXPECT_EQ(PrintSystemSpelling(s), pv);
+    const CoordinateSystem cf = ParseSystemSpelling("bj54:lo=111,dx=15.8,rx=0.5,conv=cf");
+    EXPECT_FALSE(cf.positionVector);
+    EXPECT_EQ(cf.toWgs84.rx, 0.5);
+    EXPECT_EQ(PrintSystemSpelling(cf), "bj54:lo=111,dx=15.8,rx=0.5");
+}
+
 // Every refusal names its key (or the datum, key "").
 TEST(SystemSpelling, RefusesWithTheKeysName) {
     struct Case {
@@ -91,6 +107,7 @@ TEST(SystemSpelling, RefusesWithTheKeysName) {
         {"bj54:lo=111,dx=1e5", "dx", "不是数字"},
         {"bj54:lo=111,dx=20000", "dx", "超出范围"},
         {"bj54:lo=111,rz=nan", "rz", "不是数字"},
+        {"bj54:lo=111,rz=1,conv=fc", "conv", "cf（坐标框架"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

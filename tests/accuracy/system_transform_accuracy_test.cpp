@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "geodesy/coordinate_system.h"
 #include "geodesy/datum_table.h"
 #include "geodesy/transformation.h"
+#include "geodesy/wgs84_to_plane.h"
+#include "text/system_spelling.h"
 
 namespace wayfrel {
 namespace {
@@ -199,35 +202,163 @@ TEST(SystemTransformAccuracy, Beijing1954PlaneToCgcs2000PlaneWithSevenParameters
 }
 
 TEST(SystemTransformAccuracy, ThroughWgs84WithEachDatumsShift) {
-    // XA-80 with its three parameters → WGS-84 → BJ-54 with its own. The
-    // height is each side's ellipsoidal height, so PROJ checks the two halves:
-    // the source point and our target point, each at the given height, must
-    // land on one WGS-84 point.
+    // XA-80 with its three parameters → WGS-84 → BJ-54 with its own, the
+    // earth-centred point carried through as PROJ's pipeline carries it: the
+    // plane point and the height that comes out (BJ-54's ellipsoidal height).
     Transformation t;
     t.source = Plane(Datum::kXian1980, 111.0);
     t.target = Plane(Datum::kBeijing1954, 111.0);
     t.target.toWgs84 = {24.0, -123.0, -94.0};
-    const auto toWgs84 = [](const CoordinateSystem& s) {
-        return "+proj=pipeline +step +inv " + Tmerc(s) + " +step " + Cart(s) + " +step " +
-               Helmert(s.toWgs84) +
-               " +step +inv +proj=cart +ellps=WGS84 +step +proj=unitconvert +xy_in=rad "
-               "+xy_out=deg";
-    };
     const Transformer ours(t);
-    const Proj source(toWgs84(t.source)), target(toWgs84(t.target));
-    double largest = 0.0;
+    const Proj theirs("+proj=pipeline +step +inv " + Tmerc(t.source) + " +step " + Cart(t.source) +
+                      " +step " + Helmert(t.source.toWgs84) + " +step +inv " +
+                      Helmert(t.target.toWgs84) + " +step +inv " + Cart(t.target) + " +step " +
+                      Tmerc(t.target));
+    double plane = 0.0, height = 0.0;
     for (const SystemPoint& p : Grid(t.source)) {
-        const SystemPoint b = ours.Convert(p);
-        const PJ_COORD w1 = source.Forward(p.y, p.x, p.h);
-        const PJ_COORD w2 = target.Forward(b.y, b.x, b.h);
-        const double metresPerDegree = 6378137.0 * 3.14159265358979323846 / 180.0;
-        const double north = (w1.lp.phi - w2.lp.phi) * metresPerDegree;
-        const double east = (w1.lp.lam - w2.lp.lam) * metresPerDegree *
-                            std::cos(w1.lp.phi * 3.14159265358979323846 / 180.0);
-        largest = std::max(largest, std::hypot(north, east) * 1000.0);
+        const SystemPoint a = ours.Convert(p);
+        const PJ_COORD b = theirs.Forward(p.y, p.x, p.h);
+        plane = std::max(plane, std::hypot(a.x - b.xyz.y, a.y - b.xyz.x) * 1000.0);
+        height = std::max(height, std::fabs(a.h - b.xyz.z) * 1000.0);
     }
-    std::printf("xa80 → wgs84 → bj54: %.6f mm\n", largest);
-    EXPECT_LT(largest, 1.0);
+    std::printf("xa80 → wgs84 → bj54: %.6f mm, height %.6f mm\n", plane, height);
+    EXPECT_LT(plane, 1e-3);
+    EXPECT_LT(height, 1e-3);
+}
+
+// Large shifts, both ways: WGS-84 (latitude 20°–50°, within 3° of the
+// meridian, heights 0, 100 and 2 000 m) to a plane system and back, against
+// PROJ's pipeline (cart · helmert · cart · tmerc), plane distance and height;
+// the way to the plane also against to-plane's own conversion (Wgs84ToPlane)
+// where the datum is one of the table's.
+TEST(SystemTransformAccuracy, LargeShiftsBothWaysAgainstProjAndToPlane) {
+    struct Case {
+        const char* what;
+        CoordinateSystem system;
+        double limitToPlane;  // mm, against PROJ on the way to the plane
+    };
+    CoordinateSystem bj54 = Plane(Datum::kBeijing1954, 117.0);
+    bj54.toWgs84 = {598.1, 73.7, 418.2};
+    CoordinateSystem bessel;
+    bessel.semiMajorAxis = 6377397.155;
+    bessel.inverseFlattening = 299.1528128;
+    bessel.projection = GaussKrugerProjection{};
+    bessel.projection->centralMeridian = 117.0;
+    bessel.toWgs84 = {598.1, 73.7, 418.2, 0.202, 0.045, -2.455, 6.7};
+    // The seven parameters' way back is the exact inverse here and PROJ's
+    // transposed matrix there: they part by the rotation squared times the
+    // earth's radius, 0.9 mm for these 2.46″.
+    const Case cases[] = {{"bj54 598/74/418", bj54, 0.001}, {"bessel seven", bessel, 1.0}};
+    const CoordinateSystem wgs84 = StandardSystem(Datum::kWgs84);
+    for (const Case& c : cases) {
+        const CoordinateSystem& s = c.system;
+        const Transformer toPlane(Transformation{"", wgs84, s, std::nullopt, {}});
+        const Transformer toGps(Transformation{"", s, wgs84, std::nullopt, {}});
+        const Proj projToPlane(
+            "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=cart "
+            "+ellps=WGS84 +step +inv " +
+            Helmert(s.toWgs84) + " +step +inv " + Cart(s) + " +step " + Tmerc(s));
+        const Proj projToGps("+proj=pipeline +step +inv " + Tmerc(s) + " +step " + Cart(s) +
+                             " +step " + Helmert(s.toWgs84) +
+                             " +step +inv +proj=cart +ellps=WGS84 +step +proj=unitconvert "
+                             "+xy_in=rad +xy_out=deg");
+        std::optional<Wgs84ToPlane> reverseRun;
+        if (s.datum) {
+            ReverseParameters parameters;
+            parameters.lo = 117.0;
+            parameters.dx = s.toWgs84.dx;
+            parameters.dy = s.toWgs84.dy;
+            parameters.dz = s.toWgs84.dz;
+            reverseRun.emplace(DatumInfoOf(*s.datum).ellipsoid(), parameters);
+        }
+        double plane = 0.0, planeHeight = 0.0, back = 0.0, backHeight = 0.0, run = 0.0;
+        for (double latitude = 20.0; latitude <= 50.0; latitude += 2.5) {
+            for (double longitude = 114.0; longitude <= 120.0; longitude += 0.5) {
+                for (double h : {0.0, 100.0, 2000.0}) {
+                    const SystemPoint a = toPlane.Convert({latitude, longitude, h});
+                    const PJ_COORD b = projToPlane.Forward(longitude, latitude, h);
+                    plane = std::max(plane, std::hypot(a.x - b.xyz.y, a.y - b.xyz.x) * 1000.0);
+                    planeHeight = std::max(planeHeight, std::fabs(a.h - b.xyz.z) * 1000.0);
+                    if (reverseRun) {
+                        const PlaneCoordinates r = reverseRun->Convert(latitude, longitude, h);
+                        run = std::max(run, std::hypot(a.x - r.x, a.y - r.y) * 1000.0);
+                        run = std::max(run, std::fabs(a.h - r.h) * 1000.0);
+                    }
+                    const SystemPoint g = toGps.Convert(a);
+                    const PJ_COORD w = projToGps.Forward(a.y, a.x, a.h);
+                    const double metresPerDegree = 6378137.0 * 3.14159265358979323846 / 180.0;
+                    const double north = (g.x - w.lp.phi) * metresPerDegree;
+                    const double east = (g.y - w.lp.lam) * metresPerDegree *
+                                        std::cos(latitude * 3.14159265358979323846 / 180.0);
+                    back = std::max(back, std::hypot(north, east) * 1000.0);
+                    backHeight = std::max(backHeight, std::fabs(g.h - w.lpz.z) * 1000.0);
+                }
+            }
+        }
+        std::printf(
+            "%s: to the plane %.6f mm (height %.6f mm), back %.6f mm (height %.6f mm); "
+            "transform against to-plane %.6f mm\n",
+            c.what, plane, planeHeight, back, backHeight, run);
+        EXPECT_LT(plane, c.limitToPlane) << c.what;
+        EXPECT_LT(planeHeight, c.limitToPlane) << c.what;
+        EXPECT_LT(back, 1e-3) << c.what;
+        EXPECT_LT(backHeight, 1e-3) << c.what;
+        EXPECT_LT(run, 0.1) << c.what;
+    }
+}
+
+// Position-vector parameters spelled as such (conv=pv) against PROJ's
+// +convention=position_vector with the same numbers: the plane point to
+// WGS-84 and back.
+TEST(SystemTransformAccuracy, PositionVectorParametersAgainstProj) {
+    const CoordinateSystem s = ParseSystemSpelling(
+        "custom:a=6377397.155,rf=299.1528128,lo=117,dx=598.1,dy=73.7,dz=418.2,rx=-0.202,"
+        "ry=-0.045,rz=2.455,ppm=6.7,conv=pv");
+    const std::string helmert =
+        "+proj=helmert +x=598.1 +y=73.7 +z=418.2 +rx=-0.202 +ry=-0.045 +rz=2.455 +s=6.7 "
+        "+convention=position_vector";
+    const Transformer toGps(Transformation{"", s, StandardSystem(Datum::kWgs84), std::nullopt, {}});
+    const Proj theirs("+proj=pipeline +step +inv " + Tmerc(s) + " +step " + Cart(s) + " +step " +
+                      helmert +
+                      " +step +inv +proj=cart +ellps=WGS84 +step +proj=unitconvert +xy_in=rad "
+                      "+xy_out=deg");
+    double largest = 0.0;
+    for (const SystemPoint& p : Grid(s)) {
+        const SystemPoint g = toGps.Convert(p);
+        const PJ_COORD w = theirs.Forward(p.y, p.x, p.h);
+        const double metresPerDegree = 6378137.0 * 3.14159265358979323846 / 180.0;
+        largest = std::max(largest, std::hypot((g.x - w.lp.phi) * metresPerDegree,
+                                               (g.y - w.lp.lam) * metresPerDegree *
+                                                   std::cos(g.x * 3.14159265358979323846 / 180.0)) *
+                                        1000.0);
+    }
+    std::printf("position vector (conv=pv) against PROJ: %.6f mm\n", largest);
+    EXPECT_LT(largest, 1e-3);
+}
+
+// The way back of seven parameters: Wayfrel inverts the small-angle matrix
+// exactly (BursaWolfInverse), PROJ transposes it; at the earth's surface they
+// part by the rotation squared times the radius.
+TEST(SystemTransformAccuracy, SevenParametersWayBackAgainstProjsReverse) {
+    for (double seconds : {1.0, 2.46, 10.0}) {
+        const SevenParameters p{100.0, -50.0, 80.0, 0.0, 0.0, seconds, 3.0};
+        const Proj reverse("+proj=pipeline +step +inv " + Helmert(p));
+        double largest = 0.0;
+        for (double longitude = 0.0; longitude < 360.0; longitude += 15.0) {
+            const double l = longitude * 3.14159265358979323846 / 180.0;
+            const Coord3 wgs{6378137.0 * std::cos(l), 6378137.0 * std::sin(l), 0.0};
+            const Coord3 ours = BursaWolfInverse(wgs, p);
+            const PJ_COORD theirs = reverse.Forward(wgs.C1, wgs.C2, wgs.C3);
+            largest = std::max(largest, std::hypot(ours.C1 - theirs.xyz.x, ours.C2 - theirs.xyz.y,
+                                                   ours.C3 - theirs.xyz.z) *
+                                            1000.0);
+        }
+        const double radians = seconds * kRadiansPerArcSecond;
+        std::printf("way back, rotation %g″: exact inverse against PROJ %.4f mm\n", seconds,
+                    largest);
+        EXPECT_NEAR(largest, radians * radians * 6378137.0 * 1000.0,
+                    0.05 * radians * radians * 6378137.0 * 1000.0 + 1e-4);
+    }
 }
 
 }  // namespace

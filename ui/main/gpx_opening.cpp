@@ -158,6 +158,7 @@ std::shared_ptr<const WayBackPoints> KeptWayBack(WayBackResult& result, const QS
                 plane.datum = result.datum;
                 plane.meridian = result.meridians.front();
                 plane.zonePrefix = result.zonePrefix;
+                plane.zoneWidth = result.zoneWidth;
                 plane.shift = result.shift;
                 wayBack->plane = plane;
             }

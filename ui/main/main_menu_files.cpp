@@ -96,13 +96,18 @@ void MainMenu::exportWayBack() {
         const std::vector<GisPoint>& points = wayBack.points;
         const std::string lineName =
             points.empty() ? std::string() : points.front().name + " TO " + points.back().name;
+        std::string warning;
         const bool line = choice.format == GisFormat::kDxf;
         const std::vector<GisFile> files =
-            wayBack.system
-                ? GisFilesOnSystem(*wayBack.system, points, line, lineName, choice.format,
-                                   choice.encoding)
-                : GisFilesOf(points, wayBack.plane, line, lineName, choice.format, choice.encoding);
-        WriteGisFilesAt(QFile::encodeName(path), choice.format, files, &error);
+            wayBack.system ? GisFilesOnSystem(*wayBack.system, points, line, lineName,
+                                              choice.format, choice.encoding, &warning)
+                           : GisFilesOf(points, wayBack.plane, line, lineName, choice.format,
+                                        choice.encoding, &warning);
+        if (WriteGisFilesAt(QFile::encodeName(path), choice.format, files, &error) &&
+            !warning.empty()) {
+            // Written; the file places the points elsewhere in GIS: said, not hidden.
+            CurrentDialogs().showMessage(window_, title, QString::fromStdString(warning));
+        }
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
     }

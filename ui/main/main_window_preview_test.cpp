@@ -212,7 +212,7 @@ TEST_F(MainWindowPreviewTest, ExportsAShapefileThatOgrinfoReadsBack) {
     EXPECT_THAT(listing, testing::HasSubstr("Feature Count: 15"));
     EXPECT_THAT(listing, testing::HasSubstr("WGS 84"));
     EXPECT_THAT(listing, testing::HasSubstr("name (String) = 4+01"));
-    EXPECT_THAT(listing, testing::HasSubstr("POINT (110.339931 31.625215)"));
+    EXPECT_THAT(listing, testing::HasSubstr("POINT Z (110.339931 31.625215 2600)"));  // with H
     // The route as its own file set.
     EXPECT_TRUE(QFile::exists(dir.filePath("points_line.shp")));
 }

@@ -99,7 +99,14 @@ void SystemEditor::showSystem(const CoordinateSystem& system) {
     ui_->fnEdit->setText(Number(p.falseNorthing));
     ui_->h0Edit->setText(Number(p.projectionHeight));
     ui_->prefixBox->setChecked(p.zonePrefix != 0);
-    const SevenParameters& s = system.toWgs84;
+    // The rotations as the user gave them: in the sense the system was spelled in.
+    SevenParameters s = system.toWgs84;
+    if (system.positionVector) {
+        s.rx = -s.rx;
+        s.ry = -s.ry;
+        s.rz = -s.rz;
+    }
+    ui_->convBox->setCurrentIndex(system.positionVector ? 1 : 0);
     ui_->dxEdit->setText(Number(s.dx));
     ui_->dyEdit->setText(Number(s.dy));
     ui_->dzEdit->setText(Number(s.dz));
@@ -191,7 +198,9 @@ void SystemEditor::acceptFields() {
     }
     items << "dx=" + field(ui_->dxEdit) << "dy=" + field(ui_->dyEdit) << "dz=" + field(ui_->dzEdit)
           << "rx=" + field(ui_->rxEdit) << "ry=" + field(ui_->ryEdit) << "rz=" + field(ui_->rzEdit)
-          << "ppm=" + field(ui_->ppmEdit);
+          << "ppm=" + field(ui_->ppmEdit)
+          << (ui_->convBox->currentIndex() == 1 ? QStringLiteral("conv=pv")
+                                                : QStringLiteral("conv=cf"));
     const QString spelling = datum + ":" + items.join(',');
     CoordinateSystem system;
     try {

@@ -254,6 +254,22 @@ TEST_F(TransformWindowTest, EditorNamesTheFieldItRefusesInView) {
     editor.acceptFields();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(LoadSavedSystem("西安111").system.datum, Datum::kXian1980);
+// 旋转约定: position-vector rotations are saved as such (conv=pv) and held in
+// the coordinate-frame sense.
+TEST_F(TransformWindowTest, EditorTakesTheRotationsSense) {
+    SystemEditor editor;
+    editor.findChild<QLineEdit*>("nameEdit")->setText("位置向量");
+    editor.findChild<QLineEdit*>("rxEdit")->setText("1.5");
+    editor.findChild<QComboBox*>("convBox")->setCurrentIndex(1);
+    editor.acceptFields();
+    ASSERT_EQ(editor.result(), QDialog::Accepted);
+    const CoordinateSystem saved = LoadSavedSystem("位置向量").system;
+    EXPECT_TRUE(saved.positionVector);
+    EXPECT_EQ(saved.toWgs84.rx, -1.5);
+    SystemEditor again;
+    again.showSystem(saved);
+    EXPECT_EQ(again.findChild<QLineEdit*>("rxEdit")->text(), "1.5");
+    EXPECT_EQ(again.findChild<QComboBox*>("convBox")->currentIndex(), 1);
 }
 
 // Escape, wherever the keyboard focus is, closes the window as in every
