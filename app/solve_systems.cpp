@@ -24,9 +24,10 @@ QString Text(std::string_view text) {
 }  // namespace
 
 int SolveBetweenSystems(const CommandLine& command, const QString& path, TransformationModel model,
-                        std::optional<HeightFitKind> height, const CoordinateSystem& source,
-                        const CoordinateSystem& target, const QString& saveName,
-                        const QString& sigma, const std::optional<std::string>& sheet) {
+                        std::optional<HeightFitKind> height, const GeoidModel& geoid,
+                        const CoordinateSystem& source, const CoordinateSystem& target,
+                        const QString& saveName, const QString& sigma,
+                        const std::optional<std::string>& sheet) {
     if (!saveName.isEmpty() && !IsUsableName(saveName.toStdString())) {
         return command.usageError(QString("--save：名称“%1”不能用作文件名").arg(saveName));
     }
@@ -43,7 +44,7 @@ int SolveBetweenSystems(const CommandLine& command, const QString& path, Transfo
         return kExitFailed;
     }
     const auto solved =
-        calculator::SolveTransformationText(*read, source, target, {model, height, *test});
+        calculator::SolveTransformationText(*read, source, target, {model, height, *test, geoid});
     if (const auto* message = std::get_if<std::string>(&solved)) {
         command.error(prefix + Text(*message));
         return kExitFailed;

@@ -16,7 +16,8 @@ std::variant<SolvedTransformation, std::string> SolveTransformationText(
     const TransformationSolveOptions& options) {
     // The target side is the local grid's X,Y,H whenever a local model is
     // fitted: plane even for a geographic target (refused by the solver).
-    const bool local = HasPlanePart(options.model) || options.height.has_value();
+    const bool local =
+        HasPlanePart(options.model) || options.height.has_value() || options.geoid.present();
     const bool sourceGeographic = source.IsGeographic();
     const bool targetGeographic = target.IsGeographic() && !local;
     std::vector<SystemCommonPoint> points;

@@ -94,26 +94,46 @@ GeoidValue GeoidAt(const GeoidGrid& grid, double latitude, double longitude) {
 
 std::string GeoidRefusal(const GeoidGrid& grid, const std::string& point, double latitude,
                          double longitude, GeoidLookup status) {
+    return GeoidRefusal(grid.name, grid.south, grid.North(), grid.west, grid.East(), point,
+                        latitude, longitude, status);
+}
+
+std::string GeoidRefusal(const std::string& gridName, double south, double north, double west,
+                         double east, const std::string& point, double latitude, double longitude,
+                         GeoidLookup status) {
     char where[96];
     std::snprintf(where, sizeof where, "（B=%.6f°，L=%.6f°）", latitude, longitude);
     std::string text = point.empty() ? std::string("点") : "点“" + point + "”";
     text += where;
     if (status == GeoidLookup::kMissing) {
-        return text + "处高程异常模型“" + grid.name + "”没有数值（缺值）";
+        return text + "处高程异常模型“" + gridName + "”没有数值（缺值）";
     }
     char bounds[160];
-    std::snprintf(bounds, sizeof bounds, "（B %.4f°～%.4f°，L %.4f°～%.4f°）", grid.south,
-                  grid.North(), grid.west, grid.East());
-    return text + "在高程异常模型“" + grid.name + "”的范围" + bounds + "之外";
+    std::snprintf(bounds, sizeof bounds, "（B %.4f°～%.4f°，L %.4f°～%.4f°）", south, north, west,
+                  east);
+    return text + "在高程异常模型“" + gridName + "”的范围" + bounds + "之外";
 }
 
 double GeoidHeight(const GeoidGrid& grid, const std::string& point, double latitude,
                    double longitude) {
     const GeoidValue v = GeoidAt(grid, latitude, longitude);
     if (v.status != GeoidLookup::kValue) {
+        if (point.empty()) {
+            throw GeoidError(grid, latitude, longitude, v.status);
+        }
         throw GeoidError(GeoidRefusal(grid, point, latitude, longitude, v.status));
     }
     return v.zeta;
+}
+
+std::string GeoidError::NamedFor(const std::string& point) const {
+    if (!status_) {
+        return what();
+    }
+    // The bounds are in the message already; said again with the name.
+    const std::string unnamed = what();
+    const std::string prefix = "点";
+    return prefix + "“" + point + "”" + unnamed.substr(prefix.size());
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "arithmetic_error.h"
+
 namespace wayfrel {
 
 // A geoid (height anomaly) grid: ζ at the nodes of a regular latitude/longitude
@@ -53,12 +55,32 @@ GeoidValue GeoidAt(const GeoidGrid& grid, double latitude, double longitude);
 // value), naming the point and the grid.
 std::string GeoidRefusal(const GeoidGrid& grid, const std::string& point, double latitude,
                          double longitude, GeoidLookup status);
+std::string GeoidRefusal(const std::string& gridName, double south, double north, double west,
+                         double east, const std::string& point, double latitude, double longitude,
+                         GeoidLookup status);
 
 // A grid that cannot be read or used, or a point it refuses: what() is Chinese
 // and names the grid (and the point).
-class GeoidError : public std::runtime_error {
+// An ArithmeticError, so that every place a point cannot be converted stops on
+// it; those that name the point catch it first to quote its message.
+class GeoidError : public ArithmeticError {
   public:
-    explicit GeoidError(const std::string& what) : std::runtime_error(what) {}
+    explicit GeoidError(const std::string& what) : ArithmeticError(what) {}
+    // A point refused (GeoidHeight): the message can be said again with the
+    // point's name (NamedFor).
+    GeoidError(const GeoidGrid& grid, double latitude, double longitude, GeoidLookup status)
+        : ArithmeticError(GeoidRefusal(grid, "", latitude, longitude, status)),
+          grid_(grid.name),
+          latitude_(latitude),
+          longitude_(longitude),
+          status_(status) {}
+    // what() with the point named, when it was a point's refusal.
+    std::string NamedFor(const std::string& point) const;
+
+  private:
+    std::string grid_;
+    double latitude_ = 0.0, longitude_ = 0.0;
+    std::optional<GeoidLookup> status_;
 };
 
 // ζ or GeoidError (GeoidRefusal's message).

@@ -5,6 +5,7 @@
 
 #include "coordinate_system.h"
 #include "four_parameter.h"
+#include "geoid_grid.h"
 #include "height_fit.h"
 
 namespace wayfrel {
@@ -16,6 +17,10 @@ namespace wayfrel {
 struct LocalModel {
     std::optional<FourParameters> plane;
     std::optional<HeightFit> height;
+    // A geoid model under the fit (remove-restore): H = h − ζ_geoid − ζ_fit,
+    // ζ_geoid at the grid point's WGS-84 latitude and longitude (Transformer
+    // only; SiteCalibration takes none).
+    GeoidModel geoid = {};
 
     bool operator==(const LocalModel&) const = default;
 };

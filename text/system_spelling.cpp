@@ -16,9 +16,9 @@
 namespace wayfrel {
 namespace {
 
-constexpr std::array<std::string_view, 17> kKeys = {"a",  "rf", "lo", "zone3", "zone6", "prefix",
+constexpr std::array<std::string_view, 18> kKeys = {"a",  "rf", "lo", "zone3", "zone6", "prefix",
                                                     "k0", "fe", "fn", "h0",    "dx",    "dy",
-                                                    "dz", "rx", "ry", "rz",    "ppm"};
+                                                    "dz", "rx", "ry", "rz",    "ppm",   "geoid"};
 
 std::string Text(double value) {
     char text[64];
@@ -66,8 +66,8 @@ std::string PackedText(double degrees) {
     const long long minutes = seconds / 60 % 60;
     const long long secs = seconds % 60;
     char text[48];
-    const int length = std::snprintf(text, sizeof text, "%lld.%02lld%02lld%04lld", whole, minutes,
-                                     secs, fraction);
+    const int length =
+        std::snprintf(text, sizeof text, "%lld.%02lld%02lld%04lld", whole, minutes, secs, fraction);
     std::string out(text, static_cast<std::size_t>(std::max(length, 0)));
     while (out.back() == '0') {
         out.pop_back();
@@ -218,6 +218,12 @@ CoordinateSystem ParseSystemSpelling(std::string_view text) {
             *k.field = Number(k.key, *v, k.range);
         }
     }
+    if (const auto v = value("geoid")) {
+        if (v->empty()) {
+            Refuse("geoid", "参数“geoid”的值为空（应为 egm96 或格网文件）");
+        }
+        system.geoid.spelling = std::string(*v);
+    }
     return system;
 }
 
@@ -267,6 +273,9 @@ std::string PrintSystemSpelling(const CoordinateSystem& system) {
         if (v.first != v.second) {
             items.push_back(std::string(key) + "=" + Text(v.first));
         }
+    }
+    if (system.geoid.present()) {
+        items.push_back("geoid=" + system.geoid.spelling);
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         out += (i == 0 ? ":" : ",") + items[i];

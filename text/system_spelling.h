@@ -25,6 +25,8 @@ namespace wayfrel {
 //   h0=             projection height (抵偿面), m: the ellipsoid is enlarged to a + h0
 //   dx= dy= dz=     shift to WGS-84, m; rx= ry= rz= arc-seconds; ppm= (coordinate
 //                   frame; default: the datum's starting shift, 0 for custom)
+//   geoid=          a height model: egm96 or a grid file's path; the system's
+//                   heights are then normal heights (h = H + ζ)
 // Without lo or a zone the system is geographic (latitude, longitude, height)
 // and k0, fe, fn, h0, prefix are refused. Numbers are read as the parameter
 // fields are (ReadNumberField: "." whatever the locale); every value is

@@ -168,8 +168,10 @@ void CommonPointsWindow::computeBetweenSystems(const BlunderTestOptions& test) {
     options.model = chosenModel();
     options.height = chosenHeightFit();
     options.test = test;
+    options.geoid = chosenGeoid();
     // With a local part the target side is the local grid's x, y, H.
-    const bool local = HasPlanePart(options.model) || options.height.has_value();
+    const bool local =
+        HasPlanePart(options.model) || options.height.has_value() || options.geoid.present();
     const bool fromDegrees = systems->source.IsGeographic();
     const bool toDegrees = systems->target.IsGeographic() && !local;
     std::vector<SystemCommonPoint> points;
