@@ -137,7 +137,12 @@ int RunSolve(int argc, char** argv) {
         "    Q1,31.6,114.11,50\n"
         "  $ wayfrel to-plane --via site --format cass gps.txt\n"
         "  K1,,48671.581,2343.012,33.281\n"
-        "  Q1,,50361.699,3749.330,38.094\n");
+        "  Q1,,50361.699,3749.330,38.094\n"
+        "Over a large or hilly site, EGM96 (proj-data) first, then a plane on what it\n"
+        "leaves (remove-restore):\n"
+        "  $ wayfrel solve --points site.txt --from wgs84 --to cgcs2000:zone3=38,prefix=no "
+        "--model 4 --height geoid+plane --save site-egm96\n"
+        "  已保存为转换“site-egm96”：wgs84 -> cgcs2000:zone3=38,prefix=no\n");
     // Only long forms: "h" is the height field.
     const QCommandLineOption datum(
         "datum", "Local datum: 54 (Beijing-1954, default), 80 (Xi'an-1980) or 2000 (CGCS2000).",

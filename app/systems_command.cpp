@@ -64,8 +64,6 @@ int RunSystems(int argc, char** argv) {
         "  bj54:zone3=37\n"
         "  $ wayfrel systems show EPSG:4526\n"
         "  cgcs2000:zone3=38\n"
-        "  $ wayfrel systems show @parcels.prj\n"
-        "  xa80:zone3=38,prefix=no\n"
         "  $ wayfrel systems show cgcs2000:zone3=38 --proj\n"
         "  +proj=tmerc +lat_0=0 +lon_0=114 +k=1 +x_0=38500000 +y_0=0 +ellps=GRS80 +units=m "
         "+no_defs\n");

@@ -12,6 +12,7 @@
 #include "conversion_options.h"
 #include "formats/system_rows.h"
 #include "geodesy/arithmetic_error.h"
+#include "geodesy/geoid_grid.h"
 #include "geodesy/transformation.h"
 #include "io/atomic_writer.h"
 #include "io/gis_output.h"
@@ -211,6 +212,11 @@ int RunTransform(int argc, char** argv) {
                                               .arg(p.line)
                                               .arg(Text(p.name))
                                               .arg(e.expectedZone()));
+                return kExitFailed;
+            } catch (const GeoidError& e) {
+                command.error(sheetName + QString("第%1行“%2”：%3")
+                                              .arg(p.line)
+                                              .arg(Text(p.name), Text(e.NamedFor(p.name))));
                 return kExitFailed;
             } catch (const ArithmeticError&) {
                 command.error(sheetName +

@@ -124,7 +124,8 @@ void CommonPointsWindow::showSystemColumns() {
         return;
     }
     ui_->heightFitCombo->setEnabled(planeToPlane || !today);
-    const bool local = !today && (HasPlanePart(chosenModel()) || chosenHeightFit().has_value());
+    const bool local = !today && (HasPlanePart(chosenModel()) || chosenHeightFit().has_value() ||
+                                  chosenGeoid().present());
     QStringList inputs;
     if (planeToPlane) {
         inputs = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("h"),
@@ -148,6 +149,17 @@ void CommonPointsWindow::showSystemColumns() {
     }
     for (int column = kX; column <= kH84; ++column) {
         ui_->table->horizontalHeaderItem(column)->setText(inputs[column - kX]);
+    }
+    // Which height each height column holds: a system with a geoid model, and
+    // the local side of a height fit or a geoid, hold normal heights.
+    if (!planeToPlane && !today) {
+        const auto kind = [](bool normal) {
+            return normal ? QStringLiteral("正常高（米）") : QStringLiteral("大地高（米）");
+        };
+        const bool localNormal = local && (chosenHeightFit() || chosenGeoid().present());
+        ui_->table->horizontalHeaderItem(kH)->setToolTip(kind(source && source->geoid.present()));
+        ui_->table->horizontalHeaderItem(kH84)->setToolTip(
+            kind(localNormal || (target && target->geoid.present())));
     }
     const bool heightFitted = (planeToPlane || !today) && chosenHeightFit().has_value();
     ui_->table->horizontalHeaderItem(kUp)->setToolTip(

@@ -1,11 +1,15 @@
 #include "system_editor.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <charconv>
 #include <cmath>
 
+#include "formats/system_import.h"
 #include "io/saved_store.h"
 #include "text/system_spelling.h"
+#include "ui/common/dialogs.h"
 #include "ui/common/screen_fit.h"
 #include "ui_system_editor.h"
 
@@ -54,6 +58,9 @@ SystemEditor::SystemEditor(QWidget* parent)
         updateEnabled();
     });
     connect(ui_->projectedBox, &QCheckBox::toggled, this, &SystemEditor::updateEnabled);
+    connect(ui_->importButton, &QPushButton::clicked, this, &SystemEditor::importFile);
+    connect(ui_->copyWktButton, &QPushButton::clicked, this, [this] { copyDefinition(true); });
+    connect(ui_->copyProjButton, &QPushButton::clicked, this, [this] { copyDefinition(false); });
     showSystem(ParseSystemSpelling("cgcs2000:lo=114"));
 }
 
@@ -97,11 +104,67 @@ void SystemEditor::showSystem(const CoordinateSystem& system) {
     ui_->ryEdit->setText(Number(s.ry));
     ui_->rzEdit->setText(Number(s.rz));
     ui_->ppmEdit->setText(Number(s.ppm));
+    ui_->geoidEdit->setText(QString::fromStdString(system.geoid.spelling));
     ui_->errorLabel->clear();
     updateEnabled();
 }
 
+void SystemEditor::importFile() {
+    const QString path = CurrentDialogs().askOpenFileName(
+        this, QStringLiteral("导入坐标系"),
+        QStringLiteral("坐标系文件 (*.prj *.wkt *.txt);;所有文件 (*)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    try {
+        const QString name = ui_->nameEdit->text();
+        std::string spelling = path.toStdString();
+        spelling.insert(0, 1, '@');  // a file, as --from @FILE takes it
+        showSystem(ImportSystem(spelling));
+        ui_->nameEdit->setText(name);
+    } catch (const SystemImportError& e) {
+        ui_->errorLabel->setText(QString::fromUtf8(e.what()));
+    }
+}
+
+void SystemEditor::copyDefinition(bool wkt) {
+    const std::optional<CoordinateSystem> system = fieldsSystem();
+    if (!system) {
+        return;
+    }
+    try {
+        const std::string text = wkt ? SystemWkt2(*system) : SystemProjString(*system);
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+        ui_->errorLabel->clear();
+    } catch (const std::runtime_error& e) {
+        ui_->errorLabel->setText(QString::fromUtf8(e.what()));
+    }
+}
+
 void SystemEditor::acceptFields() {
+    const std::optional<CoordinateSystem> fields = fieldsSystem();
+    if (!fields) {
+        return;
+    }
+    CoordinateSystem system = *fields;
+    const QString name = ui_->nameEdit->text().trimmed();
+    if (!name.isEmpty()) {
+        try {
+            SaveSystem({name.toStdString(), system});
+        } catch (const StoreError& e) {
+            ui_->errorLabel->setText(QStringLiteral("名称：") + QString::fromUtf8(e.what()));
+            return;
+        }
+        chosenText_ = name;
+        system.name = name.toStdString();
+    } else {
+        chosenText_ = QString::fromStdString(PrintSystemSpelling(system));
+    }
+    chosenSystem_ = system;
+    accept();
+}
+
+std::optional<CoordinateSystem> SystemEditor::fieldsSystem() {
     // The fields become one spelling, so the window checks exactly what the
     // commands and the saved files check.
     const QString datum = ui_->datumBox->currentText();
@@ -128,7 +191,7 @@ void SystemEditor::acceptFields() {
                 ui_->errorLabel->setText(QString("中央子午线 Lo：%1° 不是标准3°或6°带的中央子午线，"
                                                  "不能加带号")
                                              .arg(lo));
-                return;
+                return std::nullopt;
             }
         }
         if (!zone) {
@@ -140,6 +203,9 @@ void SystemEditor::acceptFields() {
     items << "dx=" + field(ui_->dxEdit) << "dy=" + field(ui_->dyEdit) << "dz=" + field(ui_->dzEdit)
           << "rx=" + field(ui_->rxEdit) << "ry=" + field(ui_->ryEdit) << "rz=" + field(ui_->rzEdit)
           << "ppm=" + field(ui_->ppmEdit);
+    if (!field(ui_->geoidEdit).isEmpty()) {
+        items << "geoid=" + field(ui_->geoidEdit);
+    }
     const QString spelling = datum + ":" + items.join(',');
     CoordinateSystem system;
     try {
@@ -154,23 +220,9 @@ void SystemEditor::acceptFields() {
             }
             ui_->errorLabel->setText(label + "：" + QString::fromUtf8(e.what()));
         }
-        return;
+        return std::nullopt;
     }
-    const QString name = field(ui_->nameEdit);
-    if (!name.isEmpty()) {
-        try {
-            SaveSystem({name.toStdString(), system});
-        } catch (const StoreError& e) {
-            ui_->errorLabel->setText(QStringLiteral("名称：") + QString::fromUtf8(e.what()));
-            return;
-        }
-        chosenText_ = name;
-        system.name = name.toStdString();
-    } else {
-        chosenText_ = QString::fromStdString(PrintSystemSpelling(system));
-    }
-    chosenSystem_ = system;
-    accept();
+    return system;
 }
 
 }  // namespace wayfrel
