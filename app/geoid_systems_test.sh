@@ -53,6 +53,7 @@ if [ -f /usr/share/proj/egm96_15.gtx ]; then
     --to cgcs2000:zone3=38,prefix=no --model 4 --height geoid+plane --save site > solve.txt ||
     fail "solve --height geoid+plane: $(cat solve.txt)"
   grep -qx "geoid=egm96" config/Wayfrel/transformations/site.ini || fail "site.ini holds no geoid="
+  grep -qx "geoid:egm96" solve.txt || fail "solve prints no geoid:"
   cut -d, -f1-4 "$fixtures/commands/site-gps.txt" > gps-site.txt
   "$wayfrel" to-plane --via site --format cass gps-site.txt > plane.txt || fail "to-plane --via site"
   paste -d, plane.txt <(cut -d, -f7 "$fixtures/commands/site-gps.txt") |

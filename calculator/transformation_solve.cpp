@@ -90,6 +90,11 @@ std::string TransformationReport(std::span<const std::string> names,
         }
         out += CommonPointReport(named, *solution.shift);
     }
+    // The geoid model under the fit, as the saved [local] geoid= holds it.
+    const GeoidModel& geoid = solution.transformation.local.geoid;
+    if (geoid.present()) {
+        out += "geoid:" + geoid.spelling + "\n";
+    }
     if (solution.plane || solution.height) {
         out += LocalModelReport(names, solution.plane, solution.height);
     }
