@@ -52,7 +52,9 @@ int RunSystems(int argc, char** argv) {
     QCommandLineParser& parser = command.parser();
     parser.setApplicationDescription(
         "Lists the built-in coordinate systems and the saved ones (and the saved\n"
-        "transformations); `systems show SYSTEM` prints one in its spelling.");
+        "transformations, and the geoid grids they use, saying when a file is gone);\n"
+        "`systems show SYSTEM` prints one in its spelling (--wkt: WKT2, --proj: a PROJ\n"
+        "string, as a GIS needs it). SYSTEM may be EPSG:NNNN or @FILE (WKT, .prj).");
     command.setEpilogue(
         QString::fromUtf8(kSystemSpellingNote) +
         "Saved systems and transformations are files in ~/.config/Wayfrel/systems and\n"
