@@ -48,8 +48,12 @@ const char kSystemSpellingNote[] =
     "position vector (EPSG 1033, PROJ's +convention=position_vector, WKT TOWGS84),\n"
     "the same rotation with the opposite sign (the wrong one lands 100s of m off).\n"
     "Without lo or a zone the system is geographic (B, L in degrees, H).\n"
+    "geoid=egm96|FILE: its heights are normal heights H, h = H + zeta of the grid\n"
+    "(EGM96 from proj-data, or .gtx .ggf GeoTIFF .isg .byn NGS .bin).\n"
+    "SYSTEM may also be EPSG:NNNN or @FILE (a WKT or ArcGIS .prj file).\n"
     "Examples: bj54:zone3=37  bj54:lo=111,dx=-6,dy=-110,dz=-48\n"
-    "          cgcs2000:lo=114,h0=2000,fn=-3000000  wgs84\n";
+    "          cgcs2000:lo=114,h0=2000,fn=-3000000  wgs84\n"
+    "          cgcs2000:zone3=38,geoid=egm96  EPSG:4526  @parcels.prj\n";
 
 const char kViaHelp[] =
     "A saved transformation (solve --save NAME) or a transformation file: its shift, four "
@@ -252,6 +256,21 @@ bool ConversionOptions::readTransformation(ConversionSettings& settings, int& st
             }
         }
         chosen = saved;
+    }
+    // Each height model is read (and checked) when it is named.
+    if (chosen) {
+        for (const GeoidModel* geoid :
+             {&chosen->source.geoid, &chosen->target.geoid, &chosen->local.geoid}) {
+            try {
+                if (geoid->present()) {
+                    geoid->Grid();
+                }
+            } catch (const GeoidError& e) {
+                status = kExitFailed;
+                command_.error(Text(e.what()));
+                return false;
+            }
+        }
     }
     settings.transformation = chosen;
     status = -1;

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "commands.h"
+#include "formats/gdal_geoid.h"
+#include "formats/system_import.h"
+#include "io/saved_store.h"
 
 namespace {
 
@@ -49,6 +52,10 @@ bool Is(const char* argument, const char* name) {
 
 // No arguments opens the window; the commands run without a display.
 int main(int argc, char** argv) {
+    // Height models named by systems and transformations are read from files.
+    wayfrel::InstallGeoidFiles();
+    // Systems spelled EPSG:NNNN or @FILE are read through GDAL/PROJ.
+    wayfrel::InstallSystemImporter(&wayfrel::ImportSystem);
     if (argc > 1 && Is(argv[1], "convert")) {
         return wayfrel::RunConvert(argc - 1, argv + 1);
     }

@@ -1,5 +1,6 @@
 // wayfrel solve: the calculator's computation without a window.
 #include <QCommandLineOption>
+#include <QFileInfo>
 #include <QStringList>
 #include <array>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "conversion_options.h"
+#include "formats/gdal_geoid.h"
 #include "geodesy/transformation_solution.h"
 #include "solve_local_points.h"
 #include "solve_points.h"
@@ -137,7 +139,12 @@ int RunSolve(int argc, char** argv) {
         "    Q1,31.6,114.11,50\n"
         "  $ wayfrel to-plane --via site --format cass gps.txt\n"
         "  K1,,48671.581,2343.012,33.281\n"
-        "  Q1,,50361.699,3749.330,38.094\n");
+        "  Q1,,50361.699,3749.330,38.094\n"
+        "Over a large or hilly site, EGM96 (proj-data) first, then a plane on what it\n"
+        "leaves (remove-restore):\n"
+        "  $ wayfrel solve --points site.txt --from wgs84 --to cgcs2000:zone3=38,prefix=no "
+        "--model 4 --height geoid+plane --save site-egm96\n"
+        "  已保存为转换“site-egm96”：wgs84 -> cgcs2000:zone3=38,prefix=no\n");
     // Only long forms: "h" is the height field.
     const QCommandLineOption datum(
         "datum", "Local datum: 54 (Beijing-1954, default), 80 (Xi'an-1980) or 2000 (CGCS2000).",
@@ -153,8 +160,15 @@ int RunSolve(int argc, char** argv) {
     const QCommandLineOption height(
         "height",
         "Fit the height anomaly h - H over the local grid as a constant, plane or\n"
-        "quadratic: with --model 4, or with --from/--to after any model.",
-        "constant|plane|quadratic");
+        "quadratic: with --model 4, or with --from/--to after any model. geoid takes\n"
+        "a geoid model's anomaly off first (remove-restore; --geoid), geoid+KIND fits\n"
+        "KIND to what it leaves.",
+        "constant|plane|quadratic|geoid[+KIND]");
+    const QCommandLineOption geoidOption(
+        "geoid",
+        "With --height geoid…: the geoid model, egm96 (proj-data's EGM96, default) or a\n"
+        "grid file (.gtx, .ggf, GeoTIFF, .isg, .byn, NGS .bin).",
+        "egm96|FILE", "egm96");
     const QCommandLineOption sigma(
         "sigma",
         "With --points: a-priori standard deviation (m) of a point's horizontal position\n"
@@ -170,7 +184,7 @@ int RunSolve(int argc, char** argv) {
     const QCommandLineOption sheetOption(
         "sheet", "With --points: the sheet of an .xlsx or .ods file to read (default: the first).",
         "name");
-    parser.addOptions({points, model, height, sigma, saveOption, sheetOption});
+    parser.addOptions({points, model, height, geoidOption, sigma, saveOption, sheetOption});
     const calculator::Fields& defaults = calculator::DesignDefaults();
     std::vector<QCommandLineOption> fieldOptions;
     for (std::size_t i = 0; i < calculator::kFieldCount; ++i) {
@@ -225,11 +239,38 @@ int RunSolve(int argc, char** argv) {
             }
         }
         std::optional<HeightFitKind> heightKind;
+        GeoidModel geoid;
         if (parser.isSet(height)) {
-            heightKind = HeightFitKindFromName(parser.value(height).toStdString());
-            if (!heightKind) {
-                return command.usageError("--height 应为 constant、plane 或 quadratic，而不是“" +
-                                          parser.value(height) + "”");
+            std::string kindText = parser.value(height).toStdString();
+            if (kindText == "geoid" || kindText.starts_with("geoid+")) {
+                geoid.spelling =
+                    parser.value(geoidOption) == kEgm96Spelling
+                        ? std::string(kEgm96Spelling)
+                        : QFileInfo(parser.value(geoidOption)).absoluteFilePath().toStdString();
+                kindText = kindText == "geoid" ? "" : kindText.substr(6);
+            } else if (parser.isSet(geoidOption)) {
+                return command.usageError("--geoid 需要 --height geoid 或 geoid+KIND");
+            }
+            if (!kindText.empty()) {
+                heightKind = HeightFitKindFromName(kindText);
+                if (!heightKind) {
+                    return command.usageError(
+                        "--height 应为 constant、plane、quadratic、geoid 或 geoid+KIND，而不是“" +
+                        parser.value(height) + "”");
+                }
+            }
+        } else if (parser.isSet(geoidOption)) {
+            return command.usageError("--geoid 需要 --height geoid 或 geoid+KIND");
+        }
+        if (geoid.present()) {
+            if (!systems) {
+                return command.usageError("--height geoid 需要 --from 和 --to");
+            }
+            try {
+                geoid.Grid();  // checked when named
+            } catch (const GeoidError& e) {
+                command.error(QString::fromStdString(e.what()));
+                return kExitFailed;
             }
         }
         // The file name byte for byte, as the system gives it.
@@ -238,7 +279,7 @@ int RunSolve(int argc, char** argv) {
             if (!options.readTransformation(*settings, status)) {
                 return status;
             }
-            return SolveBetweenSystems(command, pointsPath, *kind, heightKind,
+            return SolveBetweenSystems(command, pointsPath, *kind, heightKind, geoid,
                                        settings->transformation->source,
                                        settings->transformation->target, parser.value(saveOption),
                                        parser.value(sigma), sheet);

@@ -25,6 +25,7 @@ QString Text(std::string_view text) {
 
 int SolveBetweenSystems(const CommandLine& command, const QByteArray& path,
                         TransformationModel model, std::optional<HeightFitKind> height,
+                        const GeoidModel& geoid,
                         const CoordinateSystem& source, const CoordinateSystem& target,
                         const QString& saveName, const QString& sigma,
                         const std::optional<std::string>& sheet) {
@@ -44,7 +45,7 @@ int SolveBetweenSystems(const CommandLine& command, const QByteArray& path,
         return kExitFailed;
     }
     const auto solved =
-        calculator::SolveTransformationText(*read, source, target, {model, height, *test});
+        calculator::SolveTransformationText(*read, source, target, {model, height, *test, geoid});
     if (const auto* message = std::get_if<std::string>(&solved)) {
         command.error(prefix + Text(*message));
         return kExitFailed;

@@ -13,7 +13,7 @@ namespace wayfrel {
 class CommandLine;
 
 // `wayfrel solve --points FILE --from SYSTEM --to SYSTEM --model M [--height
-// KIND]`: the transformation from common points known in both systems (each
+// KIND|geoid[+KIND]]`: the transformation from common points known in both systems (each
 // line: name, then the source's X,Y,H or B,L,H, then the target's, or with a
 // local model the local grid's x,y,H), solved and printed by
 // calculator::SolveTransformationText; with a non-empty `saveName` kept as a
@@ -22,6 +22,7 @@ class CommandLine;
 // one). Returns the exit status.
 int SolveBetweenSystems(const CommandLine& command, const QByteArray& path,
                         TransformationModel model, std::optional<HeightFitKind> height,
+                        const GeoidModel& geoid,
                         const CoordinateSystem& source, const CoordinateSystem& target,
                         const QString& saveName, const QString& sigma,
                         const std::optional<std::string>& sheet = std::nullopt);

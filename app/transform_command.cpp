@@ -12,6 +12,7 @@
 #include "conversion_options.h"
 #include "formats/system_rows.h"
 #include "geodesy/arithmetic_error.h"
+#include "geodesy/geoid_grid.h"
 #include "geodesy/transformation.h"
 #include "io/atomic_writer.h"
 #include "io/gis_output.h"

@@ -27,12 +27,22 @@ std::string Shortest(double value) {
     return std::string(text, r.ptr);
 }
 
-// A GIS layer's points, moved to WGS-84 by its own system.
+// A GIS layer's points: moved to WGS-84 by its own system (then --from must
+// be wgs84), or, without one, its coordinates as they are in the --from
+// system (y north, x east; latitude, longitude).
 std::optional<std::vector<SystemListPoint>> GisLayerPoints(
-    const CommandLine& command, const QByteArray& path, const std::optional<std::string>& layer) {
-    const auto read = ReadGisPoints(path.toStdString(), layer);
+    const CommandLine& command, const QByteArray& path, const std::optional<std::string>& layer,
+    const CoordinateSystem& input) {
+    bool asGiven = false;
+    const auto read = ReadGisPoints(path.toStdString(), layer, 0.0, &asGiven);
     if (const auto* message = std::get_if<std::string>(&read)) {
         command.error(QString::fromStdString(*message));
+        return std::nullopt;
+    }
+    if (!asGiven && (!input.IsGeographic() || input.datum != Datum::kWgs84)) {
+        command.error(QString("GIS图层“%1”按它自身的坐标系读成WGS-84经纬度，输入一侧的坐标系应为 "
+                              "wgs84（请用 --from wgs84；没有坐标系的图层按 --from 读）")
+                          .arg(QFile::decodeName(path)));
         return std::nullopt;
     }
     std::vector<SystemListPoint> points;
@@ -59,14 +69,7 @@ std::optional<TransformInput> ReadTransformInput(const CommandLine& command,
     const bool geographic = input.IsGeographic();
     QString readError;
     if (!inputPath.isEmpty() && IsGisPointFile(inputPath.toStdString())) {
-        if (!geographic || input.datum != Datum::kWgs84) {
-            command.error(
-                QString("GIS图层“%1”按它自身的坐标系读成WGS-84经纬度，输入一侧的坐标系应为 "
-                        "wgs84（请用 --from wgs84）")
-                    .arg(QFile::decodeName(inputPath)));
-            return std::nullopt;
-        }
-        auto points = GisLayerPoints(command, inputPath, sheet);
+        auto points = GisLayerPoints(command, inputPath, sheet, input);
         if (!points) {
             return std::nullopt;
         }

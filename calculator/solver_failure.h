@@ -7,6 +7,7 @@
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/common_point_solution.h"
 #include "geodesy/four_parameter.h"
+#include "geodesy/geoid_grid.h"
 #include "geodesy/height_fit.h"
 #include "geodesy/transformation_solution.h"
 
@@ -27,6 +28,8 @@ std::optional<std::string> SolverFailure(Solve&& solve) {
     } catch (const HeightFitError& e) {
         return e.what();
     } catch (const TransformationSolveError& e) {
+        return e.what();
+    } catch (const GeoidError& e) {
         return e.what();
     } catch (const ArithmeticError&) {
         return std::string(kComputationFailedMessage);

@@ -16,7 +16,8 @@ std::variant<SolvedTransformation, std::string> SolveTransformationText(
     const TransformationSolveOptions& options) {
     // The target side is the local grid's X,Y,H whenever a local model is
     // fitted: plane even for a geographic target (refused by the solver).
-    const bool local = HasPlanePart(options.model) || options.height.has_value();
+    const bool local =
+        HasPlanePart(options.model) || options.height.has_value() || options.geoid.present();
     const bool sourceGeographic = source.IsGeographic();
     const bool targetGeographic = target.IsGeographic() && !local;
     std::vector<SystemCommonPoint> points;
@@ -88,6 +89,11 @@ std::string TransformationReport(std::span<const std::string> names,
             named.push_back(point);
         }
         out += CommonPointReport(named, *solution.shift);
+    }
+    // The geoid model under the fit, as the saved [local] geoid= holds it.
+    const GeoidModel& geoid = solution.transformation.local.geoid;
+    if (geoid.present()) {
+        out += "geoid:" + geoid.spelling + "\n";
     }
     if (solution.plane || solution.height) {
         out += LocalModelReport(names, solution.plane, solution.height);

@@ -69,7 +69,8 @@ bool IsGisPointFile(const std::string& path) {
 }
 
 std::variant<std::vector<GisInputPoint>, std::string> ReadGisPoints(
-    const std::string& path, const std::optional<std::string>& layerName, double assumedHeight) {
+    const std::string& path, const std::optional<std::string>& layerName, double assumedHeight,
+    bool* asGiven) {
     static std::once_flag once;
     std::call_once(once, [] { GDALAllRegister(); });
     const QuietGdalErrors quiet;
@@ -117,32 +118,41 @@ std::variant<std::vector<GisInputPoint>, std::string> ReadGisPoints(
     }
     const std::string where = "“" + shown + "”图层“" + layer->GetName() + "”";
     const OGRSpatialReference* declared = layer->GetSpatialRef();
-    if (declared == nullptr) {
-        return where +
-               "没有坐标系（Shapefile缺少.prj文件），无法换算到WGS-84：请在GIS程序中为它指定坐标系";
+    const bool raw = declared == nullptr && asGiven != nullptr;
+    if (asGiven != nullptr) {
+        *asGiven = raw;
     }
-    OGRSpatialReference source(*declared);
-    source.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    const char* crsName = source.GetName();
-    const std::string named = crsName != nullptr ? crsName : "（无名称）";
-    const char* projection = source.GetAttrValue("PROJECTION");
-    OGRErr axisError = OGRERR_NONE;
-    const bool usable =
-        BuiltInEllipsoid(source.GetSemiMajor(&axisError)) && axisError == OGRERR_NONE &&
-        (source.IsGeographic() || (source.IsProjected() && projection != nullptr &&
-                                   std::string_view(projection) == SRS_PT_TRANSVERSE_MERCATOR));
-    if (!usable) {
-        return where + "的坐标系“" + named +
-               "”不是WGS-84，也不是北京54、西安80、CGCS2000的经纬度或高斯-克吕格坐标系，"
-               "不予换算";
-    }
-    OGRSpatialReference wgs84;
-    wgs84.SetWellKnownGeogCS("WGS84");
-    wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    std::unique_ptr<OGRCoordinateTransformation> transformation(
-        OGRCreateCoordinateTransformation(&source, &wgs84));
-    if (!transformation) {
-        return where + "的坐标系“" + named + "”无法换算到WGS-84：" + CPLGetLastErrorMsg();
+    OGRSpatialReference source;
+    std::unique_ptr<OGRCoordinateTransformation> transformation;
+    std::string named = "（无名称）";
+    if (!raw) {
+        if (declared == nullptr) {
+            return where +
+                   "没有坐标系（Shapefile缺少.prj文件），无法换算到WGS-"
+                   "84：请在GIS程序中为它指定坐标系";
+        }
+        source = *declared;
+        source.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+        const char* crsName = source.GetName();
+        named = crsName != nullptr ? crsName : "（无名称）";
+        const char* projection = source.GetAttrValue("PROJECTION");
+        OGRErr axisError = OGRERR_NONE;
+        const bool usable =
+            BuiltInEllipsoid(source.GetSemiMajor(&axisError)) && axisError == OGRERR_NONE &&
+            (source.IsGeographic() || (source.IsProjected() && projection != nullptr &&
+                                       std::string_view(projection) == SRS_PT_TRANSVERSE_MERCATOR));
+        if (!usable) {
+            return where + "的坐标系“" + named +
+                   "”不是WGS-84，也不是北京54、西安80、CGCS2000的经纬度或高斯-克吕格坐标系，"
+                   "不予换算";
+        }
+        OGRSpatialReference wgs84;
+        wgs84.SetWellKnownGeogCS("WGS84");
+        wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+        transformation.reset(OGRCreateCoordinateTransformation(&source, &wgs84));
+        if (!transformation) {
+            return where + "的坐标系“" + named + "”无法换算到WGS-84：" + CPLGetLastErrorMsg();
+        }
     }
 
     OGRFeatureDefn& definition = *layer->GetLayerDefn();
@@ -208,6 +218,16 @@ std::variant<std::vector<GisInputPoint>, std::string> ReadGisPoints(
             h = feature->GetFieldAsDouble(heightField);
         }
         double z = h.value_or(assumedHeight);
+        if (raw) {
+            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+                return which + "的坐标不是有限的数";
+            }
+            point.longitude = x;
+            point.latitude = y;
+            point.height = h;
+            points.push_back(std::move(point));
+            continue;
+        }
         if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) ||
             !transformation->Transform(1, &x, &y, &z) || !std::isfinite(x) || !std::isfinite(y) ||
             !std::isfinite(z) || std::fabs(y) > 90.0 || std::fabs(x) > 180.0) {

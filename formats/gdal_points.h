@@ -40,7 +40,13 @@ bool IsGisPointFile(const std::string& path);
 // geometry, an empty one, a polygon …) or one that cannot be transformed
 // stops the reading: the result is then the Chinese message naming the file,
 // the layer and the feature. Time and memory grow linearly with the layer.
+// With `asGiven` a layer without a coordinate system (a Shapefile without its
+// .prj) is read as it is, for the caller to take in the system it is told
+// (--from): each point's y (north, or latitude) in `latitude`, its x (east, or
+// longitude) in `longitude`, its Z or height field unchanged; *asGiven is then
+// set true (false for a layer moved to WGS-84).
 std::variant<std::vector<GisInputPoint>, std::string> ReadGisPoints(
-    const std::string& path, const std::optional<std::string>& layer, double assumedHeight = 0.0);
+    const std::string& path, const std::optional<std::string>& layer, double assumedHeight = 0.0,
+    bool* asGiven = nullptr);
 
 }  // namespace wayfrel

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "datum_table.h"
+#include "geoid_grid.h"
 #include "shift_model.h"
 
 namespace wayfrel {
@@ -41,6 +42,9 @@ struct CoordinateSystem {
     // this only says how to spell them back.
     bool positionVector = false;
     std::string name;  // a saved system's name; empty for a spelled one
+    // With a height model its heights are normal heights H (the 1985 datum's):
+    // h = H + ζ, ζ taken at the point's WGS-84 latitude and longitude.
+    GeoidModel geoid = {};
 
     bool IsGeographic() const { return !projection.has_value(); }
     bool operator==(const CoordinateSystem&) const = default;

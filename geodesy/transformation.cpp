@@ -89,6 +89,12 @@ double PrefixOf(const CoordinateSystem& system) {
 
 }  // namespace
 
+double Transformer::GeoidOn(const GeoidModel& model, const SystemProjection& system,
+                            const GeodeticPoint& point) const {
+    const GeodeticPoint wgs84 = ToWgs84(system, point);
+    return GeoidHeight(model.Grid(), "", wgs84.latitude, wgs84.longitude);
+}
+
 SystemPoint Transformer::ToLocal(const SystemPoint& grid) const {
     const LocalModel& local = transformation_.local;
     if (!transformation_.HasLocalModel()) {
@@ -99,6 +105,9 @@ SystemPoint Transformer::ToLocal(const SystemPoint& grid) const {
         at = ApplyFourParameters(*local.plane, at);
     }
     double h = checked::Finite(grid.h);
+    if (local.geoid.present()) {
+        h -= GeoidOn(local.geoid, target_, target_.ToGeodetic(grid));
+    }
     if (local.height) {
         h = LocalHeight(*local.height, at, h);
     }
@@ -116,7 +125,11 @@ SystemPoint Transformer::FromLocal(const SystemPoint& point) const {
         h = EllipsoidalHeight(*local.height, at, h);
     }
     const PlanePoint grid = local.plane ? InvertFourParameters(*local.plane, at) : at;
-    return {grid.north, grid.east + PrefixOf(target_.system()), h};
+    const SystemPoint out{grid.north, grid.east + PrefixOf(target_.system()), h};
+    if (local.geoid.present()) {
+        return {out.x, out.y, h + GeoidOn(local.geoid, target_, target_.ToGeodetic(out))};
+    }
+    return out;
 }
 
 std::optional<std::string> Transformer::HullWarning(const std::string& name,
@@ -128,11 +141,31 @@ std::optional<std::string> Transformer::HullWarning(const std::string& name,
 }
 
 SystemPoint Transformer::Convert(const SystemPoint& point) const {
-    return ToLocal(target_.FromGeodetic(ConvertGeodetic(source_.ToGeodetic(point))));
+    const GeoidModel& from = transformation_.source.geoid;
+    const GeoidModel& to = transformation_.target.geoid;
+    GeodeticPoint g = source_.ToGeodetic(point);
+    if (from.present()) {
+        g.height += GeoidOn(from, source_, g);
+    }
+    GeodeticPoint t = ConvertGeodetic(g);
+    if (to.present()) {
+        t.height -= GeoidOn(to, target_, t);
+    }
+    return ToLocal(target_.FromGeodetic(t));
 }
 
 SystemPoint Transformer::ConvertBack(const SystemPoint& point) const {
-    return source_.FromGeodetic(ConvertGeodeticBack(target_.ToGeodetic(FromLocal(point))));
+    const GeoidModel& from = transformation_.source.geoid;
+    const GeoidModel& to = transformation_.target.geoid;
+    GeodeticPoint t = target_.ToGeodetic(FromLocal(point));
+    if (to.present()) {
+        t.height += GeoidOn(to, target_, t);
+    }
+    GeodeticPoint g = ConvertGeodeticBack(t);
+    if (from.present()) {
+        g.height -= GeoidOn(from, source_, g);
+    }
+    return source_.FromGeodetic(g);
 }
 
 }  // namespace wayfrel

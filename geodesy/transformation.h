@@ -32,7 +32,9 @@ struct Transformation {
     LocalModel local;
 
     bool operator==(const Transformation&) const = default;
-    bool HasLocalModel() const { return local.plane.has_value() || local.height.has_value(); }
+    bool HasLocalModel() const {
+        return local.plane.has_value() || local.height.has_value() || local.geoid.present();
+    }
 };
 
 // True when the two systems share one datum: the same ellipsoid and the same
@@ -66,6 +68,12 @@ CoordinateSystem OutputSystemAsUsed(const Transformation& transformation, bool b
 // rotation matrix where this one inverts it, and parts from it by the rotation
 // squared times the earth's radius (0.15 mm at 1″, 15 mm at 10″). Round trips
 // close under a micrometre.
+//
+// A system with a height model (geoid=) holds normal heights: on the way in
+// h = H + ζ, on the way out H = h − ζ, ζ at the point's WGS-84 latitude and
+// longitude (the height carried through the datum step is then WGS-84's, as
+// EGM96 and the Chinese models refer to it); accuracy: the grid's (bilinear,
+// as PROJ); a point the grid does not cover throws GeoidError.
 //
 // With a local model the target's grid point (without its zone number) goes
 // through the four parameters, and its height h (ellipsoidal on the target's
@@ -103,6 +111,11 @@ class Transformer {
 
     const SystemProjection& source() const { return source_; }
     const SystemProjection& target() const { return target_; }
+
+    // ζ of `model` at a point geodetic on `system` (one of this chain's two),
+    // taken at its WGS-84 latitude and longitude. Throws GeoidError.
+    double GeoidOn(const GeoidModel& model, const SystemProjection& system,
+                   const GeodeticPoint& point) const;
 
   private:
     GeodeticPoint ToWgs84(const SystemProjection& system, const GeodeticPoint& point) const;

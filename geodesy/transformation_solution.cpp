@@ -60,7 +60,8 @@ TransformationSolution SolveTransformation(const CoordinateSystem& source,
                                            std::span<const SystemCommonPoint> points,
                                            const TransformationSolveOptions& options) {
     const bool plane = HasPlanePart(options.model);
-    if ((plane || options.height) && target.IsGeographic()) {
+    const bool geoid = options.geoid.present();
+    if ((plane || options.height || geoid) && target.IsGeographic()) {
         throw TransformationSolveError(kLocalModelNeedsPlane);
     }
     TransformationSolution out;
@@ -86,7 +87,7 @@ TransformationSolution SolveTransformation(const CoordinateSystem& source,
             options.test);
         out.transformation.direct = out.shift->parameters;
     }
-    if (!plane && !options.height) {
+    if (!plane && !options.height && !geoid) {
         return out;
     }
 
@@ -96,11 +97,18 @@ TransformationSolution SolveTransformation(const CoordinateSystem& source,
     if (options.height) {
         datumStep.local.height.emplace();
     }
+    // The geoid model taken off each point's height as the chain takes it off.
+    datumStep.local.geoid = options.geoid;
     const Transformer step(datumStep);
     std::vector<PlaneCommonPoint> planePoints;
     std::vector<HeightCommonPoint> heightPoints;
     for (const SystemCommonPoint& p : points) {
-        SystemPoint grid = step.Convert(p.from);
+        SystemPoint grid;
+        try {
+            grid = step.Convert(p.from);
+        } catch (const GeoidError& e) {
+            throw GeoidError(e.NamedFor(p.name));
+        }
         grid.y -= PrefixPart(target, grid.y);
         // The local grid: as given with four parameters; else the target's
         // own grid, its zone number taken off as the chain takes it off.
@@ -116,6 +124,7 @@ TransformationSolution SolveTransformation(const CoordinateSystem& source,
         out.height = SolveHeightFit(heightPoints, *options.height, options.test);
         out.transformation.local.height = out.height->fit;
     }
+    out.transformation.local.geoid = options.geoid;
     return out;
 }
 

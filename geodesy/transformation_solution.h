@@ -40,7 +40,10 @@ struct SystemCommonPoint {
 struct TransformationSolveOptions {
     TransformationModel model = TransformationModel::kThree;
     std::optional<HeightFitKind> height;  // a height fit over the local grid
-    BlunderTestOptions test;
+    BlunderTestOptions test = {};
+    // A geoid model under the height fit (remove-restore): the fit (if any)
+    // is of what the model leaves, h − H − ζ_geoid.
+    GeoidModel geoid = {};
 };
 
 // The transformation solved (no name yet) and what each part's solution says
@@ -72,7 +75,9 @@ class TransformationSolveError : public std::runtime_error {
 //     (without its zone number): the four parameters from there to the local
 //     grid (SolveFourParameters);
 //  3. the height fit of ζ = h − H over the local grid, h being the source
-//     point's ellipsoidal height after the datum step (SolveHeightFit).
+//     point's ellipsoidal height after the datum step (SolveHeightFit); with a
+//     geoid model, of h − H − ζ_geoid (ζ_geoid at the point's WGS-84 latitude
+//     and longitude; a point outside the grid throws GeoidError).
 // What the chain then does to a source point is what was fitted: with four
 // parameters or a height fit alone the residuals are exactly those
 // `transform --via` leaves at the common points; after a shift, to the part

@@ -162,10 +162,35 @@ void WriteFileAt(const QString& path, const std::string& text) {
     }
 }
 
+namespace {
+SystemImporter installedImporter = nullptr;
+}
+
+void InstallSystemImporter(SystemImporter importer) {
+    installedImporter = importer;
+}
+
 CoordinateSystem ResolveSystem(const std::string& text) {
     const std::string_view head = std::string_view(text).substr(0, text.find(':'));
+    if (installedImporter != nullptr &&
+        (text.starts_with('@') ||
+         QString::fromStdString(std::string(head)).compare("epsg", Qt::CaseInsensitive) == 0)) {
+        try {
+            return installedImporter(text);
+        } catch (const std::runtime_error& e) {
+            throw StoreError(e.what());
+        }
+    }
     if (head == "custom" || DatumFromOption(head)) {
-        return ParseSystemSpelling(text);
+        CoordinateSystem system = ParseSystemSpelling(text);
+        // A grid file named relative to here is kept by its whole path (a
+        // saved system refers to it from anywhere).
+        if (system.geoid.present() && system.geoid.spelling != "egm96") {
+            system.geoid.spelling = QFileInfo(QString::fromStdString(system.geoid.spelling))
+                                        .absoluteFilePath()
+                                        .toStdString();
+        }
+        return system;
     }
     if (IsUsableName(text) && QFileInfo(FileOf(SystemsFolder(), text)).isFile()) {
         return LoadSavedSystem(text).system;

@@ -48,6 +48,10 @@ void WriteFileAt(const QString& path, const std::string& text);
 // (DATUM[:KEY=VALUE…], when the text before ":" is a datum or "custom"), a
 // saved system's name, or a system file. Throws SystemSpellingError for a
 // spelling, StoreError otherwise.
+// Also "EPSG:NNNN" and "@FILE" (a WKT or .prj file) through the importer the
+// program installs (formats/system_import.h); its errors become StoreError.
 CoordinateSystem ResolveSystem(const std::string& text);
+using SystemImporter = CoordinateSystem (*)(const std::string& text);
+void InstallSystemImporter(SystemImporter importer);
 
 }  // namespace wayfrel

@@ -2,6 +2,7 @@
 
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/system_projection.h"
+#include "geodesy/geoid_grid.h"
 #include "run/transformation_run.h"
 
 namespace wayfrel {
@@ -24,6 +25,8 @@ std::variant<SystemRunOutput, std::string> RunSystemTransformation(
                        std::to_string(e.expectedZone()) + " 不符";
             } catch (const ZoneEastingError& e) {
                 return where + ZoneEastingMessage(e);
+            } catch (const GeoidError& e) {
+                return where + e.NamedFor(p.name);
             } catch (const ArithmeticError&) {
                 return where +
                        "无法转换（点不在坐标系的有效范围内：纬度超出±90°或离中央子午线超过35°）";

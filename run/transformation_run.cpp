@@ -4,6 +4,7 @@
 
 #include "formats/gpx_document.h"
 #include "geodesy/arithmetic_error.h"
+#include "geodesy/geoid_grid.h"
 #include "text/system_point_list.h"
 
 namespace wayfrel {
@@ -36,6 +37,8 @@ std::variant<GpsRunThrough, std::string> GenerateGpxThrough(std::string_view lis
             SystemPoint gps;
             try {
                 gps = chain.ConvertBack(local);
+            } catch (const GeoidError& e) {
+                return "第" + std::to_string(p.line) + "行：" + e.NamedFor(p.name);
             } catch (const ArithmeticError&) {
                 return "第" + std::to_string(p.line) + "行“" + p.name +
                        "”：无法换算（点不在坐标系的有效范围内）";
@@ -83,6 +86,8 @@ PlaneRunThrough ToPlaneThrough(std::span<const WgsPoint> points, const Transform
                 chain.Convert({p.latitude, p.longitude, p.height.value_or(defaultHeight)}));
         } catch (const ZoneEastingError& error) {
             throw PlaneRunError(i, "点“" + p.name + "”：" + ZoneEastingMessage(error));
+        } catch (const GeoidError& e) {
+            throw PlaneRunError(i, e.NamedFor(p.name));
         } catch (const ArithmeticError&) {
             throw PlaneRunError(i, "点“" + p.name + "”无法换算（不在坐标系的有效范围内）");
         }

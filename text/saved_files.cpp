@@ -206,6 +206,9 @@ std::string TransformationFileText(const Transformation& t) {
         if (t.local.height) {
             text += "height=" + HeightFitSpelling(*t.local.height) + "\n";
         }
+        if (t.local.geoid.present()) {
+            text += "geoid=" + t.local.geoid.spelling + "\n";
+        }
     }
     return text;
 }
@@ -297,8 +300,14 @@ Transformation ReadTransformationFile(std::string_view text) {
             }
             out.local.height = std::get<HeightFit>(read);
         }
+        if (Entry* e = FindEntry(*s, "geoid")) {
+            if (e->value.empty()) {
+                throw SavedFileError(e->line, LineText(e->line) + "：geoid 的值为空");
+            }
+            out.local.geoid.spelling = e->value;
+        }
         if (!out.HasLocalModel()) {
-            throw SavedFileError(s->line, "节“[local]”应有 four= 或 height=");
+            throw SavedFileError(s->line, "节“[local]”应有 four=、height= 或 geoid=");
         }
         if (out.target.IsGeographic()) {
             throw SavedFileError(s->line, "节“[local]”需要平面的目标坐标系（to=）");

@@ -77,6 +77,17 @@ TEST(SavedFiles, LocalModelReadsBackBitForBit) {
     EXPECT_EQ(ReadTransformationFile(TransformationFileText(t)), t);
     t.local.plane.reset();
     EXPECT_EQ(ReadTransformationFile(TransformationFileText(t)), t);
+    // A geoid model under the fit, and systems holding normal heights: by the
+    // grid's spelling (egm96 or a path).
+    t.local.geoid.spelling = "egm96";
+    t.source = ParseSystemSpelling("bj54:zone3=38,geoid=/srv/grids/cqgeoid.ggf");
+    const std::string withGeoid = TransformationFileText(t);
+    EXPECT_NE(withGeoid.find("from=bj54:zone3=38,geoid=/srv/grids/cqgeoid.ggf\n"),
+              std::string::npos);
+    EXPECT_NE(withGeoid.find("\ngeoid=egm96\n"), std::string::npos);
+    EXPECT_EQ(ReadTransformationFile(withGeoid), t);
+    t.local.height.reset();
+    EXPECT_EQ(ReadTransformationFile(TransformationFileText(t)), t);
 }
 
 TEST(SavedFiles, BrokenFilesStopWithTheLineAndWhat) {
@@ -106,7 +117,7 @@ TEST(SavedFiles, BrokenFilesStopWithTheLineAndWhat) {
         {true, "[transformation]\nname=t\nfrom=bj54\nto=cgcs2000\n[height]\nmodel=1\n", 5,
          "未知的节“height”"},
         {true, "[transformation]\nname=t\nfrom=wgs84\nto=cgcs2000:zone3=38\n[local]\n", 5,
-         "four= 或 height="},
+         "four=、height= 或 geoid="},
         {true,
          "[transformation]\nname=t\nfrom=wgs84\nto=cgcs2000:zone3=38\n[local]\n"
          "four=x0=1,y0=2,rot=x,ppm=4\n",

@@ -16,9 +16,10 @@
 namespace wayfrel {
 namespace {
 
-constexpr std::array<std::string_view, 18> kKeys = {"a",  "rf", "lo", "zone3", "zone6", "prefix",
+constexpr std::array<std::string_view, 19> kKeys = {"a",  "rf", "lo", "zone3", "zone6", "prefix",
                                                     "k0", "fe", "fn", "h0",    "dx",    "dy",
-                                                    "dz", "rx", "ry", "rz",    "ppm",   "conv"};
+                                                    "dz", "rx", "ry", "rz",    "ppm",   "conv",
+                                                    "geoid"};
 
 std::string Text(double value) {
     char text[64];
@@ -232,6 +233,12 @@ CoordinateSystem ParseSystemSpelling(std::string_view text) {
                                "vector）");
         }
     }
+    if (const auto v = value("geoid")) {
+        if (v->empty()) {
+            Refuse("geoid", "参数“geoid”的值为空（应为 egm96 或格网文件）");
+        }
+        system.geoid.spelling = std::string(*v);
+    }
     return system;
 }
 
@@ -289,6 +296,9 @@ std::string PrintSystemSpelling(const CoordinateSystem& system) {
     }
     if (system.positionVector) {
         items.push_back("conv=pv");
+    }
+    if (system.geoid.present()) {
+        items.push_back("geoid=" + system.geoid.spelling);
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         out += (i == 0 ? ":" : ",") + items[i];

@@ -27,6 +27,8 @@ namespace wayfrel {
 //                   (default: the datum's starting shift, 0 for custom)
 //   conv=cf|pv      the rotations' sense: coordinate frame (EPSG 1032, default)
 //                   or position vector (EPSG 1033, the same rotations negated)
+//   geoid=          a height model: egm96 or a grid file's path; the system's
+//                   heights are then normal heights (h = H + ζ)
 // Without lo or a zone the system is geographic (latitude, longitude, height)
 // and k0, fe, fn, h0, prefix are refused. Numbers are read as the parameter
 // fields are (ReadNumberField: "." whatever the locale); every value is

@@ -27,7 +27,8 @@ QString FromUtf8(std::string_view text) {
 
 // The height-fit choice: index 0 none, then constant, plane, quadratic.
 std::optional<HeightFitKind> HeightFitChoice(int index) {
-    switch (index) {
+    // 4–7: the same after EGM96 (chosenGeoid).
+    switch (index % 4) {
         case 1:
             return HeightFitKind::kConstant;
         case 2:
@@ -47,6 +48,14 @@ bool CommonPointsWindow::localModelChosen() const {
 
 std::optional<HeightFitKind> CommonPointsWindow::chosenHeightFit() const {
     return HeightFitChoice(ui_->heightFitCombo->currentIndex());
+}
+
+GeoidModel CommonPointsWindow::chosenGeoid() const {
+    GeoidModel geoid;
+    if (ui_->heightFitCombo->currentIndex() >= 4) {
+        geoid.spelling = "egm96";
+    }
+    return geoid;
 }
 
 void CommonPointsWindow::showModelColumns() {
@@ -74,6 +83,12 @@ void CommonPointsWindow::computeLocalModel(const BlunderTestOptions& test) {
     if (rows.empty()) {
         CurrentDialogs().showMessage(
             this, title, QStringLiteral("表中没有公共点：每行填写点名、X、Y、h、x、y、H"));
+        return;
+    }
+    if (chosenGeoid().present()) {
+        CurrentDialogs().showMessage(
+            this, title,
+            QStringLiteral("EGM96需要经纬度：请选择坐标系之间求解（从 wgs84 到平面坐标系）"));
         return;
     }
     auto reading = ReadLocalPointList(text);

@@ -124,7 +124,8 @@ void CommonPointsWindow::showSystemColumns() {
         return;
     }
     ui_->heightFitCombo->setEnabled(planeToPlane || !today);
-    const bool local = !today && (HasPlanePart(chosenModel()) || chosenHeightFit().has_value());
+    const bool local = !today && (HasPlanePart(chosenModel()) || chosenHeightFit().has_value() ||
+                                  chosenGeoid().present());
     QStringList inputs;
     if (planeToPlane) {
         inputs = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("h"),
@@ -149,6 +150,17 @@ void CommonPointsWindow::showSystemColumns() {
     for (int column = kX; column <= kH84; ++column) {
         ui_->table->horizontalHeaderItem(column)->setText(inputs[column - kX]);
     }
+    // Which height each height column holds: a system with a geoid model, and
+    // the local side of a height fit or a geoid, hold normal heights.
+    if (!planeToPlane && !today) {
+        const auto kind = [](bool normal) {
+            return normal ? QStringLiteral("正常高（米）") : QStringLiteral("大地高（米）");
+        };
+        const bool localNormal = local && (chosenHeightFit() || chosenGeoid().present());
+        ui_->table->horizontalHeaderItem(kH)->setToolTip(kind(source && source->geoid.present()));
+        ui_->table->horizontalHeaderItem(kH84)->setToolTip(
+            kind(localNormal || (target && target->geoid.present())));
+    }
     const bool heightFitted = (planeToPlane || !today) && chosenHeightFit().has_value();
     ui_->table->horizontalHeaderItem(kUp)->setToolTip(
         heightFitted ? QStringLiteral("高程拟合残差（米）：本地高程 H 减 h − ζ(x, y)")
@@ -168,8 +180,10 @@ void CommonPointsWindow::computeBetweenSystems(const BlunderTestOptions& test) {
     options.model = chosenModel();
     options.height = chosenHeightFit();
     options.test = test;
+    options.geoid = chosenGeoid();
     // With a local part the target side is the local grid's x, y, H.
-    const bool local = HasPlanePart(options.model) || options.height.has_value();
+    const bool local =
+        HasPlanePart(options.model) || options.height.has_value() || options.geoid.present();
     const bool fromDegrees = systems->source.IsGeographic();
     const bool toDegrees = systems->target.IsGeographic() && !local;
     std::vector<SystemCommonPoint> points;

@@ -142,6 +142,8 @@ class CommonPointsWindow final : public QWidget {
                                     const std::vector<int>& rows);
     TransformationModel chosenModel() const;
     std::optional<HeightFitKind> chosenHeightFit() const;
+    // EGM96 under the height fit (the choice's last four items); none otherwise.
+    GeoidModel chosenGeoid() const;
 
     std::unique_ptr<Ui::CommonPointsWindow> ui_;
     std::optional<CommonPointSolution> solution_;

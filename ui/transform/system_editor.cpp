@@ -2,15 +2,19 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QScrollArea>
 #include <charconv>
 #include <cmath>
 #include <utility>
 
+#include "formats/system_import.h"
 #include "io/saved_store.h"
 #include "text/number_field.h"
 #include "text/system_spelling.h"
+#include "ui/common/dialogs.h"
 #include "ui/common/screen_fit.h"
 #include "ui/help/help_host.h"
 #include "ui_system_editor.h"
@@ -64,6 +68,9 @@ SystemEditor::SystemEditor(QWidget* parent)
         updateEnabled();
     });
     connect(ui_->projectedBox, &QCheckBox::toggled, this, &SystemEditor::updateEnabled);
+    connect(ui_->importButton, &QPushButton::clicked, this, &SystemEditor::importFile);
+    connect(ui_->copyWktButton, &QPushButton::clicked, this, [this] { copyDefinition(true); });
+    connect(ui_->copyProjButton, &QPushButton::clicked, this, [this] { copyDefinition(false); });
     showSystem(ParseSystemSpelling("cgcs2000:lo=114"));
 }
 
@@ -114,6 +121,7 @@ void SystemEditor::showSystem(const CoordinateSystem& system) {
     ui_->ryEdit->setText(Number(s.ry));
     ui_->rzEdit->setText(Number(s.rz));
     ui_->ppmEdit->setText(Number(s.ppm));
+    ui_->geoidEdit->setText(QString::fromStdString(system.geoid.spelling));
     ui_->errorLabel->clear();
     updateEnabled();
 }
@@ -141,7 +149,62 @@ void SystemEditor::refuse(const QString& message, QLineEdit* field) {
     }
 }
 
+void SystemEditor::importFile() {
+    const QString path = CurrentDialogs().askOpenFileName(
+        this, QStringLiteral("导入坐标系"),
+        QStringLiteral("坐标系文件 (*.prj *.wkt *.txt);;所有文件 (*)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    try {
+        const QString name = ui_->nameEdit->text();
+        std::string spelling = path.toStdString();
+        spelling.insert(0, 1, '@');  // a file, as --from @FILE takes it
+        showSystem(ImportSystem(spelling));
+        ui_->nameEdit->setText(name);
+    } catch (const SystemImportError& e) {
+        ui_->errorLabel->setText(QString::fromUtf8(e.what()));
+    }
+}
+
+void SystemEditor::copyDefinition(bool wkt) {
+    const std::optional<CoordinateSystem> system = fieldsSystem();
+    if (!system) {
+        return;
+    }
+    try {
+        const std::string text = wkt ? SystemWkt2(*system) : SystemProjString(*system);
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+        ui_->errorLabel->clear();
+    } catch (const std::runtime_error& e) {
+        ui_->errorLabel->setText(QString::fromUtf8(e.what()));
+    }
+}
+
 void SystemEditor::acceptFields() {
+    const std::optional<CoordinateSystem> fields = fieldsSystem();
+    if (!fields) {
+        return;
+    }
+    CoordinateSystem system = *fields;
+    const QString name = ui_->nameEdit->text().trimmed();
+    if (!name.isEmpty()) {
+        try {
+            SaveSystem({name.toStdString(), system});
+        } catch (const StoreError& e) {
+            refuse(QStringLiteral("名称：") + QString::fromUtf8(e.what()), ui_->nameEdit);
+            return;
+        }
+        chosenText_ = name;
+        system.name = name.toStdString();
+    } else {
+        chosenText_ = QString::fromStdString(PrintSystemSpelling(system));
+    }
+    chosenSystem_ = system;
+    accept();
+}
+
+std::optional<CoordinateSystem> SystemEditor::fieldsSystem() {
     // The fields become one spelling, so the window checks exactly what the
     // commands and the saved files check.
     const QString datum = datumCode();
@@ -150,7 +213,7 @@ void SystemEditor::acceptFields() {
     // Each number field read first, so that a bad one is named (the
     // spelling's commas would split "1,5" into two items).
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
-        if (edit == ui_->nameEdit || !edit->isEnabled()) {
+        if (edit == ui_->nameEdit || edit == ui_->geoidEdit || !edit->isEnabled()) {
             continue;
         }
         if (!ReadNumberField(PlainNumberText(field(edit).toStdString()))) {
@@ -162,7 +225,7 @@ void SystemEditor::acceptFields() {
                        .arg(label ? label->text().chopped(1) : name, text,
                             text.contains(u',') ? QStringLiteral("（小数点请用“.”）") : QString()),
                    edit);
-            return;
+            return std::nullopt;
         }
     }
     if (datum == QLatin1String("custom")) {
@@ -187,7 +250,7 @@ void SystemEditor::acceptFields() {
                                "不能加带号")
                            .arg(lo),
                        ui_->loEdit);
-                return;
+                return std::nullopt;
             }
         }
         if (!zone) {
@@ -201,6 +264,9 @@ void SystemEditor::acceptFields() {
           << "ppm=" + field(ui_->ppmEdit)
           << (ui_->convBox->currentIndex() == 1 ? QStringLiteral("conv=pv")
                                                 : QStringLiteral("conv=cf"));
+    if (!field(ui_->geoidEdit).isEmpty()) {
+        items << "geoid=" + field(ui_->geoidEdit);
+    }
     const QString spelling = datum + ":" + items.join(',');
     CoordinateSystem system;
     try {
@@ -217,23 +283,9 @@ void SystemEditor::acceptFields() {
             edit = findChild<QLineEdit*>(key + QStringLiteral("Edit"));
         }
         refuse(label + "：" + QString::fromUtf8(e.what()), edit);
-        return;
+        return std::nullopt;
     }
-    const QString name = field(ui_->nameEdit);
-    if (!name.isEmpty()) {
-        try {
-            SaveSystem({name.toStdString(), system});
-        } catch (const StoreError& e) {
-            refuse(QStringLiteral("名称：") + QString::fromUtf8(e.what()), ui_->nameEdit);
-            return;
-        }
-        chosenText_ = name;
-        system.name = name.toStdString();
-    } else {
-        chosenText_ = QString::fromStdString(PrintSystemSpelling(system));
-    }
-    chosenSystem_ = system;
-    accept();
+    return system;
 }
 
 }  // namespace wayfrel

@@ -43,6 +43,13 @@ class SystemEditor : public QDialog {
     QString datumCode() const;
     // Shows `message` (naming the field) in view, and puts the focus on `field`.
     void refuse(const QString& message, QLineEdit* field);
+    // The fields as a system, through the spelling's checks; none (the first
+    // bad field shown in the error line) when one does not read.
+    std::optional<CoordinateSystem> fieldsSystem();
+    // 导入…: a WKT or .prj file into the fields; 复制WKT / 复制PROJ: the
+    // fields' system to the clipboard as a GIS needs it.
+    void importFile();
+    void copyDefinition(bool wkt);
 
     std::unique_ptr<Ui::SystemEditor> ui_;
     QString chosenText_;

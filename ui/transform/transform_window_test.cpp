@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -270,6 +272,29 @@ TEST_F(TransformWindowTest, EditorTakesTheRotationsSense) {
     again.showSystem(saved);
     EXPECT_EQ(again.findChild<QLineEdit*>("rxEdit")->text(), "1.5");
     EXPECT_EQ(again.findChild<QComboBox*>("convBox")->currentIndex(), 1);
+// 导入… reads an ArcGIS .prj into the fields as Wayfrel's own system; the
+// height model's field goes into the system; 复制PROJ puts the definition a
+// GIS needs (the zone number in the false easting) on the clipboard; a file
+// that is no definition is named in the error line.
+TEST_F(TransformWindowTest, EditorImportsAPrjAndCopiesTheDefinition) {
+    SystemEditor editor;
+    dialogs_.nextOpenPath =
+        QStringLiteral(WAYFREL_FIXTURES_DIR "/prj/CGCS2000_3_Degree_GK_Zone_38.prj");
+    editor.findChild<QPushButton*>("importButton")->click();
+    EXPECT_EQ(dialogs_.opens, 1);
+    editor.findChild<QLineEdit*>("geoidEdit")->setText("egm96");
+    editor.findChild<QPushButton*>("copyProjButton")->click();
+    const QString proj = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(proj.contains("+proj=tmerc") && proj.contains("+x_0=38500000"))
+        << proj.toStdString();
+    editor.acceptFields();
+    ASSERT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(editor.chosenText(), "cgcs2000:zone3=38,geoid=egm96");
+
+    SystemEditor broken;
+    dialogs_.nextOpenPath = QStringLiteral(WAYFREL_FIXTURES_DIR "/geoid/make_fixtures.py");
+    broken.findChild<QPushButton*>("importButton")->click();
+    EXPECT_TRUE(broken.findChild<QLabel*>("errorLabel")->text().contains("make_fixtures.py"));
 }
 
 // Escape, wherever the keyboard focus is, closes the window as in every
