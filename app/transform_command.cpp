@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "batch_run.h"
 #include "command_line.h"
 #include "commands.h"
 #include "conversion_options.h"
@@ -16,7 +17,9 @@
 #include "io/atomic_writer.h"
 #include "io/gis_output.h"
 #include "io/list_file.h"
+#include "io/parcel_files.h"
 #include "io/text_decoding.h"
+#include "parcel_transform.h"
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
 #include "transform_files.h"
@@ -75,6 +78,20 @@ int RunTransform(int argc, char** argv) {
             "CR LF line ends. Or through GDAL with the target system attached (its EPSG code\n"
             "where EPSG has one, else its projection with the shift as TOWGS84): shp, dxf,\n"
             "xlsx, gpkg, geojson, kmz (as `wayfrel to-plane --help` tells).\n") +
+        QString::fromUtf8(
+            "\n"
+            "A land-submission coordinate file (坐标报盘, first line [属性描述]) is written as\n"
+            "the same file on the target system: 坐标系, 几度分带 and 带号 rewritten, each\n"
+            "point's X and Y with the decimals it had, each 地块面积 recomputed, every other\n"
+            "byte kept; in its own encoding (UTF-8 or GBK) unless --encoding utf-8|gbk.\n"
+            "--from must be the header's system (its shift may differ); --to a standard\n"
+            "3° or 6° zone. Y carries the zone number when the input's did.\n"
+            "\n"
+            "Several files or folders (the files directly inside): -o names a folder\n"
+            "(made when missing), each output keeps its input's name and never replaces an\n"
+            "input; a file that fails is named and the rest go on; one line per file\n"
+            "(points, parcels, or the reason) and a summary on stdout, a progress bar on\n"
+            "a terminal; two files at a time. Exit status 1 when any file failed.\n") +
         kPackedAngleNote +
         "Exit status: 0 converted, 1 not converted (the message names the line or the\n"
         "system), 2 wrong usage.\n"
@@ -104,7 +121,9 @@ int RunTransform(int argc, char** argv) {
         "xlsx, gpkg, geojson, kmz.",
         "format", "list");
     const QCommandLineOption encodingOption(
-        "encoding", "Names in a Shapefile: utf-8 (default) or gbk (for older CAD/GIS programs).",
+        "encoding",
+        "Names in a Shapefile: utf-8 (default) or gbk (for older CAD/GIS programs); a\n"
+        "submission file's encoding (default: the input's).",
         "name", "utf-8");
     const QCommandLineOption sheetOption(
         "sheet",
@@ -116,9 +135,10 @@ int RunTransform(int argc, char** argv) {
     parser.addOptions({formatOption, encodingOption, sheetOption, outputOption});
     parser.addPositionalArgument(
         "FILE",
-        "Point list, sheet (.xlsx/.ods/.csv), or GIS layer (.shp/.gpkg/.geojson, with\n"
-        "--from wgs84); stdin when absent or \"-\".",
-        "[FILE]");
+        "Point list, submission file (坐标报盘), sheet (.xlsx/.ods/.csv), or GIS layer\n"
+        "(.shp/.gpkg/.geojson, with --from wgs84); stdin when absent or \"-\". Several\n"
+        "files or folders: a batch into the folder -o names.",
+        "[FILE…]");
     int status = 0;
     std::optional<ConversionSettings> settings = options.parse(status);
     if (!settings) {
@@ -145,14 +165,22 @@ int RunTransform(int argc, char** argv) {
                                       .arg(parser.value(encodingOption)));
     }
     const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        return command.usageError("最多只能给一个输入文件");
-    }
     bool backwards = false;
     if (!options.readTransformation(*settings, status, &backwards)) {
         return status;
     }
     const Transformation& transformation = *settings->transformation;
+    // Submission files (坐标报盘) keep their encoding unless told.
+    const std::optional<ParcelEncoding> parcelEncoding =
+        parser.isSet(encodingOption) ? ParcelEncodingNamed(parser.value(encodingOption))
+                                     : std::nullopt;
+    if (IsBatch(command, files)) {
+        if (gisFormat) {
+            return command.usageError("多个文件时 --format 请用 list、cass 或 csv");
+        }
+        return TransformBatch(command, transformation, backwards, files, parser.value(outputOption),
+                              *format, parcelEncoding);
+    }
     if (gisFormat && !backwards && transformation.local.plane) {
         // A local grid has no coordinate system a GIS reader knows: the
         // target's would place every point wrongly.
@@ -180,6 +208,14 @@ int RunTransform(int argc, char** argv) {
         command.error(QString("输出文件“%1”就是输入文件，未写入任何内容（请用 -o 指定另一个文件）")
                           .arg(outputName));
         return kExitFailed;
+    }
+    if (IsParcelPath(inputPath)) {
+        if (backwards || gisFormat) {
+            return command.usageError(backwards ? "报盘文件只能正向转换（--from 为文件的坐标系）"
+                                                : "报盘文件写成报盘文件：不能用 --format");
+        }
+        return TransformParcelCommand(command, transformation, inputPath, outputPath, outputName,
+                                      parcelEncoding);
     }
     QString sheetName;  // before a sheet's row numbers in messages
     const std::optional<std::string> listText = ReadTransformInput(

@@ -45,6 +45,9 @@ int Check(const uint8_t* data, std::size_t size);
 namespace saved_files {
 int Check(const uint8_t* data, std::size_t size);
 }
+namespace parcel_file {
+int Check(const uint8_t* data, std::size_t size);
+}
 
 struct Harness {
     std::string_view name;
@@ -64,6 +67,7 @@ inline constexpr Harness kHarnesses[] = {
     {"system_spelling", system_spelling::Check},
     {"saved_files", saved_files::Check},
     {"sheet_points", sheet_points::Check},
+    {"parcel_file", parcel_file::Check},
 };
 
 }  // namespace wayfrel::fuzz

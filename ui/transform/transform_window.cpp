@@ -9,8 +9,9 @@
 #include "io/atomic_writer.h"
 #include "io/list_file.h"
 #include "io/saved_store.h"
-#include "system_choice.h"
 #include "io/sheet_file.h"
+#include "parcel_document.h"
+#include "system_choice.h"
 #include "system_editor.h"
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
@@ -36,7 +37,9 @@ QString Text(std::string_view text) {
 }  // namespace
 
 TransformWindow::TransformWindow(QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TransformWindow>()) {
+    : QWidget(parent),
+      ui_(std::make_unique<Ui::TransformWindow>()),
+      parcels_(std::make_unique<ParcelDocument>()) {
     ui_->setupUi(this);
     // As every other window: Escape closes it, and it opens inside the screen.
     CloseOnEscape(*this);
@@ -68,6 +71,9 @@ QPlainTextEdit* TransformWindow::resultEdit() const {
 QString TransformWindow::statusText() const {
     return ui_->statusLabel->text();
 }
+QPlainTextEdit* TransformWindow::areaEdit() const {
+    return ui_->areaEdit;
+}
 
 void TransformWindow::fillSystemChoices() {
     for (QComboBox* box : {ui_->sourceSystem, ui_->targetSystem}) {
@@ -86,7 +92,10 @@ void TransformWindow::fillSystemChoices() {
 void TransformWindow::runTransform() {
     ui_->resultEdit->clear();
     ui_->saveButton->setEnabled(false);
+    ui_->areaEdit->clear();
+    ui_->areaEdit->setVisible(false);
     result_.reset();
+    parcelResult_ = false;
     Transformation transformation;
     for (auto [label, box, system] :
          {std::tuple{"源坐标系", ui_->sourceSystem, &transformation.source},
@@ -97,6 +106,10 @@ void TransformWindow::runTransform() {
             ui_->statusLabel->setText(QString("%1：%2").arg(label, Text(e.what())));
             return;
         }
+    }
+    if (ParcelDocument::IsParcelText(ui_->pointsEdit->toPlainText())) {
+        runParcelTransform(transformation);
+        return;
     }
     const auto list = ReadSystemPointList(ui_->pointsEdit->toPlainText().toStdString(),
                                           transformation.source.IsGeographic());
@@ -141,7 +154,44 @@ void TransformWindow::runTransform() {
     ui_->saveButton->setEnabled(true);
 }
 
+bool TransformWindow::runParcelTransform(const Transformation& transformation) {
+    QString shown, areas, error;
+    if (!parcels_->convert(ui_->pointsEdit->toPlainText(), transformation, &shown, &areas,
+                           &error)) {
+        ui_->statusLabel->setText(error);
+        return false;
+    }
+    ui_->resultEdit->setPlainText(shown);
+    ui_->areaEdit->setPlainText(areas);
+    ui_->areaEdit->setVisible(true);
+    ui_->statusLabel->setText(QString("已转换报盘文件：%1 → %2")
+                                  .arg(Text(PrintSystemSpelling(transformation.source)),
+                                       Text(PrintSystemSpelling(transformation.target))));
+    parcelResult_ = true;
+    ui_->saveButton->setEnabled(true);
+    return true;
+}
+
 void TransformWindow::saveResult() {
+    if (parcelResult_) {
+        QString chosen;
+        const QString path = CurrentDialogs().askSaveFileNameAndFilter(
+            this, QStringLiteral("保存报盘文件"), QStringLiteral("坐标报盘文件 (*.txt)"), &chosen);
+        if (path.isEmpty()) {
+            return;
+        }
+        QString error;
+        const QByteArray& bytes = parcels_->converted();
+        if (!WriteFileAtomically(
+                path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                &error)) {
+            CurrentDialogs().showMessage(this, QStringLiteral("坐标转换"),
+                                         QString("无法写入“%1”：%2").arg(path, error));
+            return;
+        }
+        ui_->statusLabel->setText(QString("已保存：%1").arg(path));
+        return;
+    }
     if (!result_) {
         return;
     }
@@ -175,11 +225,23 @@ void TransformWindow::saveResult() {
 void TransformWindow::openPointFile() {
     const QString path = CurrentDialogs().askOpenFileName(
         this, QStringLiteral("打开点列表"),
-        QStringLiteral("点列表 (*.txt *.dat *.csv);;电子表格 (*.xlsx *.ods *.csv);;所有文件 (*)"));
+        QStringLiteral("点列表、坐标报盘文件 (*.txt *.dat *.csv);;电子表格 (*.xlsx *.ods *.csv);;"
+                       "所有文件 (*)"));
     if (path.isEmpty()) {
         return;
     }
     QString error;
+    QString shown, spelling;
+    if (parcels_->open(path, &shown, &spelling, &error)) {
+        ui_->pointsEdit->setPlainText(shown);
+        ui_->sourceSystem->setCurrentText(spelling);
+        ui_->statusLabel->setText(QString("坐标报盘文件：%1（源坐标系取自文件头）").arg(path));
+        return;
+    }
+    if (!error.isEmpty()) {
+        CurrentDialogs().showMessage(this, QStringLiteral("坐标转换"), error);
+        return;
+    }
     // A sheet by its headings: plane or geographic as the source system is.
     bool geographic = false;
     try {

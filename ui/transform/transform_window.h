@@ -12,6 +12,9 @@ class QPlainTextEdit;
 
 namespace wayfrel {
 
+class ParcelDocument;
+struct Transformation;
+
 // "坐标转换": points from a source system to a target system (each chosen from
 // the built-in and saved ones, typed as a spelling, or made in the system
 // editor), pasted, typed or opened from a file; the result saved as a list,
@@ -28,6 +31,8 @@ class TransformWindow : public QWidget {
     QPlainTextEdit* pointsEdit() const;
     QPlainTextEdit* resultEdit() const;
     QString statusText() const;
+    // The area table of a converted submission file (坐标报盘), hidden otherwise.
+    QPlainTextEdit* areaEdit() const;
 
   public slots:
     // 转换: the points of the list box into the result box, or the first
@@ -35,7 +40,8 @@ class TransformWindow : public QWidget {
     void runTransform();
     // 保存结果…: the result as list/CASS/CSV through the dialog seam.
     void saveResult();
-    // 打开文件…: a point-list file into the list box.
+    // 打开文件…: a point-list file, or a submission file (坐标报盘: the source
+    // system then taken from its header), into the list box.
     void openPointFile();
     // 新建/编辑…: the system editor on the source or target system.
     void editSourceSystem();
@@ -46,9 +52,14 @@ class TransformWindow : public QWidget {
     void editSystem(QComboBox* box);
 
     std::unique_ptr<Ui::TransformWindow> ui_;
+    // A submission file in the list box: converted and saved as one.
+    bool runParcelTransform(const Transformation& transformation);
+
     // The last result's rows and whether the target is geographic.
     struct Result;
     std::unique_ptr<Result> result_;
+    std::unique_ptr<ParcelDocument> parcels_;
+    bool parcelResult_ = false;
 };
 
 }  // namespace wayfrel

@@ -147,5 +147,41 @@ TEST_F(TransformWindowTest, EscapeClosesIt) {
     EXPECT_FALSE(window.isVisible());
 }
 
+// 打开 a GBK submission file (坐标报盘): the source system from its header;
+// 转换 shows the new file and its area table; 保存 writes it in GBK, every
+// line but the header's system as it was.
+TEST_F(TransformWindowTest, ConvertsASubmissionFileAndSavesItInItsEncoding) {
+    TransformWindow window;
+    window.targetBox()->setCurrentText("cgcs2000:zone3=38");
+    dialogs_.nextOpenPath = WAYFREL_FIXTURES_DIR "/parcels/twelve-fields-hole-gbk.txt";
+    window.findChild<QPushButton*>("openButton")->click();
+    ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join('|').toStdString();
+    EXPECT_EQ(window.sourceBox()->currentText(), "xa80:zone3=38,prefix=no");
+    EXPECT_TRUE(window.pointsEdit()->toPlainText().contains("东岗村地块"));
+    window.findChild<QPushButton*>("convertButton")->click();
+    EXPECT_TRUE(window.resultEdit()->toPlainText().contains("坐标系=2000国家大地坐标系"))
+        << window.statusText().toStdString();
+    EXPECT_FALSE(window.areaEdit()->isHidden());
+    EXPECT_TRUE(window.areaEdit()->toPlainText().contains("T-07\t东岗村地块\t8\t7800.000\t0.7800"))
+        << window.areaEdit()->toPlainText().toStdString();
+
+    QTemporaryDir folder;
+    dialogs_.nextPath = folder.filePath("new.txt");
+    window.findChild<QPushButton*>("saveButton")->click();
+    QFile saved(dialogs_.nextPath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    // GBK 坐标系=2000国家大地坐标系, LF line ends as the input has.
+    EXPECT_TRUE(bytes.contains(
+        "\xd7\xf8\xb1\xea\xcf\xb5=2000\xb9\xfa\xbc\xd2\xb4\xf3\xb5\xd8\xd7\xf8\xb1\xea\xcf\xb5\n"));
+    EXPECT_FALSE(bytes.contains('\r'));
+
+    // Not a submission file any more once the box no longer opens with
+    // [属性描述]: a point list again.
+    window.pointsEdit()->setPlainText("P1,3500000,450000\n");
+    window.findChild<QPushButton*>("convertButton")->click();
+    EXPECT_TRUE(window.areaEdit()->isHidden());
+}
+
 }  // namespace
 }  // namespace wayfrel
