@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -25,13 +25,6 @@
 
 namespace wayfrel {
 namespace {
-
-struct BatchFile {
-    QString shown;     // as printed
-    QByteArray input;  // native
-    QByteArray output;
-    std::optional<FileOutcome> refused;  // decided before any work
-};
 
 void Progress(std::size_t done, std::size_t total) {
     constexpr int kWidth = 30;
@@ -62,45 +55,11 @@ int RunBatch(const CommandLine& command, const QStringList& arguments, const QSt
         command.error(QString("无法建立输出文件夹“%1”").arg(outputFolder));
         return kExitFailed;
     }
-    std::vector<BatchFile> files;
+    std::vector<std::pair<QString, QByteArray>> named;
     for (const QString& argument : arguments) {
-        const QString path = QFile::decodeName(command.native(argument));
-        const QFileInfo info(path);
-        if (info.isDir()) {
-            const QDir dir(path);
-            for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
-                files.push_back(
-                    {dir.filePath(name), QFile::encodeName(dir.filePath(name)), {}, {}});
-            }
-        } else {
-            files.push_back({argument, command.native(argument), {}, {}});
-            if (!info.exists()) {
-                files.back().refused = FileOutcome{false, "文件不存在"};
-            }
-        }
+        named.emplace_back(argument, command.native(argument));
     }
-    // The inputs as the file system knows them: no output may replace one.
-    QSet<QString> inputs;
-    for (const BatchFile& f : files) {
-        inputs.insert(QFileInfo(QFile::decodeName(f.input)).canonicalFilePath());
-    }
-    QSet<QString> outputs;
-    for (BatchFile& f : files) {
-        const QString name = QFileInfo(QFile::decodeName(f.input)).fileName();
-        const QString output = QDir(folder).filePath(name);
-        f.output = QFile::encodeName(output);
-        if (f.refused) {
-            continue;
-        }
-        const QString canonical = QFileInfo(output).canonicalFilePath();
-        if (!canonical.isEmpty() && inputs.contains(canonical)) {
-            f.refused = FileOutcome{false, QString("输出“%1”就是一个输入文件，未写入").arg(output)};
-        } else if (outputs.contains(output)) {
-            f.refused =
-                FileOutcome{false, QString("另一个输入文件已写出同名的“%1”，未写入").arg(output)};
-        }
-        outputs.insert(output);
-    }
+    const std::vector<BatchFile> files = PlanBatch(named, folder);
 
     std::vector<std::optional<FileOutcome>> outcomes(files.size());
     std::mutex mutex;
@@ -115,6 +74,10 @@ int RunBatch(const CommandLine& command, const QStringList& arguments, const QSt
             ready.notify_one();
         }
     };
+    // WAYFREL_JOBS=N: another number of files at a time (measuring).
+    if (const char* jobs = std::getenv("WAYFREL_JOBS"); jobs != nullptr && std::atoi(jobs) > 0) {
+        threads = std::min(std::atoi(jobs), 64);
+    }
     std::vector<std::thread> workers;
     const int count = std::max(1, std::min<int>(threads, static_cast<int>(files.size())));
     for (int t = 0; t < count; ++t) {
@@ -147,12 +110,7 @@ int RunBatch(const CommandLine& command, const QStringList& arguments, const QSt
     if (bar) {
         std::fputs("\r\033[K", stderr);
     }
-    std::printf("%s\n", QString("共%1个文件：成功%2个，失败%3个")
-                            .arg(files.size())
-                            .arg(files.size() - failed)
-                            .arg(failed)
-                            .toUtf8()
-                            .constData());
+    std::printf("%s\n", BatchSummary(files.size(), failed).toUtf8().constData());
     std::fflush(stdout);
     return failed == 0 ? kExitDone : kExitFailed;
 }

@@ -1,12 +1,15 @@
 #include "transform_window.h"
 
+#include <QFile>
 #include <variant>
 #include <vector>
 
+#include "batch_dialog.h"
 #include "formats/system_rows.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/transformation.h"
 #include "io/atomic_writer.h"
+#include "io/batch_files.h"
 #include "io/list_file.h"
 #include "io/saved_store.h"
 #include "io/sheet_file.h"
@@ -50,6 +53,7 @@ TransformWindow::TransformWindow(QWidget* parent)
     connect(ui_->convertButton, &QPushButton::clicked, this, &TransformWindow::runTransform);
     connect(ui_->saveButton, &QPushButton::clicked, this, &TransformWindow::saveResult);
     connect(ui_->openButton, &QPushButton::clicked, this, &TransformWindow::openPointFile);
+    connect(ui_->batchButton, &QPushButton::clicked, this, &TransformWindow::runBatch);
     connect(ui_->sourceEdit, &QPushButton::clicked, this, &TransformWindow::editSourceSystem);
     connect(ui_->targetEdit, &QPushButton::clicked, this, &TransformWindow::editTargetSystem);
 }
@@ -96,17 +100,11 @@ void TransformWindow::runTransform() {
     ui_->areaEdit->setVisible(false);
     result_.reset();
     parcelResult_ = false;
-    Transformation transformation;
-    for (auto [label, box, system] :
-         {std::tuple{"源坐标系", ui_->sourceSystem, &transformation.source},
-          std::tuple{"目标坐标系", ui_->targetSystem, &transformation.target}}) {
-        try {
-            *system = ResolveSystem(box->currentText().trimmed().toStdString());
-        } catch (const std::runtime_error& e) {  // SystemSpellingError, StoreError
-            ui_->statusLabel->setText(QString("%1：%2").arg(label, Text(e.what())));
-            return;
-        }
+    const std::optional<Transformation> read = readSystems();
+    if (!read) {
+        return;
     }
+    const Transformation& transformation = *read;
     if (ParcelDocument::IsParcelText(ui_->pointsEdit->toPlainText())) {
         runParcelTransform(transformation);
         return;
@@ -152,6 +150,53 @@ void TransformWindow::runTransform() {
                                        Text(PrintSystemSpelling(transformation.target))));
     result_ = std::move(result);
     ui_->saveButton->setEnabled(true);
+}
+
+std::optional<Transformation> TransformWindow::readSystems() {
+    Transformation transformation;
+    for (auto [label, box, system] :
+         {std::tuple{"源坐标系", ui_->sourceSystem, &transformation.source},
+          std::tuple{"目标坐标系", ui_->targetSystem, &transformation.target}}) {
+        try {
+            *system = ResolveSystem(box->currentText().trimmed().toStdString());
+        } catch (const std::runtime_error& e) {  // SystemSpellingError, StoreError
+            ui_->statusLabel->setText(QString("%1：%2").arg(label, Text(e.what())));
+            return std::nullopt;
+        }
+    }
+    return transformation;
+}
+
+void TransformWindow::runBatch() {
+    const std::optional<Transformation> transformation = readSystems();
+    if (!transformation) {
+        return;
+    }
+    const QStringList files = CurrentDialogs().askOpenFileNames(
+        this, QStringLiteral("批量转换：选择文件"),
+        QStringLiteral("点列表、坐标报盘文件 (*.txt *.dat *.csv);;所有文件 (*)"));
+    if (files.isEmpty()) {
+        return;
+    }
+    const QString folder = CurrentDialogs().askFolder(this, QStringLiteral("批量转换：输出文件夹"));
+    if (folder.isEmpty()) {
+        return;
+    }
+    std::vector<std::pair<QString, QByteArray>> named;
+    for (const QString& file : files) {
+        named.emplace_back(file, QFile::encodeName(file));
+    }
+    const Transformation chain = *transformation;
+    auto* dialog = new BatchDialog(
+        PlanBatch(named, folder),
+        [chain](const QByteArray& input, const QByteArray& output) {
+            return TransformOneFile(chain, false, PlaneFormat::kList, std::nullopt, input, output);
+        },
+        this);
+    dialog->setObjectName(QStringLiteral("batchDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    dialog->start();
 }
 
 bool TransformWindow::runParcelTransform(const Transformation& transformation) {

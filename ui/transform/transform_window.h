@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Ui {
@@ -43,6 +44,9 @@ class TransformWindow : public QWidget {
     // 打开文件…: a point-list file, or a submission file (坐标报盘: the source
     // system then taken from its header), into the list box.
     void openPointFile();
+    // 批量转换…: several files (point lists, submission files) into a
+    // folder, in the dialog 批量转换 (progress, 取消, a row per file).
+    void runBatch();
     // 新建/编辑…: the system editor on the source or target system.
     void editSourceSystem();
     void editTargetSystem();
@@ -52,6 +56,8 @@ class TransformWindow : public QWidget {
     void editSystem(QComboBox* box);
 
     std::unique_ptr<Ui::TransformWindow> ui_;
+    // The two boxes' systems, or none with the status line naming the bad one.
+    std::optional<Transformation> readSystems();
     // A submission file in the list box: converted and saved as one.
     bool runParcelTransform(const Transformation& transformation);
 
