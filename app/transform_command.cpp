@@ -174,13 +174,6 @@ int RunTransform(int argc, char** argv) {
     const std::optional<ParcelEncoding> parcelEncoding =
         parser.isSet(encodingOption) ? ParcelEncodingNamed(parser.value(encodingOption))
                                      : std::nullopt;
-    if (IsBatch(command, files)) {
-        if (gisFormat) {
-            return command.usageError("多个文件时 --format 请用 list、cass 或 csv");
-        }
-        return TransformBatch(command, transformation, backwards, files, parser.value(outputOption),
-                              *format, parcelEncoding);
-    }
     if (gisFormat && !backwards && transformation.local.plane) {
         // A local grid has no coordinate system a GIS reader knows: the
         // target's would place every point wrongly.
@@ -197,6 +190,13 @@ int RunTransform(int argc, char** argv) {
         backwards ? transformation.source.IsGeographic() : transformation.target.IsGeographic();
     if (outGeographic && *format == PlaneFormat::kCass) {
         return command.usageError("CASS 格式只用于平面坐标（--to 是经纬度坐标系）");
+    }
+    if (IsBatch(command, files)) {
+        if (gisFormat) {
+            return command.usageError("多个文件时 --format 请用 list、cass 或 csv");
+        }
+        return TransformBatch(command, transformation, backwards, files, parser.value(outputOption),
+                              *format, parcelEncoding);
     }
 
     const QByteArray inputPath = files.isEmpty() ? QByteArray() : command.native(files.front());

@@ -411,7 +411,15 @@ class Reader {
         if (system.zone == 0) {
             for (const Parcel& p : file_.parcels) {
                 if (!p.rings.empty() && p.rings.front().points.front().y >= 1000000.0) {
-                    system.zone = static_cast<int>(p.rings.front().points.front().y / 1000000.0);
+                    const ParcelPoint& first = p.rings.front().points.front();
+                    system.zone = static_cast<int>(first.y / 1000000.0);
+                    if (system.zone > (system.zoneWidth == 6 ? 30 : 60)) {
+                        Fail(first.line, "Y",
+                             std::string(Trim(Split(file_.lines[first.line].text)[3])),
+                             "：Y前的带号" + std::to_string(system.zone) +
+                                 "不是有效的带号（3°带1～60，6°带1～30）");
+                        return false;
+                    }
                     break;
                 }
             }

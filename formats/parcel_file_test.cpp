@@ -156,6 +156,8 @@ TEST(ParcelFile, EveryBadLineNamed) {
         {"坐标系=2000\n" + kSquare, "第1行 文件头：“坐标系=2000”文件应以“[属性描述]”开始"},
         {Header("2000国家大地坐标系", "") + "4,,D,,面,,,,@\nP,1,3500000,450000\n",
          "第1行 带号：文件头没有带号，Y坐标也不带带号"},
+        {Header("2000国家大地坐标系", "") + "4,,D,,面,,,,@\nP,1,3500000,99450000\n",
+         "第8行 Y：“99450000”：Y前的带号99不是有效的带号"},
     };
     for (const auto& c : headers) {
         const auto result = ReadParcelFile(c.text);
