@@ -11,5 +11,7 @@ int RunSolve(int argc, char** argv);
 int RunToPlane(int argc, char** argv);
 int RunTransform(int argc, char** argv);
 int RunSystems(int argc, char** argv);
+int RunArea(int argc, char** argv);
+int RunParcels(int argc, char** argv);
 
 }  // namespace wayfrel

@@ -18,6 +18,9 @@ constexpr char kUsage[] =
     "       wayfrel transform [options] any coordinate system to any other (zone change,\n"
     "                                   datum change, user systems)\n"
     "       wayfrel systems [show SYSTEM]  the built-in and saved coordinate systems\n"
+    "       wayfrel area FILE…          parcel areas of land-submission files (坐标报盘)\n"
+    "       wayfrel parcels make|export a submission file from a point list; to GPX,\n"
+    "                                   GIS polygons or DXF\n"
     "       wayfrel FILE                open a GPX file or a point list in the window\n"
     "       wayfrel COMMAND --help      the options of a command\n";
 
@@ -70,6 +73,12 @@ int main(int argc, char** argv) {
     }
     if (argc > 1 && Is(argv[1], "systems")) {
         return wayfrel::RunSystems(argc - 1, argv + 1);
+    }
+    if (argc > 1 && Is(argv[1], "parcels")) {
+        return wayfrel::RunParcels(argc - 1, argv + 1);
+    }
+    if (argc > 1 && Is(argv[1], "area")) {
+        return wayfrel::RunArea(argc - 1, argv + 1);
     }
     if (argc > 1 && Is(argv[1], "--version")) {
         std::printf("wayfrel %s\n", WAYFREL_VERSION);

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "batch_run.h"
 #include "command_line.h"
 #include "commands.h"
 #include "conversion_options.h"
@@ -17,10 +18,12 @@
 #include "io/atomic_writer.h"
 #include "io/gis_output.h"
 #include "io/list_file.h"
+#include "io/parcel_files.h"
 #include "io/text_decoding.h"
 #include "run/plane_check.h"
 #include "run/system_transform_run.h"
 #include "run/transformation_run.h"
+#include "parcel_transform.h"
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
 #include "transform_files.h"
@@ -70,6 +73,20 @@ int RunTransform(int argc, char** argv) {
             "shift used as TOWGS84 (as `wayfrel to-plane --help` tells): shp, dxf, xlsx,\n"
             "gpkg, geojson, kmz; with --via, dxf and xlsx always, the others where the\n"
             "target is a real system (not a four-parameter local grid).\n") +
+        QString::fromUtf8(
+            "\n"
+            "A land-submission coordinate file (坐标报盘, first line [属性描述]) is written as\n"
+            "the same file on the target system: 坐标系, 几度分带 and 带号 rewritten, each\n"
+            "point's X and Y with the decimals it had, each 地块面积 recomputed, every other\n"
+            "byte kept; in its own encoding (UTF-8 or GBK) unless --encoding utf-8|gbk.\n"
+            "--from must be the header's system (its shift may differ); --to a standard\n"
+            "3° or 6° zone. Y carries the zone number when the input's did.\n"
+            "\n"
+            "Several files or folders (the files directly inside): -o names a folder\n"
+            "(made when missing), each output keeps its input's name and never replaces an\n"
+            "input; a file that fails is named and the rest go on; one line per file\n"
+            "(points, parcels, or the reason) and a summary on stdout, a progress bar on\n"
+            "a terminal; two files at a time. Exit status 1 when any file failed.\n") +
         kPackedAngleNote +
         "Exit status: 0 converted, 1 not converted (the message names the line or the\n"
         "system), 2 wrong usage.\n"
@@ -103,9 +120,10 @@ int RunTransform(int argc, char** argv) {
                     " With --from/--to it must be between exactly those systems."});
     parser.addPositionalArgument(
         "FILE",
-        "Point list, sheet (.xlsx/.ods/.csv), or GIS layer (.shp/.gpkg/.geojson, with\n"
-        "--from wgs84); stdin when absent or \"-\".",
-        "[FILE]");
+        "Point list, submission file (坐标报盘), sheet (.xlsx/.ods/.csv), or GIS layer\n"
+        "(.shp/.gpkg/.geojson, with --from wgs84); stdin when absent or \"-\". Several\n"
+        "files or folders: a batch into the folder -o names.",
+        "[FILE…]");
     int status = 0;
     std::optional<ConversionSettings> settings = options.parse(status);
     if (!settings) {
@@ -126,6 +144,9 @@ int RunTransform(int argc, char** argv) {
         return status;
     }
     const Transformation& transformation = *settings->transformation;
+    // Submission files (坐标报盘) keep their encoding unless told.
+    const std::optional<ParcelEncoding> parcelEncoding =
+        parser.isSet("encoding") ? ParcelEncodingNamed(parser.value("encoding")) : std::nullopt;
     if (gisFormat && CarriesCoordinateSystem(*gisFormat) && !backwards &&
         transformation.local.plane) {
         // A local grid has no coordinate system a GIS reader knows: the
@@ -144,6 +165,13 @@ int RunTransform(int argc, char** argv) {
     if (outGeographic && format == PlaneFormat::kCass) {
         return command.usageError("CASS 格式只用于平面坐标（--to 是经纬度坐标系）");
     }
+    if (const QStringList inputs = parser.positionalArguments(); IsBatch(command, inputs)) {
+        if (gisFormat) {
+            return command.usageError("多个文件时 --format 请用 list、cass 或 csv");
+        }
+        return TransformBatch(command, transformation, backwards, inputs, options.output(),
+                              format, parcelEncoding);
+    }
 
     const std::optional<CommandFiles> files = command.files(options.output(), status);
     if (!files) {
@@ -153,6 +181,14 @@ int RunTransform(int argc, char** argv) {
     const QString& outputName = files->outputName;
     const bool toStdout = files->ToStdout();
     const QByteArray& outputPath = files->output;
+    if (IsParcelPath(inputPath)) {
+        if (backwards || gisFormat) {
+            return command.usageError(backwards ? "报盘文件只能正向转换（--from 为文件的坐标系）"
+                                                : "报盘文件写成报盘文件：不能用 --format");
+        }
+        return TransformParcelCommand(command, transformation, inputPath, outputPath, outputName,
+                                      parcelEncoding);
+    }
     const std::optional<TransformInput> read =
         ReadTransformInput(command, inputPath, options.sheet(),
                            backwards ? transformation.target : transformation.source);
@@ -191,7 +227,7 @@ int RunTransform(int argc, char** argv) {
     for (const std::string& warning : converted.warnings) {
         warnings.push_back(Text(warning));
     }
-    if (!gisFormat && *format != PlaneFormat::kCsv) {
+    if (!gisFormat && format != PlaneFormat::kCsv) {
         // The list's separators in a name become "_": said, point by point.
         for (const PlaneRow& row : rows) {
             const std::string written = ListSafeName(row.name);

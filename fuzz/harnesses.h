@@ -48,6 +48,9 @@ int Check(const uint8_t* data, std::size_t size);
 namespace geoid_file {
 int Check(const uint8_t* data, std::size_t size);
 }
+namespace parcel_file {
+int Check(const uint8_t* data, std::size_t size);
+}
 
 struct Harness {
     std::string_view name;
@@ -68,6 +71,7 @@ inline constexpr Harness kHarnesses[] = {
     {"saved_files", saved_files::Check},
     {"sheet_points", sheet_points::Check},
     {"geoid_file", geoid_file::Check},
+    {"parcel_file", parcel_file::Check},
 };
 
 }  // namespace wayfrel::fuzz

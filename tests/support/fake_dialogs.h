@@ -9,7 +9,8 @@ namespace wayfrel::testing_support {
 
 // Dialogs that never block: a save dialog answers `nextPath` (empty: cancelled),
 // with the filter entry `nextFilter` (empty: the first one offered); an open
-// dialog answers `nextOpenPath`; every question and message is recorded for
+// dialog answers `nextOpenPath` (several files: `nextOpenPaths`), a folder
+// chooser `nextFolder`; every question and message is recorded for
 // the test to read.
 class FakeDialogs final : public Dialogs {
   public:
@@ -44,11 +45,22 @@ class FakeDialogs final : public Dialogs {
         }
         return askSaveFileName(parent, title, filters, startFolder);
     }
+    QStringList askOpenFileNames(QWidget*, const QString& title, const QString& filters) override {
+        ++opens;
+        askedTitles.push_back(title);
+        askedFilters.push_back(filters);
+        return nextOpenPaths;
+    }
+    QString askFolder(QWidget*, const QString& title) override {
+        askedTitles.push_back(title);
+        return nextFolder;
+    }
     void showMessage(QWidget*, const QString&, const QString& text) override {
         messages.push_back(text);
     }
 
-    QString nextPath, nextFilter, nextOpenPath;
+    QString nextPath, nextFilter, nextOpenPath, nextFolder;
+    QStringList nextOpenPaths;
     int asks = 0, opens = 0;
     QStringList askedTitles, askedFilters, askedFolders, messages;
 };

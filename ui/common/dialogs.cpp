@@ -50,6 +50,29 @@ class QtDialogs final : public Dialogs {
         return run(dialog, chosenFilter);
     }
 
+    QStringList askOpenFileNames(QWidget* parent, const QString& title,
+                                 const QString& filters) override {
+        QFileDialog dialog(parent, title, QString(), filters);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        ReadyFileDialog(dialog);
+        if (dialog.exec() != QDialog::Accepted) {
+            return {};
+        }
+        return dialog.selectedFiles();
+    }
+
+    QString askFolder(QWidget* parent, const QString& title) override {
+        QFileDialog dialog(parent, title);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        ReadyFileDialog(dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return {};
+        }
+        return dialog.selectedFiles().constFirst();
+    }
+
     void showMessage(QWidget* parent, const QString& title, const QString& text) override {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
         box.exec();

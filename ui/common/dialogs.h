@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -37,6 +38,13 @@ class Dialogs {
     virtual QString askSaveFileNameAndFilter(QWidget* parent, const QString& title,
                                              const QString& filters, QString* chosenFilter,
                                              const QString& startFolder = QString()) = 0;
+
+    // An open dialog choosing several existing files; empty when cancelled.
+    virtual QStringList askOpenFileNames(QWidget* parent, const QString& title,
+                                         const QString& filters) = 0;
+
+    // A folder chooser; empty when cancelled.
+    virtual QString askFolder(QWidget* parent, const QString& title) = 0;
 
     // A modal message box with one OK button.
     virtual void showMessage(QWidget* parent, const QString& title, const QString& text) = 0;

@@ -1,15 +1,21 @@
 #include "transform_window.h"
 
+#include <QFile>
 #include <variant>
 #include <vector>
 
+#include "batch_dialog.h"
 #include "formats/system_rows.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/transformation.h"
 #include "io/atomic_writer.h"
+#include "io/batch_files.h"
+#include "io/list_file.h"
 #include "io/point_file_text.h"
 #include "io/saved_store.h"
+#include "io/sheet_file.h"
 #include "io/store_changes.h"
+#include "parcel_document.h"
 #include "run/system_transform_run.h"
 #include "system_choice.h"
 #include "system_editor.h"
@@ -39,7 +45,9 @@ QString Text(std::string_view text) {
 }  // namespace
 
 TransformWindow::TransformWindow(QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TransformWindow>()) {
+    : QWidget(parent),
+      ui_(std::make_unique<Ui::TransformWindow>()),
+      parcels_(std::make_unique<ParcelDocument>()) {
     ui_->setupUi(this);
     // As every other window: Escape closes it, and it opens inside the screen.
     CloseOnEscape(*this);
@@ -50,6 +58,7 @@ TransformWindow::TransformWindow(QWidget* parent)
     connect(ui_->convertButton, &QPushButton::clicked, this, &TransformWindow::runTransform);
     connect(ui_->saveButton, &QPushButton::clicked, this, &TransformWindow::saveResult);
     connect(ui_->openButton, &QPushButton::clicked, this, &TransformWindow::openPointFile);
+    connect(ui_->batchButton, &QPushButton::clicked, this, &TransformWindow::runBatch);
     connect(ui_->sourceEdit, &QPushButton::clicked, this, &TransformWindow::editSourceSystem);
     connect(ui_->targetEdit, &QPushButton::clicked, this, &TransformWindow::editTargetSystem);
     // A result belongs to the list and the systems it was made from: any
@@ -83,6 +92,9 @@ QPlainTextEdit* TransformWindow::resultEdit() const {
 QString TransformWindow::statusText() const {
     return ui_->statusLabel->text();
 }
+QPlainTextEdit* TransformWindow::areaEdit() const {
+    return ui_->areaEdit;
+}
 
 void TransformWindow::fillSystemChoices() {
     for (QComboBox* box : {ui_->sourceSystem, ui_->targetSystem}) {
@@ -101,17 +113,18 @@ void TransformWindow::fillSystemChoices() {
 void TransformWindow::runTransform() {
     ui_->resultEdit->clear();
     ui_->saveButton->setEnabled(false);
+    ui_->areaEdit->clear();
+    ui_->areaEdit->setVisible(false);
     result_.reset();
-    Transformation transformation;
-    for (auto [label, box, system] :
-         {std::tuple{"源坐标系", ui_->sourceSystem, &transformation.source},
-          std::tuple{"目标坐标系", ui_->targetSystem, &transformation.target}}) {
-        try {
-            *system = ResolveSystem(box->currentText().trimmed().toStdString());
-        } catch (const std::runtime_error& e) {  // SystemSpellingError, StoreError
-            ui_->statusLabel->setText(QString("%1：%2").arg(label, Text(e.what())));
-            return;
-        }
+    parcelResult_ = false;
+    const std::optional<Transformation> read = readSystems();
+    if (!read) {
+        return;
+    }
+    const Transformation& transformation = *read;
+    if (ParcelDocument::IsParcelText(ui_->pointsEdit->toPlainText())) {
+        runParcelTransform(transformation);
+        return;
     }
     const auto list = ReadSystemPointList(ui_->pointsEdit->toPlainText().toStdString(),
                                           transformation.source.IsGeographic());
@@ -152,7 +165,91 @@ void TransformWindow::runTransform() {
     ui_->saveButton->setEnabled(true);
 }
 
+std::optional<Transformation> TransformWindow::readSystems() {
+    Transformation transformation;
+    for (auto [label, box, system] :
+         {std::tuple{"源坐标系", ui_->sourceSystem, &transformation.source},
+          std::tuple{"目标坐标系", ui_->targetSystem, &transformation.target}}) {
+        try {
+            *system = ResolveSystem(box->currentText().trimmed().toStdString());
+        } catch (const std::runtime_error& e) {  // SystemSpellingError, StoreError
+            ui_->statusLabel->setText(QString("%1：%2").arg(label, Text(e.what())));
+            return std::nullopt;
+        }
+    }
+    return transformation;
+}
+
+void TransformWindow::runBatch() {
+    const std::optional<Transformation> transformation = readSystems();
+    if (!transformation) {
+        return;
+    }
+    const QStringList files = CurrentDialogs().askOpenFileNames(
+        this, QStringLiteral("批量转换：选择文件"),
+        QStringLiteral("点列表、坐标报盘文件 (*.txt *.dat *.csv);;所有文件 (*)"));
+    if (files.isEmpty()) {
+        return;
+    }
+    const QString folder = CurrentDialogs().askFolder(this, QStringLiteral("批量转换：输出文件夹"));
+    if (folder.isEmpty()) {
+        return;
+    }
+    std::vector<std::pair<QString, QByteArray>> named;
+    for (const QString& file : files) {
+        named.emplace_back(file, QFile::encodeName(file));
+    }
+    const Transformation chain = *transformation;
+    auto* dialog = new BatchDialog(
+        PlanBatch(named, folder),
+        [chain](const QByteArray& input, const QByteArray& output) {
+            return TransformOneFile(chain, false, PlaneFormat::kList, std::nullopt, input, output);
+        },
+        this);
+    dialog->setObjectName(QStringLiteral("batchDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    dialog->start();
+}
+
+bool TransformWindow::runParcelTransform(const Transformation& transformation) {
+    QString shown, areas, error;
+    if (!parcels_->convert(ui_->pointsEdit->toPlainText(), transformation, &shown, &areas,
+                           &error)) {
+        ui_->statusLabel->setText(error);
+        return false;
+    }
+    ui_->resultEdit->setPlainText(shown);
+    ui_->areaEdit->setPlainText(areas);
+    ui_->areaEdit->setVisible(true);
+    ui_->statusLabel->setText(QString("已转换报盘文件：%1 → %2")
+                                  .arg(Text(PrintSystemSpelling(transformation.source)),
+                                       Text(PrintSystemSpelling(transformation.target))));
+    parcelResult_ = true;
+    ui_->saveButton->setEnabled(true);
+    return true;
+}
+
 void TransformWindow::saveResult() {
+    if (parcelResult_) {
+        QString chosen;
+        const QString path = CurrentDialogs().askSaveFileNameAndFilter(
+            this, QStringLiteral("保存报盘文件"), QStringLiteral("坐标报盘文件 (*.txt)"), &chosen);
+        if (path.isEmpty()) {
+            return;
+        }
+        QString error;
+        const QByteArray& bytes = parcels_->converted();
+        if (!WriteFileAtomically(
+                path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                &error)) {
+            CurrentDialogs().showMessage(this, QStringLiteral("坐标转换"),
+                                         QString("无法写入“%1”：%2").arg(path, error));
+            return;
+        }
+        ui_->statusLabel->setText(QString("已保存：%1").arg(path));
+        return;
+    }
     if (!result_) {
         return;
     }
@@ -186,8 +283,21 @@ void TransformWindow::saveResult() {
 void TransformWindow::openPointFile() {
     const QString path = CurrentDialogs().askOpenFileName(
         this, QStringLiteral("打开点列表"),
-        QStringLiteral("点列表 (*.txt *.dat *.csv);;电子表格 (*.xlsx *.ods *.csv);;所有文件 (*)"));
+        QStringLiteral("点列表、坐标报盘文件 (*.txt *.dat *.csv);;电子表格 (*.xlsx *.ods *.csv);;"
+                       "所有文件 (*)"));
     if (path.isEmpty()) {
+        return;
+    }
+    QString parcelError;
+    QString shown, spelling;
+    if (parcels_->open(path, &shown, &spelling, &parcelError)) {
+        ReplaceKeepingUndo(*ui_->pointsEdit, shown);
+        ui_->sourceSystem->setCurrentText(spelling);
+        ui_->statusLabel->setText(QString("坐标报盘文件：%1（源坐标系取自文件头）").arg(path));
+        return;
+    }
+    if (!parcelError.isEmpty()) {
+        CurrentDialogs().showMessage(this, QStringLiteral("坐标转换"), parcelError);
         return;
     }
     // A sheet by its headings: plane or geographic as the source system is.
@@ -211,11 +321,14 @@ void TransformWindow::openPointFile() {
 }
 
 void TransformWindow::dropResult() {
-    if (!result_ && ui_->resultEdit->toPlainText().isEmpty()) {
+    if (!result_ && !parcelResult_ && ui_->resultEdit->toPlainText().isEmpty()) {
         return;
     }
     result_.reset();
+    parcelResult_ = false;  // a submission file's result too
     ui_->resultEdit->clear();
+    ui_->areaEdit->clear();
+    ui_->areaEdit->setVisible(false);
     ui_->saveButton->setEnabled(false);
     ui_->statusLabel->setText(QStringLiteral("点列表或坐标系已改变：请重新“转  换”"));
 }

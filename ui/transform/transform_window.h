@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/transform/system_editor.h"
@@ -14,6 +15,9 @@ class QComboBox;
 class QPlainTextEdit;
 
 namespace wayfrel {
+
+class ParcelDocument;
+struct Transformation;
 
 // "坐标转换": points from a source system to a target system (each chosen from
 // the built-in and saved ones, typed as a spelling, or made in the system
@@ -33,6 +37,8 @@ class TransformWindow : public QWidget {
     QString statusText() const;
     // The system editor opened by 新建/编辑… while it is open.
     SystemEditor* editor() const { return editor_; }
+    // The area table of a converted submission file (坐标报盘), hidden otherwise.
+    QPlainTextEdit* areaEdit() const;
 
   public slots:
     // 转换: the points of the list box into the result box, or the first
@@ -41,9 +47,13 @@ class TransformWindow : public QWidget {
     // 保存结果…: the result as list/CASS/CSV through the dialog seam.
     void saveResult();
     // 打开文件…: a point list (.txt, .dat, .csv) or a sheet into the list box,
-    // read as the main window's 打开点列表… reads it; Ctrl+Z brings back the
-    // list it replaced.
+    // read as the main window's 打开点列表… reads it, or a submission file
+    // (坐标报盘: the source system then taken from its header); Ctrl+Z brings
+    // back the list it replaced.
     void openPointFile();
+    // 批量转换…: several files (point lists, submission files) into a
+    // folder, in the dialog 批量转换 (progress, 取消, a row per file).
+    void runBatch();
     // 新建/编辑…: the system editor on the source or target system.
     void editSourceSystem();
     void editTargetSystem();
@@ -55,10 +65,17 @@ class TransformWindow : public QWidget {
     void editSystem(QComboBox* box);
 
     std::unique_ptr<Ui::TransformWindow> ui_;
+    // The two boxes' systems, or none with the status line naming the bad one.
+    std::optional<Transformation> readSystems();
+    // A submission file in the list box: converted and saved as one.
+    bool runParcelTransform(const Transformation& transformation);
+
     // The last result's rows and whether the target is geographic.
     struct Result;
     std::unique_ptr<Result> result_;
     QPointer<SystemEditor> editor_;
+    std::unique_ptr<ParcelDocument> parcels_;
+    bool parcelResult_ = false;
 };
 
 }  // namespace wayfrel

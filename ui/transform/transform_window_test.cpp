@@ -4,12 +4,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/test_application.h"
 #include "text/system_spelling.h"
+#include "ui/transform/batch_dialog.h"
 #include "ui/transform/system_editor.h"
 #include "ui/transform/transform_window.h"
 
@@ -307,6 +310,89 @@ TEST_F(TransformWindowTest, EscapeClosesIt) {
     window.pointsEdit()->setFocus();
     QTest::keyClick(window.pointsEdit(), Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+}
+
+// 打开 a GBK submission file (坐标报盘): the source system from its header;
+// 转换 shows the new file and its area table; 保存 writes it in GBK, every
+// line but the header's system as it was.
+TEST_F(TransformWindowTest, ConvertsASubmissionFileAndSavesItInItsEncoding) {
+    TransformWindow window;
+    window.targetBox()->setCurrentText("cgcs2000:zone3=38");
+    dialogs_.nextOpenPath = WAYFREL_FIXTURES_DIR "/parcels/twelve-fields-hole-gbk.txt";
+    window.findChild<QPushButton*>("openButton")->click();
+    ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join('|').toStdString();
+    EXPECT_EQ(window.sourceBox()->currentText(), "xa80:zone3=38,prefix=no");
+    EXPECT_TRUE(window.pointsEdit()->toPlainText().contains("东岗村地块"));
+    window.findChild<QPushButton*>("convertButton")->click();
+    EXPECT_TRUE(window.resultEdit()->toPlainText().contains("坐标系=2000国家大地坐标系"))
+        << window.statusText().toStdString();
+    EXPECT_FALSE(window.areaEdit()->isHidden());
+    EXPECT_TRUE(window.areaEdit()->toPlainText().contains("T-07\t东岗村地块\t8\t7800.259\t0.7800"))
+        << window.areaEdit()->toPlainText().toStdString();
+
+    QTemporaryDir folder;
+    dialogs_.nextPath = folder.filePath("new.txt");
+    window.findChild<QPushButton*>("saveButton")->click();
+    QFile saved(dialogs_.nextPath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    // GBK 坐标系=2000国家大地坐标系, LF line ends as the input has.
+    EXPECT_TRUE(bytes.contains(
+        "\xd7\xf8\xb1\xea\xcf\xb5=2000\xb9\xfa\xbc\xd2\xb4\xf3\xb5\xd8\xd7\xf8\xb1\xea\xcf\xb5\n"));
+    EXPECT_FALSE(bytes.contains('\r'));
+
+    // Not a submission file any more once the box no longer opens with
+    // [属性描述]: a point list again.
+    window.pointsEdit()->setPlainText("P1,3500000,450000\n");
+    window.findChild<QPushButton*>("convertButton")->click();
+    EXPECT_TRUE(window.areaEdit()->isHidden());
+}
+
+// 批量转换…: a point list, a submission file and a broken file into a folder;
+// a row per file, the summary; 取消 before the start converts nothing.
+TEST_F(TransformWindowTest, ConvertsSeveralFilesWithARowEach) {
+    QTemporaryDir folder;
+    const auto write = [&](const char* name, const char* text) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    };
+    const QString list = write("a.txt", "P1,3500000,38450000\nP2,3500010,38450000\n");
+    const QString broken = write("b.txt", "P1,3500000,38450000\nP2,35OOOOO,38450000\n");
+    const QString parcels = folder.filePath("c.txt");
+    QFile::copy(WAYFREL_FIXTURES_DIR "/parcels/twelve-fields-hole-gbk.txt", parcels);
+    QDir(folder.path()).mkdir("out");
+
+    TransformWindow window;
+    window.sourceBox()->setCurrentText("xa80:zone3=38");
+    window.targetBox()->setCurrentText("cgcs2000:zone3=38");
+    dialogs_.nextOpenPaths = {list, broken, parcels};
+    dialogs_.nextFolder = folder.filePath("out");
+    window.findChild<QPushButton*>("batchButton")->click();
+    auto* dialog = window.findChild<BatchDialog*>("batchDialog");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isFinished(); }, 20000));
+    EXPECT_EQ(dialog->table()->item(0, 1)->text(), "2个点");
+    EXPECT_TRUE(dialog->table()->item(1, 1)->text().startsWith("失败：第2行"))
+        << dialog->table()->item(1, 1)->text().toStdString();
+    EXPECT_EQ(dialog->table()->item(2, 1)->text(), "1块地，10个界址点");
+    EXPECT_EQ(dialog->statusText(), "共3个文件：成功2个，失败1个");
+    EXPECT_TRUE(QFile::exists(folder.filePath("out/a.txt")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("out/b.txt")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("out/c.txt")));
+
+    int calls = 0;
+    BatchDialog cancelled(PlanBatch({{list, QFile::encodeName(list)}}, folder.filePath("out")),
+                          [&](const QByteArray&, const QByteArray&) {
+                              ++calls;
+                              return FileOutcome{true, "?"};
+                          });
+    cancelled.cancel();
+    cancelled.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancelled.isFinished(); }, 20000));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(cancelled.table()->item(0, 1)->text(), "未转换（已取消）");
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#!/bin/bash
+# parcels make and export: a submission file from a point list in each layout
+# the authorities vary, read back by area; the parcels as GPX (schema-valid,
+# GPSBabel reads the corners), GeoPackage polygons with their hole and system,
+# and DXF closed polylines, each read by OGR.
+#   parcels_command_test.sh WAYFREL FIXTURES_DIR WORK_DIR
+set -euo pipefail
+wayfrel=$1
+fixtures=$2
+work=$3
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+printf '@D01,某某地块\nJ1,3500000,38450000\nJ2,3500000,38450035\nJ3,3499964.74,38450035\nJ4,3499964.74,38450000\nJ1,3500000,38450000\n\nK1,3500100,450100\nK2,3500100,450120\nK3,3500080,450120\n' > corners.txt
+"$wayfrel" parcels make --system cgcs2000:zone3=38 -o made.txt corners.txt
+grep -q $'^5,0.1234,D01,某某地块,面,,,,@\r$' made.txt || fail "parcel line: $(cat made.txt)"
+grep -q $'^K1,1,3500100.000,38450100.000\r$' made.txt || fail "zone in Y: $(grep K1 made.txt)"
+"$wayfrel" area made.txt > area.txt 2> findings.txt
+test ! -s findings.txt || fail "findings on a made file: $(cat findings.txt)"
+grep -q $'^D2\t\t3\t200.000\t0.0200\t' area.txt || fail "area: $(cat area.txt)"
+
+# 13 fields, no zone number, open rings, GBK; split into one file per parcel.
+"$wayfrel" parcels make --system xa80:zone3=38 --fields 13 --prefix no --closing no --encoding gbk \
+    --split -o split corners.txt
+test -f split/D01.txt && test -f split/D2.txt || fail "split: $(ls split)"
+iconv -f gbk -t utf-8 split/D01.txt | grep -q $'^4,0.1234,D01,某某地块,面,,,,,,,,@\r$' \
+    || fail "13 fields: $(iconv -f gbk -t utf-8 split/D01.txt)"
+"$wayfrel" area split/D01.txt | grep -q $'^D01\t某某地块\t4\t1234.100\t' || fail "GBK read back"
+
+# GPX: schema-valid, 7 waypoints, 2 closed routes.
+"$wayfrel" parcels export --format gpx -o parcels.gpx made.txt
+xmllint --noout --schema "$fixtures/gpx11.xsd" parcels.gpx 2> /dev/null || fail "GPX schema"
+test "$(grep -c '<wpt ' parcels.gpx)" -eq 7 || fail "waypoints"
+test "$(grep -c '<rte>' parcels.gpx)" -eq 2 || fail "routes"
+gpsbabel -i gpx -f parcels.gpx -o unicsv -F babel.csv
+grep -q 'D01-J3' babel.csv || fail "GPSBabel: $(cat babel.csv)"
+
+# GeoPackage: the hole fixture's polygon with its hole, attributes, the system.
+"$wayfrel" parcels export --format gpkg -o hole.gpkg "$fixtures/parcels/twelve-fields-hole-gbk.txt"
+ogrinfo -ro -al hole.gpkg > hole-ogr.txt
+grep -q 'POLYGON ((450000 3501000,450080 3501000,450080 3500900,450000 3500900,450000 3501000),(450030 3500960,450040 3500960,450040 3500940,450030 3500940,450030 3500960))' hole-ogr.txt \
+    || fail "polygon: $(grep POLYGON hole-ogr.txt)"
+grep -q 'DKMC (String) = 东岗村地块' hole-ogr.txt || fail "attributes"
+grep -q 'F9 (String) = 耕地' hole-ogr.txt || fail "the 12-field line's extra fields"
+grep -q 'Xian 1980 / 3-degree Gauss-Kruger CM 114E' hole-ogr.txt || fail "system: $(grep -m3 PROJCRS hole-ogr.txt)"
+
+# DXF: two closed polylines and the corner names.
+"$wayfrel" parcels export --format dxf -o made.dxf made.txt
+ogrinfo -ro -al made.dxf > dxf-ogr.txt
+test "$(grep -c 'LINESTRING' dxf-ogr.txt)" -eq 2 || fail "polylines: $(grep -c LINESTRING dxf-ogr.txt)"
+grep -qE 'LINESTRING \(38450000(\.0)? 3500000,38450035(\.0)? 3500000,38450035(\.0)? 3499964.74,38450000(\.0)? 3499964.74,38450000(\.0)? 3500000\)' dxf-ogr.txt \
+    || fail "outline: $(grep LINESTRING dxf-ogr.txt | head -1)"
+grep -q 'Text (String) = J3' dxf-ogr.txt || fail "names"
+echo ok
