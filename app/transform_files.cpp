@@ -3,6 +3,7 @@
 #include "transform_files.h"
 
 #include <QFile>
+#include <charconv>
 #include <variant>
 #include <vector>
 

@@ -259,6 +259,8 @@ TEST_F(TransformWindowTest, EditorNamesTheFieldItRefusesInView) {
     editor.acceptFields();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(LoadSavedSystem("西安111").system.datum, Datum::kXian1980);
+}
+
 // 旋转约定: position-vector rotations are saved as such (conv=pv) and held in
 // the coordinate-frame sense.
 TEST_F(TransformWindowTest, EditorTakesTheRotationsSense) {
@@ -275,6 +277,8 @@ TEST_F(TransformWindowTest, EditorTakesTheRotationsSense) {
     again.showSystem(saved);
     EXPECT_EQ(again.findChild<QLineEdit*>("rxEdit")->text(), "1.5");
     EXPECT_EQ(again.findChild<QComboBox*>("convBox")->currentIndex(), 1);
+}
+
 // 导入… reads an ArcGIS .prj into the fields as Wayfrel's own system; the
 // height model's field goes into the system; 复制PROJ puts the definition a
 // GIS needs (the zone number in the false easting) on the clipboard; a file
