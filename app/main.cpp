@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "commands.h"
+#include "console.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ bool Is(const char* argument, const char* name) {
 
 // No arguments opens the window; the commands run without a display.
 int main(int argc, char** argv) {
+    wayfrel::PrepareConsole();
     if (argc > 1 && Is(argv[1], "convert")) {
         return wayfrel::RunConvert(argc - 1, argv + 1);
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formats/gdal_file_check.h"
+#include "formats/gdal_start.h"
 
 namespace wayfrel {
 namespace {
@@ -66,8 +67,7 @@ namespace {
 std::variant<Sheet, std::string> ReadSheetAs(const std::string& path, const std::string& ext,
                                              const std::string& shown,
                                              const std::optional<std::string>& sheet) {
-    static std::once_flag once;
-    std::call_once(once, [] { GDALAllRegister(); });
+    StartGdal();
     const QuietGdalErrors quiet;
     CPLErrorReset();
     CPLStringList options;
