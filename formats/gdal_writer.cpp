@@ -15,8 +15,8 @@
 
 #include "formats/gdal_crs.h"
 #include "formats/gdal_file_check.h"
-#include "geodesy/arithmetic_error.h"
 #include "formats/gdal_start.h"
+#include "geodesy/arithmetic_error.h"
 
 namespace wayfrel {
 namespace {

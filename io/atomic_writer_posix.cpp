@@ -28,7 +28,6 @@ void Report(QString* error, int errnoValue) {
     }
 }
 
-
 // The file a write replaces: the path itself or, for a symbolic link, what
 // the chain of links ends at (also when that does not exist yet).
 // None for a chain of links that never ends (a loop): like open(), ELOOP.
@@ -240,7 +239,6 @@ bool WriteNative(const std::string& path, std::span<const std::string_view> piec
     }
     return written;
 }
-
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <string>
 #include <cwctype>
+#include <string>
 
 #include "system_message.h"
 
@@ -78,8 +78,8 @@ bool IsDeviceName(const std::wstring& path) {
     for (wchar_t& c : name) {
         c = static_cast<wchar_t>(std::towupper(c));
     }
-    if (name == L"CON" || name == L"PRN" || name == L"AUX" || name == L"NUL" ||
-        name == L"CONIN$" || name == L"CONOUT$") {
+    if (name == L"CON" || name == L"PRN" || name == L"AUX" || name == L"NUL" || name == L"CONIN$" ||
+        name == L"CONOUT$") {
         return true;
     }
     return name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT")) &&
@@ -95,7 +95,8 @@ bool WriteAllTo(HANDLE file, std::span<const std::string_view> pieces) {
     for (const std::string_view piece : pieces) {
         std::size_t done = 0;
         while (done < piece.size()) {
-            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(piece.size() - done, 1u << 30));
+            const DWORD chunk =
+                static_cast<DWORD>(std::min<std::size_t>(piece.size() - done, 1u << 30));
             DWORD written = 0;
             if (!::WriteFile(file, piece.data() + done, chunk, &written, nullptr) || written == 0) {
                 return false;

@@ -64,10 +64,10 @@ TEST(WriteFileAtomicallyWindowsTest, AReadOnlyFileIsRefusedAndKept) {
 // Windows' device names are no files, in any folder, case and extension.
 TEST(WriteFileAtomicallyWindowsTest, DeviceNamesAreRefused) {
     QTemporaryDir dir;
-    for (const QString& name : {QStringLiteral("NUL"), QStringLiteral("con"),
-                                QStringLiteral("COM1"), QStringLiteral("lpt9.gpx"),
-                                QStringLiteral("aux.txt"), dir.filePath("nul.gpx"),
-                                QStringLiteral("\\\\.\\PhysicalDrive0")}) {
+    for (const QString& name :
+         {QStringLiteral("NUL"), QStringLiteral("con"), QStringLiteral("COM1"),
+          QStringLiteral("lpt9.gpx"), QStringLiteral("aux.txt"), dir.filePath("nul.gpx"),
+          QStringLiteral("\\\\.\\PhysicalDrive0")}) {
         QString error;
         EXPECT_FALSE(WriteFileAtomically(name, "x", &error)) << name.toStdString();
         EXPECT_TRUE(error.contains(QStringLiteral(u"设备名"))) << error.toStdString();

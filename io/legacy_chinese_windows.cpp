@@ -22,8 +22,8 @@ std::optional<QString> DecodeGb18030(QByteArrayView bytes) {
         return std::nullopt;
     }
     const int length = static_cast<int>(bytes.size());
-    const int needed = ::MultiByteToWideChar(CodePage(), MB_ERR_INVALID_CHARS, bytes.data(),
-                                             length, nullptr, 0);
+    const int needed =
+        ::MultiByteToWideChar(CodePage(), MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
     if (needed <= 0) {
         return std::nullopt;
     }
