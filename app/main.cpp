@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "commands.h"
+#include "console.h"
 #include "formats/gdal_geoid.h"
 #include "formats/system_import.h"
 #include "io/saved_store.h"
@@ -55,6 +56,7 @@ bool Is(const char* argument, const char* name) {
 
 // No arguments opens the window; the commands run without a display.
 int main(int argc, char** argv) {
+    wayfrel::PrepareConsole();
     // Height models named by systems and transformations are read from files.
     wayfrel::InstallGeoidFiles();
     // Systems spelled EPSG:NNNN or @FILE are read through GDAL/PROJ.

@@ -1,4 +1,5 @@
 #include "formats/gdal_crs.h"
+#include "formats/gdal_start.h"
 
 #include <ogr_spatialref.h>
 
@@ -111,6 +112,7 @@ bool WritesBareCode(const CoordinateSystem& system) {
 }
 
 void FillSpatialReference(const CoordinateSystem& system, OGRSpatialReference& reference) {
+    StartGdal();  // proj.db must be found before the first EPSG code is looked up
     reference.Clear();
     const std::optional<int> code = EpsgCodeOf(system);
     if (WritesBareCode(system)) {

@@ -1,3 +1,4 @@
+#include "formats/gdal_start.h"
 #include "formats/gdal_geoid.h"
 
 #include <gdal_priv.h>
@@ -49,8 +50,7 @@ GeoidGrid ReadWhole(const std::string& path,
 }
 
 GeoidGrid ReadThroughGdal(const std::string& path) {
-    static std::once_flag once;
-    std::call_once(once, [] { GDALAllRegister(); });
+    StartGdal();
     const QuietGdalErrors quiet;
     const char* const drivers[] = {"GTiff", "ISG", "BYN", "NGSGEOID", "GTX", nullptr};
     std::unique_ptr<GDALDataset> data(GDALDataset::FromHandle(

@@ -1,3 +1,4 @@
+#include "formats/gdal_start.h"
 #include "formats/gdal_parcels.h"
 
 #include <cpl_conv.h>
@@ -182,8 +183,7 @@ void Drawing(GDALDataset& dataset, const ParcelFile& file, OGRSpatialReference& 
 
 std::vector<GisFile> WriteParcelGisFiles(const ParcelFile& file, const CoordinateSystem& system,
                                          GisFormat format, NameEncoding encoding) {
-    static std::once_flag once;
-    std::call_once(once, [] { GDALAllRegister(); });
+    StartGdal();
     const QuietGdalErrors quiet;
     CPLErrorReset();
     OGRSpatialReference reference;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "formats/gdal_file_check.h"
+#include "formats/gdal_start.h"
 
 namespace wayfrel {
 namespace {
@@ -71,8 +72,7 @@ bool IsGisPointFile(const std::string& path) {
 std::variant<std::vector<GisInputPoint>, std::string> ReadGisPoints(
     const std::string& path, const std::optional<std::string>& layerName, double assumedHeight,
     bool* asGiven) {
-    static std::once_flag once;
-    std::call_once(once, [] { GDALAllRegister(); });
+    StartGdal();
     const QuietGdalErrors quiet;
     CPLErrorReset();
     const std::string shown = FileName(path);

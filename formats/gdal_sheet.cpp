@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formats/gdal_file_check.h"
+#include "formats/gdal_start.h"
 
 namespace wayfrel {
 namespace {
@@ -67,8 +68,7 @@ namespace {
 std::variant<Sheet, std::string> ReadSheetAs(const std::string& path, const std::string& ext,
                                              const std::string& shown,
                                              const std::optional<std::string>& sheet) {
-    static std::once_flag once;
-    std::call_once(once, [] { GDALAllRegister(); });
+    StartGdal();
     const QuietGdalErrors quiet;
     CPLErrorReset();
     CPLStringList options;

@@ -17,6 +17,7 @@
 #include "formats/gdal_crs.h"
 #include "formats/gdal_file_check.h"
 #include "formats/gdal_placement.h"
+#include "formats/gdal_start.h"
 #include "geodesy/arithmetic_error.h"
 
 namespace wayfrel {
@@ -47,8 +48,7 @@ const FormatName& EntryOf(GisFormat format) {
 }
 
 void RegisterOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { GDALAllRegister(); });
+    StartGdal();
 }
 
 // A folder of its own in GDAL's memory file system, removed with its files.

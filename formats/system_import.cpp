@@ -1,3 +1,4 @@
+#include "formats/gdal_start.h"
 #include "formats/system_import.h"
 
 #include <cpl_conv.h>
@@ -178,6 +179,7 @@ CoordinateSystem WithPrefixInEasting(CoordinateSystem system) {
 }  // namespace
 
 CoordinateSystem SystemFromDefinition(const std::string& definition) {
+    StartGdal();  // proj.db found where the program keeps it
     const QuietGdalErrors quiet;
     OGRSpatialReference srs;
     if (srs.SetFromUserInput(definition.c_str()) != OGRERR_NONE) {

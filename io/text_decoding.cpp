@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "legacy_chinese.h"
+
 namespace wayfrel {
 
 const char kUnknownEncodingMessage[] = "无法识别文件编码（不是 UTF-8、UTF-16 或 GB18030）";
@@ -66,7 +68,7 @@ std::optional<QString> Decode(const QByteArray& bytes) {
             DecodeStrictly(QStringDecoder(QStringConverter::Utf8, Flags::Stateless), bytes)) {
         return text;
     }
-    return DecodeStrictly(QStringDecoder("GB18030", Flags::Stateless), bytes);
+    return DecodeGb18030(bytes);
 }
 
 // How the non-ASCII bytes of a text fall: in valid UTF-8 sequences or not,

@@ -26,6 +26,7 @@ need /usr/bin/wayfrel
 need /usr/share/applications/wayfrel.desktop
 need /usr/share/metainfo/io.github.wayfrel.Wayfrel.metainfo.xml
 need /usr/share/man/man1/wayfrel.1.gz
+need /usr/share/doc/wayfrel/copyright
 need /usr/share/icons/hicolor/scalable/apps/wayfrel.svg
 for size in "$@"; do
     png="/usr/share/icons/hicolor/${size}x${size}/apps/wayfrel.png"

@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringEncoder>
 #include <QVBoxLayout>
 #include <string>
 #include <variant>
@@ -22,6 +21,8 @@
 #include "formats/gdal_sheet.h"
 #include "io/atomic_writer.h"
 #include "io/point_file_text.h"
+#include "io/legacy_chinese.h"
+#include "io/list_file.h"
 #include "io/text_decoding.h"
 #include "ui/common/box_text.h"
 #include "ui/common/dialogs.h"
@@ -50,8 +51,7 @@ QAction* AddAction(QMenu* menu, const char* name, const QString& text,
 // The bytes of the list in the legacy Chinese code page. GB18030 writes every
 // GBK character exactly as GBK does and loses none of the others.
 QByteArray LegacyBytes(const QString& text) {
-    QStringEncoder gbk("GB18030");
-    return gbk.encode(text);
+    return EncodeGb18030(text);
 }
 
 }  // namespace

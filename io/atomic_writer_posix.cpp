@@ -1,13 +1,11 @@
+// The atomic writer on Linux and other POSIX systems (atomic_writer.h).
 #include "atomic_writer.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 
 #include "system_message.h"
 
-#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,18 +18,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#endif
 
 namespace wayfrel {
 namespace {
 
-void Report(QString* error, int errnoValue, const QString& systemText = {}) {
+void Report(QString* error, int errnoValue) {
     if (error != nullptr) {
-        *error = ChineseReason(errnoValue, systemText);
+        *error = ChineseReason(errnoValue, {});
     }
 }
-
-#ifdef Q_OS_UNIX
 
 // The file a write replaces: the path itself or, for a symbolic link, what
 // the chain of links ends at (also when that does not exist yet).
@@ -245,58 +240,16 @@ bool WriteNative(const std::string& path, std::span<const std::string_view> piec
     return written;
 }
 
-#else
-
-bool WriteAll(QFileDevice& file, std::string_view bytes) {
-    return file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-           static_cast<qint64>(bytes.size());
-}
-
-bool WriteWithSaveFile(const QString& path, std::span<const std::string_view> pieces,
-                       QString* error) {
-    QSaveFile file(path);
-    errno = 0;
-    bool written = file.open(QIODevice::WriteOnly);
-    const QFileInfo old(path);
-    if (written && old.isFile()) {
-        // The "User" flags say what this process may do; setting them would
-        // set the owner's bits, so only the owner, group and other bits go.
-        const QFile::Permissions user = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
-        written = file.setPermissions(old.permissions() & ~user);
-    }
-    for (const std::string_view piece : pieces) {
-        written = written && WriteAll(file, piece);
-    }
-    // QSaveFile buffers, and commit() does not notice a write that fails while
-    // it flushes, so it would replace the old file with a cut-off one.
-    written = written && file.flush() && file.commit();
-    if (!written) {
-        Report(error, errno, file.errorString());
-        file.cancelWriting();
-    }
-    return written;
-}
-
-#endif
-
 }  // namespace
 
 bool WriteFileAtomically(const QByteArray& nativePath, std::span<const std::string_view> pieces,
                          QString* error) {
-#ifdef Q_OS_UNIX
     return WriteNative(nativePath.toStdString(), pieces, error);
-#else
-    return WriteWithSaveFile(QFile::decodeName(nativePath), pieces, error);
-#endif
 }
 
 bool WriteFileAtomically(const QString& path, std::span<const std::string_view> pieces,
                          QString* error) {
-#ifdef Q_OS_UNIX
     return WriteNative(QFile::encodeName(path).toStdString(), pieces, error);
-#else
-    return WriteWithSaveFile(path, pieces, error);
-#endif
 }
 
 }  // namespace wayfrel
