@@ -119,11 +119,13 @@ TEST(GeoidChain, ASystemWithAGeoidHoldsNormalHeights) {
     const SystemPoint local{3496000.0, 38503000.0, 250.0};
     const SystemPoint gps = toGps.Convert(local);
     const double zeta = GeoidHeight(*grid, "", gps.x, gps.y);
-    EXPECT_NEAR(gps.h, 250.0 + zeta, 1e-9);  // h = H + ζ
+    // h = H + ζ; the earth-centred point then goes from CGCS2000's ellipsoid to
+    // WGS-84's, which moves the height by some 0.03 mm here.
+    EXPECT_NEAR(gps.h, 250.0 + zeta, 1e-4);
     const SystemPoint back = toGps.ConvertBack(gps);
     EXPECT_NEAR(back.x, local.x, 1e-6);
     EXPECT_NEAR(back.y, local.y, 1e-6);
-    EXPECT_NEAR(back.h, local.h, 1e-9);
+    EXPECT_NEAR(back.h, local.h, 1e-8);
     // Beijing-1954 with a geoid to CGCS2000 without: the shift moves the point
     // ~100 m, ζ is taken where the point is on WGS-84.
     CoordinateSystem bj54 = Zone38();

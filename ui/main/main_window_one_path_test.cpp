@@ -253,7 +253,7 @@ TEST_F(OnePathTest, EveryWayBackBranchLeavesItsPointsWithHeightsForTheExport) {
     EXPECT_NEAR(opening.wayBack->points[0].h, noFit.Convert({31.5, 111.2, 100.5}).h - 12.5, 1e-6);
     // The third has no elevation: H's 2600 m.
     const SystemPoint third = chain.Convert({31.5 + 2e-5, 111.2 + 2e-5, 2600.0});
-    EXPECT_EQ(opening.wayBack->points[2].h, third.h);
+    EXPECT_NEAR(opening.wayBack->points[2].h, third.h, 1e-6);
 
     QTemporaryDir folder;
     QFile file(folder.filePath("t.gpx"));

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "io/qt_translations.h"
 #include "ui/common/screenshot_grab.h"
 #include "ui/transform/system_editor.h"
 #include "ui/transform/transform_window.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
+    // The dialog's own buttons (确定, 取消) as the program shows them.
+    wayfrel::InstallQtChineseTranslations();
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s window.png editor.png\n", argv[0]);
         return 2;
