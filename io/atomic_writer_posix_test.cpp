@@ -19,16 +19,11 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/file_contents.h"
 #include "tests/support/file_size_limit.h"
 
 namespace wayfrel {
 namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
 
 TEST(SaveGpxFileTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
     QTemporaryDir dir;

@@ -10,14 +10,10 @@
 
 #include <string>
 
+#include "tests/support/file_contents.h"
+
 namespace wayfrel {
 namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
 
 TEST(SaveGpxFileTest, WritesByteOrderMarkTextAndCrLfReplacingALongerFile) {
     QTemporaryDir dir;

@@ -9,14 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/support/file_contents.h"
+
 namespace wayfrel {
 namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
 
 void Plant(const QString& path, const QByteArray& bytes) {
     QFile file(path);
