@@ -1,5 +1,6 @@
-#include "formats/gdal_start.h"
 #include "formats/gdal_parcels.h"
+#include "formats/gdal_memory_folder.h"
+#include "formats/gdal_start.h"
 
 #include <cpl_conv.h>
 #include <cpl_string.h>
@@ -38,41 +39,6 @@ struct FeatureDeleter {
     void operator()(OGRFeature* feature) const { OGRFeature::DestroyFeature(feature); }
 };
 using Feature = std::unique_ptr<OGRFeature, FeatureDeleter>;
-
-// The files GDAL wrote under /vsimem/…/p*, removed afterwards.
-class MemoryFolder {
-  public:
-    MemoryFolder() {
-        static std::atomic<unsigned long> counter{0};
-        path_ = "/vsimem/wayfrel_parcels_" + std::to_string(++counter);
-        VSIMkdir(path_.c_str(), 0755);
-    }
-    ~MemoryFolder() { VSIRmdirRecursive(path_.c_str()); }
-    MemoryFolder(const MemoryFolder&) = delete;
-    MemoryFolder& operator=(const MemoryFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-    std::vector<GisFile> Take() const {
-        std::vector<GisFile> files;
-        char** names = VSIReadDir(path_.c_str());
-        for (int i = 0; names != nullptr && names[i] != nullptr; ++i) {
-            const std::string name = names[i];
-            vsi_l_offset length = 0;
-            GByte* data = VSIGetMemFileBuffer((path_ + "/" + name).c_str(), &length, FALSE);
-            if (data != nullptr && name.rfind('p', 0) == 0) {
-                files.push_back({name.substr(1), std::string(reinterpret_cast<const char*>(data),
-                                                             static_cast<std::size_t>(length))});
-            }
-        }
-        CSLDestroy(names);
-        std::sort(files.begin(), files.end(),
-                  [](const GisFile& a, const GisFile& b) { return a.suffix < b.suffix; });
-        return files;
-    }
-
-  private:
-    std::string path_;
-};
 
 Dataset Create(const char* driverName, const std::string& path) {
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName);
@@ -188,7 +154,7 @@ std::vector<GisFile> WriteParcelGisFiles(const ParcelFile& file, const Coordinat
     CPLErrorReset();
     OGRSpatialReference reference;
     FillSpatialReference(system, reference);
-    MemoryFolder folder;
+    GdalMemoryFolder folder;
     {
         CPLStringList options;
         switch (format) {
@@ -220,7 +186,7 @@ std::vector<GisFile> WriteParcelGisFiles(const ParcelFile& file, const Coordinat
                 throw GisWriteError("地块只能写成 shp、gpkg、geojson 或 dxf");
         }
     }
-    return folder.Take();
+    return folder.Take("p");
 }
 
 }  // namespace wayfrel

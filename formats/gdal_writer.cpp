@@ -1,4 +1,5 @@
 #include "formats/gdal_writer.h"
+#include "formats/gdal_memory_folder.h"
 
 #include <cpl_conv.h>
 #include <cpl_string.h>
@@ -50,45 +51,6 @@ const FormatName& EntryOf(GisFormat format) {
 void RegisterOnce() {
     StartGdal();
 }
-
-// A folder of its own in GDAL's memory file system, removed with its files.
-class MemoryFolder {
-  public:
-    MemoryFolder() {
-        static std::atomic<unsigned long> counter{0};
-        path_ = "/vsimem/wayfrel_out_" + std::to_string(++counter);
-        VSIMkdir(path_.c_str(), 0755);
-    }
-    ~MemoryFolder() { VSIRmdirRecursive(path_.c_str()); }
-    MemoryFolder(const MemoryFolder&) = delete;
-    MemoryFolder& operator=(const MemoryFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-    // Every file written, its name after `stem` as the suffix, sorted by name.
-    std::vector<GisFile> Take(const std::string& stem) const {
-        std::vector<GisFile> files;
-        char** names = VSIReadDir(path_.c_str());
-        for (int i = 0; names != nullptr && names[i] != nullptr; ++i) {
-            const std::string name = names[i];
-            vsi_l_offset length = 0;
-            const std::string full = path_ + "/" + name;
-            GByte* data = VSIGetMemFileBuffer(full.c_str(), &length, FALSE);
-            if (data == nullptr || name.rfind(stem, 0) != 0) {
-                continue;
-            }
-            files.push_back(
-                {name.substr(stem.size()), std::string(reinterpret_cast<const char*>(data),
-                                                       static_cast<std::size_t>(length))});
-        }
-        CSLDestroy(names);
-        std::sort(files.begin(), files.end(),
-                  [](const GisFile& a, const GisFile& b) { return a.suffix < b.suffix; });
-        return files;
-    }
-
-  private:
-    std::string path_;
-};
 
 [[noreturn]] void Fail(const std::string& what) {
     const char* detail = CPLGetLastErrorMsg();
@@ -242,7 +204,7 @@ class Writer {
                 RequireGbk(point.name);
             }
         }
-        MemoryFolder folder;
+        GdalMemoryFolder folder;
         CPLStringList options;
         options.SetNameValue("ENCODING", data_.encoding == NameEncoding::kGbk ? "CP936" : "UTF-8");
         {
@@ -259,7 +221,7 @@ class Writer {
 
     std::vector<GisFile> Single(GisFormat format) {
         const FormatName& entry = EntryOf(format);
-        MemoryFolder folder;
+        GdalMemoryFolder folder;
         {
             Dataset dataset =
                 Create(entry.driver, folder.path() + "/p" + std::string(entry.extension));
@@ -448,7 +410,7 @@ std::vector<GisFile> WriteGisFiles(const GisExport& data, GisFormat format, std:
 
 std::string ZipKml(std::string_view kml) {
     RegisterOnce();
-    MemoryFolder folder;
+    GdalMemoryFolder folder;
     const std::string zipPath = folder.path() + "/p.kmz";
     void* zip = CPLCreateZip(zipPath.c_str(), nullptr);
     if (zip == nullptr) {
