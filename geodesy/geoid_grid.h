@@ -71,15 +71,12 @@ class GeoidError : public ArithmeticError {
     GeoidError(const GeoidGrid& grid, double latitude, double longitude, GeoidLookup status)
         : ArithmeticError(GeoidRefusal(grid, "", latitude, longitude, status)),
           grid_(grid.name),
-          latitude_(latitude),
-          longitude_(longitude),
           status_(status) {}
     // what() with the point named, when it was a point's refusal.
     std::string NamedFor(const std::string& point) const;
 
   private:
     std::string grid_;
-    double latitude_ = 0.0, longitude_ = 0.0;
     std::optional<GeoidLookup> status_;
 };
 
