@@ -346,6 +346,15 @@ class Parse {
                     .arg(Line(line), Utf8(encoding_)),
                 line);
         }
+        if (rootEnded_) {
+            // After </gpx> expat names a broken byte or a stray word as it
+            // happens to cut its tokens; either is junk after the document.
+            return Error(
+                QStringLiteral("GPX文件第%1行不是有效的XML：%2")
+                    .arg(Line(line),
+                         QString::fromLatin1(XML_ErrorString(XML_ERROR_JUNK_AFTER_DOC_ELEMENT))),
+                line);
+        }
         if (code == XML_ERROR_INVALID_TOKEN && NotUtf8Here()) {
             return Error(QStringLiteral("GPX文件第%1行不是有效的UTF-8编码（文件应为UTF-8，或在"
                                         "开头声明它的编码）")
@@ -533,6 +542,7 @@ class Parse {
         }
         const Frame frame = stack_.back();
         stack_.pop_back();
+        rootEnded_ = stack_.empty();
         switch (frame) {
             case Frame::kPoint:
                 EndPoint();
@@ -702,6 +712,7 @@ class Parse {
     std::exception_ptr failure_;
     std::string encoding_;
     bool rootSeen_ = false;
+    bool rootEnded_ = false;  // </gpx> read: whatever follows is junk
     std::vector<Frame> stack_;
 
     GpxPoint point_;
