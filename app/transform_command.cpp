@@ -20,10 +20,9 @@
 #include "io/list_file.h"
 #include "io/parcel_files.h"
 #include "io/text_decoding.h"
-#include "run/plane_check.h"
+#include "parcel_transform.h"
 #include "run/system_transform_run.h"
 #include "run/transformation_run.h"
-#include "parcel_transform.h"
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
 #include "transform_files.h"
@@ -158,8 +157,6 @@ int RunTransform(int argc, char** argv) {
     }
     // Backwards, the input is on the target's (local) grid and goes out in
     // the source's form.
-    const bool inGeographic =
-        backwards ? transformation.target.IsGeographic() : transformation.source.IsGeographic();
     const bool outGeographic =
         backwards ? transformation.source.IsGeographic() : transformation.target.IsGeographic();
     if (outGeographic && format == PlaneFormat::kCass) {
@@ -169,8 +166,8 @@ int RunTransform(int argc, char** argv) {
         if (gisFormat) {
             return command.usageError("多个文件时 --format 请用 list、cass 或 csv");
         }
-        return TransformBatch(command, transformation, backwards, inputs, options.output(),
-                              format, parcelEncoding);
+        return TransformBatch(command, transformation, backwards, inputs, options.output(), format,
+                              parcelEncoding);
     }
 
     const std::optional<CommandFiles> files = command.files(options.output(), status);
@@ -197,17 +194,9 @@ int RunTransform(int argc, char** argv) {
     }
     const std::vector<SystemListPoint>& points = read->points;
     const QString& sheetName = read->where;  // before a sheet's row numbers in messages
-    // The checks convert makes (X and Y swapped, a CASS line, the easting's
-    // zone, the ranges) on a national grid; a local grid has ranges of its own.
-    const CoordinateSystem& inputSystem = backwards ? transformation.target : transformation.source;
-    if (!inGeographic && !(backwards && transformation.local.plane)) {
-        for (const SystemListPoint& p : points) {
-            if (const auto reason =
-                    CheckSystemPlanePoint(inputSystem, p.point.x, p.point.y, p.fields)) {
-                command.error(sheetName + QString("第%1行").arg(p.line) + Text(*reason));
-                return kExitFailed;
-            }
-        }
+    if (const auto refusal = CheckSystemInput(points, transformation, backwards)) {
+        command.error(sheetName + Text(*refusal));
+        return kExitFailed;
     }
 
     const auto run = RunSystemTransformation(points, transformation, backwards, "--from");

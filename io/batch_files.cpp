@@ -8,9 +8,9 @@
 
 #include "atomic_writer.h"
 #include "formats/system_rows.h"
-#include "geodesy/arithmetic_error.h"
 #include "list_file.h"
 #include "parcel_files.h"
+#include "run/system_transform_run.h"
 #include "text/system_point_list.h"
 #include "text_decoding.h"
 
@@ -45,21 +45,20 @@ FileOutcome ListFile(const Transformation& transformation, bool backwards, Plane
         return {false, Text(e->message)};
     }
     const auto& points = std::get<std::vector<SystemListPoint>>(list);
+    // The checks and the run of a single file's transform.
+    if (const auto refusal = CheckSystemInput(points, transformation, backwards)) {
+        return {false, Text(*refusal)};
+    }
+    const auto run = RunSystemTransformation(points, transformation, backwards, "--from");
+    if (const auto* message = std::get_if<std::string>(&run)) {
+        return {false, Text(*message)};
+    }
+    const SystemRunOutput& converted = std::get<SystemRunOutput>(run);
     std::vector<PlaneRow> rows;
     rows.reserve(points.size());
-    try {
-        const Transformer transformer(transformation);
-        for (const SystemListPoint& p : points) {
-            SystemPoint out;
-            try {
-                out = backwards ? transformer.ConvertBack(p.point) : transformer.Convert(p.point);
-            } catch (const ArithmeticError&) {
-                return {false, QString("第%1行“%2”：无法转换").arg(p.line).arg(Text(p.name))};
-            }
-            rows.push_back({p.name, out.x, out.y, out.h});
-        }
-    } catch (const ArithmeticError& e) {
-        return {false, QString("坐标系无法使用：%1").arg(Text(e.what()))};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const SystemPoint& out = converted.points[i];
+        rows.push_back({points[i].name, out.x, out.y, out.h});
     }
     if (!Write(output, FormatSystemRows(rows, outGeographic, format), &error)) {
         return {false, error};

@@ -1,11 +1,26 @@
 #include "run/system_transform_run.h"
 
 #include "geodesy/arithmetic_error.h"
-#include "geodesy/system_projection.h"
 #include "geodesy/geoid_grid.h"
+#include "geodesy/system_projection.h"
+#include "run/plane_check.h"
 #include "run/transformation_run.h"
 
 namespace wayfrel {
+
+std::optional<std::string> CheckSystemInput(std::span<const SystemListPoint> points,
+                                            const Transformation& transformation, bool backwards) {
+    const CoordinateSystem& input = backwards ? transformation.target : transformation.source;
+    if (input.IsGeographic() || (backwards && transformation.local.plane)) {
+        return std::nullopt;
+    }
+    for (const SystemListPoint& p : points) {
+        if (auto reason = CheckSystemPlanePoint(input, p.point.x, p.point.y, p.fields)) {
+            return "第" + std::to_string(p.line) + "行" + *reason;
+        }
+    }
+    return std::nullopt;
+}
 
 std::variant<SystemRunOutput, std::string> RunSystemTransformation(
     std::span<const SystemListPoint> points, const Transformation& transformation, bool backwards,

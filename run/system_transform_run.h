@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@ struct SystemRunOutput {
     std::vector<SystemPoint> points;    // one per input point, in order
     std::vector<std::string> warnings;  // the height fit's hull, naming the point
 };
+
+// The checks convert makes (X and Y swapped, a CASS line, the easting's zone,
+// the ranges) on each point of a national grid's input; a local grid, the
+// target grid read backwards, has ranges of its own. The first refusal,
+// "第N行…", or none.
+std::optional<std::string> CheckSystemInput(std::span<const SystemListPoint> points,
+                                            const Transformation& transformation, bool backwards);
 
 // On failure the Chinese message: the point's line and name and why (its zone
 // number is not `sourceName`'s, or it lies outside the system's range), or
