@@ -376,6 +376,9 @@ TEST_F(CommonPointsWindowTest, AnyEditClearsTheSolutionAndSigmaIsReadForEveryMod
         [&] { lo->setText(lo->text() + "0"); },
         [&] { sigma->setText("0.05"); },
         [&] { window_.findChild<QRadioButton*>("datum80")->setChecked(true); },
+        // Another model or height fit: the solution shown is not theirs.
+        [&] { window_.findChild<QRadioButton*>("model7")->setChecked(true); },
+        [&] { window_.findChild<QComboBox*>("heightFitCombo")->setCurrentIndex(2); },
     };
     int index = 0;
     for (const auto& edit : edits) {
@@ -394,6 +397,8 @@ TEST_F(CommonPointsWindowTest, AnyEditClearsTheSolutionAndSigmaIsReadForEveryMod
         EXPECT_EQ(applied.count(), 0);
         table().item(2, Window::kUse)->setCheckState(Qt::Checked);
         window_.findChild<QRadioButton*>("datum54")->setChecked(true);
+        window_.findChild<QRadioButton*>("model3")->setChecked(true);
+        window_.findChild<QComboBox*>("heightFitCombo")->setCurrentIndex(0);
     }
 
     // σ that is no number, or out of range, is refused for every model.
