@@ -26,6 +26,7 @@
 #include "io/settings_store.h"
 #include "run/conversion_settings.h"
 #include "run/generate_gpx.h"
+#include "run/height_kind.h"
 #include "run/run_defaults.h"
 #include "run/run_description.h"
 #include "run/transformation_run.h"
@@ -134,6 +135,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui(LaidOut(this)), co
         parameter->setPalette(palette);
     }
     PressButtonsOnEnter(*this);
+    // Free space under the H box (the preview link stands right of it).
+    heightKind_ = new QLabel(controls_.hEdit()->parentWidget());
+    heightKind_->setObjectName(QStringLiteral("heightKindLabel"));
+    heightKind_->setGeometry(
+        controls_.hLabel()->x(), controls_.hEdit()->geometry().bottom() + 3,
+        heightKind_->fontMetrics().horizontalAdvance(QStringLiteral("正常高")) + 4, 18);
     controls_.pointListEdit()->setToolTip(
         QStringLiteral("输入平面坐标（54、80或2000）时，Y值可以带带号（如37437330），也可以不带"));
 
@@ -369,6 +376,16 @@ void MainWindow::showListHeading() {
                          : saved                    ? saved->IsGeographic()
                                                     : controls_.wgs84Option()->isChecked();
     controls_.listHeading()->setText(degrees ? kHeaderBL : kHeaderXY);
+    ConversionSettings inForce;
+    inForce.system = saved;
+    inForce.transformation = transformation_->inForce();
+    const HeightKind kind = PlaneHeightKind(inForce);
+    heightKind_->setText(QString::fromUtf8(HeightKindName(kind).data()));
+    heightKind_->setToolTip(
+        kind == HeightKind::kNormal
+            ? QStringLiteral("H和点列表中的高程为正常高（1985国家高程基准，所选坐标系或转换带高程"
+                             "异常模型或高程拟合）")
+            : QStringLiteral("H和点列表中的高程为大地高（所选坐标系椭球上的高，GPS所测）"));
 }
 
 ConversionSettings MainWindow::settings() const {

@@ -112,7 +112,8 @@ class MainWindow final : public QWidget {
     void exportPoints(const QString& title, const QString& filter, const std::string& bytes);
     void selectLine(int line);
     // The controls of the built-in systems (datum options, Lo, dx, dy, dz)
-    // enabled unless a saved system is chosen; the list heading by the system.
+    // enabled unless a saved system is chosen; the list heading and the
+    // height kind by the system.
     void showSystemChoice();
     void showListHeading();
     // While a saved system or a transformation is in force the greyed Lo,
@@ -133,6 +134,9 @@ class MainWindow final : public QWidget {
     std::shared_ptr<const GenerateGpxOutput> lastRun_;
     QPointer<PreviewWindow> preview_;
     QLabel* previewOffer_ = nullptr;
+    // Under the H box: which height H and the list's heights are (正常高 or
+    // 大地高), by the system in force.
+    QLabel* heightKind_ = nullptr;
     // The last run's coordinate system and shift in words, and its H (m), for
     // the present-day GPX and the GIS exports.
     std::string lastRunDescription_;

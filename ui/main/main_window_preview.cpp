@@ -24,14 +24,14 @@
 namespace wayfrel {
 
 void MainWindow::setUpPreviewOffer() {
-    // Free space under the H field, left of the buttons: offered only after a
-    // run, so the window opens as it always has; in the layout's own area.
+    // Free space under the H field, right of its height kind and left of the buttons: offered only
+    // after a run, so the window opens as it always has; in the layout's own area.
     previewOffer_ = new QLabel(QStringLiteral("<a href=\"preview\">点位预览</a>"),
                                controls_.hEdit()->parentWidget());
     previewOffer_->setObjectName(QStringLiteral("previewLink"));
     previewOffer_->setToolTip(QStringLiteral("在图上查看本次转换的点，离群点显示为红色"));
-    previewOffer_->setGeometry(controls_.hLabel()->x(), controls_.hEdit()->geometry().bottom() + 3,
-                               90, 18);
+    const int left = heightKind_->geometry().right() + 4;
+    previewOffer_->setGeometry(left, heightKind_->y(), controls_.dzNote()->x() - left, 18);
     // Reachable by Tab (after H), opened with Return or the space bar.
     previewOffer_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     previewOffer_->setFocusPolicy(Qt::TabFocus);

@@ -155,6 +155,36 @@ TEST_F(MainWindowSystemTest, EditorMakesANewSystemTheChoice) {
     EXPECT_TRUE(child<QRadioButton>("Option1")->isEnabled());
 }
 
+// Under the H box, the height H and the list's heights are: the ellipsoidal
+// height on the built-in datums and on a system without a height model, the
+// normal height with a geoid model or a local height fit in force.
+TEST_F(MainWindowSystemTest, HeightKindFollowsTheSystemInForce) {
+    QLabel* kind = child<QLabel>("heightKindLabel");
+    ASSERT_NE(kind, nullptr);
+    form.show();
+    EXPECT_TRUE(kind->isVisible());
+    EXPECT_EQ(kind->text(), QStringLiteral("大地高"));
+    CoordinateSystem normal = ParseSystemSpelling("cgcs2000:zone3=38,geoid=egm96");
+    normal.name = "带高程异常";
+    form.applySystem(normal);
+    EXPECT_EQ(kind->text(), QStringLiteral("正常高"));
+    CoordinateSystem plain = ParseSystemSpelling("cgcs2000:zone3=38");
+    plain.name = "不带";
+    form.applySystem(plain);
+    EXPECT_EQ(kind->text(), QStringLiteral("大地高"));
+
+    Transformation site{
+        {}, StandardSystem(Datum::kWgs84), ParseSystemSpelling("cgcs2000:zone3=38"), {}, {}};
+    ASSERT_TRUE(form.applyTransformation(site));
+    EXPECT_EQ(kind->text(), QStringLiteral("大地高"));
+    site.local.geoid.spelling = "egm96";  // remove-restore: the local grid's heights
+    ASSERT_TRUE(form.applyTransformation(site));
+    EXPECT_EQ(kind->text(), QStringLiteral("正常高"));
+
+    form.applyShift(Shift{Datum::kBeijing1954, {-6, -110, -48, 0, 0, 0, 0}});
+    EXPECT_EQ(kind->text(), QStringLiteral("大地高"));
+}
+
 TEST(SavedSystemWayBackTest, GpxPointsComeBackInTheSavedSystemsOwnForm) {
     testing_support::EnsureWindowTestProcess();
     ConversionSettings settings = DefaultConversionSettings();
