@@ -16,6 +16,7 @@
 #include "io/sheet_file.h"
 #include "io/store_changes.h"
 #include "parcel_document.h"
+#include "run/height_kind.h"
 #include "run/system_transform_run.h"
 #include "system_choice.h"
 #include "system_editor.h"
@@ -67,11 +68,14 @@ TransformWindow::TransformWindow(QWidget* parent)
     connect(ui_->pointsEdit, &QPlainTextEdit::textChanged, this, &TransformWindow::dropResult);
     for (QComboBox* box : {ui_->sourceSystem, ui_->targetSystem}) {
         connect(box, &QComboBox::currentTextChanged, this, &TransformWindow::dropResult);
+        connect(box, &QComboBox::currentTextChanged, this, &TransformWindow::showHeightKinds);
     }
     connect(&StoreChanges::Instance(), &StoreChanges::systemsChanged, this, [this] {
         fillSystemChoices();
         dropResult();
+        showHeightKinds();
     });
+    showHeightKinds();
     OpenHelpOnF1(*this, help::Section::kTransform);
 }
 
@@ -178,6 +182,20 @@ std::optional<Transformation> TransformWindow::readSystems() {
         }
     }
     return transformation;
+}
+
+void TransformWindow::showHeightKinds() {
+    for (auto [box, label] : {std::pair{ui_->sourceSystem, ui_->sourceHeightLabel},
+                              std::pair{ui_->targetSystem, ui_->targetHeightLabel}}) {
+        QString text;
+        try {
+            const HeightKind kind =
+                HeightKindOf(ResolveSystem(box->currentText().trimmed().toStdString()));
+            text = QStringLiteral("H：") + Text(HeightKindName(kind));
+        } catch (const std::exception&) {  // named when 转换 is pressed
+        }
+        label->setText(text);
+    }
 }
 
 void TransformWindow::runBatch() {

@@ -63,6 +63,9 @@ class TransformWindow : public QWidget {
     // The result made from inputs that have since changed is no result.
     void dropResult();
     void editSystem(QComboBox* box);
+    // Beside each system: which height its H holds (H：正常高 / H：大地高),
+    // nothing while the box names no system.
+    void showHeightKinds();
 
     std::unique_ptr<Ui::TransformWindow> ui_;
     // The two boxes' systems, or none with the status line naming the bad one.
