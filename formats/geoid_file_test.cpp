@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "formats/gdal_geoid.h"
 #include "formats/geoid_file.h"
@@ -42,8 +43,14 @@ TEST(GeoidFile, EveryFormatGivesTheSameZetaAndRefusesTheSamePoints) {
         double latitude, longitude;
     } points[] = {{30.0, 114.0}, {30.1, 114.37}, {30.99, 115.0},
                   {31.0, 114.5}, {30.6, 115.25}, {30.25, 114.75}};
-    for (const char* file :
-         {"small.gtx", "small.ggf", "small-north-first.ggf", "small.tif", "small.isg"}) {
+    // NGS .bin has no "no value": its north-east node holds the formula's.
+    const struct {
+        const char* file;
+        bool marksMissing;
+    } files[] = {{"small.gtx", true}, {"small.ggf", true}, {"small-north-first.ggf", true},
+                 {"small.tif", true}, {"small.isg", true}, {"small.byn", true},
+                 {"small.bin", false}};
+    for (const auto& [file, marksMissing] : files) {
         SCOPED_TRACE(file);
         const GeoidGrid grid = ReadGeoidFile(kFolder + file);
         EXPECT_EQ(grid.rows, 5);
@@ -58,8 +65,16 @@ TEST(GeoidFile, EveryFormatGivesTheSameZetaAndRefusesTheSamePoints) {
         // Outside, and in the cell of the missing north-east node.
         EXPECT_EQ(GeoidAt(grid, 29.99, 114.5).status, GeoidLookup::kOutside);
         EXPECT_EQ(GeoidAt(grid, 30.5, 115.26).status, GeoidLookup::kOutside);
-        EXPECT_EQ(GeoidAt(grid, 30.9, 115.1).status, GeoidLookup::kMissing);
-        EXPECT_EQ(GeoidAt(grid, 31.0, 115.25).status, GeoidLookup::kMissing);
+        for (const auto& [latitude, longitude] :
+             {std::pair{30.9, 115.1}, std::pair{31.0, 115.25}}) {
+            const GeoidValue v = GeoidAt(grid, latitude, longitude);
+            if (marksMissing) {
+                EXPECT_EQ(v.status, GeoidLookup::kMissing);
+            } else {
+                ASSERT_EQ(v.status, GeoidLookup::kValue);
+                EXPECT_NEAR(v.zeta, Expected(latitude, longitude), 1e-6);
+            }
+        }
     }
 }
 
