@@ -1,9 +1,9 @@
 #include "system_editor.h"
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <charconv>
@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "formats/system_import.h"
+#include "geoid_file_choice.h"
 #include "io/saved_store.h"
 #include "text/number_field.h"
 #include "text/system_spelling.h"
@@ -69,6 +70,13 @@ SystemEditor::SystemEditor(QWidget* parent)
     });
     connect(ui_->projectedBox, &QCheckBox::toggled, this, &SystemEditor::updateEnabled);
     connect(ui_->importButton, &QPushButton::clicked, this, &SystemEditor::importFile);
+    connect(ui_->geoidButton, &QPushButton::clicked, this, [this] {
+        const QString path = AskGeoidFile(this, QStringLiteral("高程异常模型"));
+        if (!path.isEmpty()) {
+            ui_->geoidEdit->setText(path);
+            ui_->errorLabel->clear();
+        }
+    });
     connect(ui_->copyWktButton, &QPushButton::clicked, this, [this] { copyDefinition(true); });
     connect(ui_->copyProjButton, &QPushButton::clicked, this, [this] { copyDefinition(false); });
     showSystem(ParseSystemSpelling("cgcs2000:lo=114"));
@@ -122,7 +130,8 @@ void SystemEditor::showSystem(const CoordinateSystem& system) {
     ui_->rzEdit->setText(Number(s.rz));
     ui_->ppmEdit->setText(Number(s.ppm));
     ui_->geoidEdit->setText(QString::fromStdString(system.geoid.spelling));
-    ui_->errorLabel->clear();
+    // A saved system whose grid has gone says so when it is opened.
+    ui_->errorLabel->setText(GeoidProblem(system.geoid.spelling));
     updateEnabled();
 }
 
@@ -283,6 +292,11 @@ std::optional<CoordinateSystem> SystemEditor::fieldsSystem() {
             edit = findChild<QLineEdit*>(key + QStringLiteral("Edit"));
         }
         refuse(label + "：" + QString::fromUtf8(e.what()), edit);
+        return std::nullopt;
+    }
+    // The grid is read when it is named, as the commands read it before a run.
+    if (const QString problem = GeoidProblem(system.geoid.spelling); !problem.isEmpty()) {
+        refuse(ui_->geoidLabel->text() + problem, ui_->geoidEdit);
         return std::nullopt;
     }
     return system;

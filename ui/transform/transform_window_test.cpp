@@ -72,6 +72,35 @@ TEST_F(TransformWindowTest, NamesTheBadLineAndTheBadSystem) {
     EXPECT_TRUE(window.statusText().contains("k0")) << window.statusText().toStdString();
 }
 
+// Beside each system, the height its H holds: normal with a height model,
+// ellipsoidal without; nothing while a box names no system.
+TEST_F(TransformWindowTest, ShowsWhichHeightEachSideHolds) {
+    TransformWindow window;
+    QLabel* source = window.findChild<QLabel*>("sourceHeightLabel");
+    QLabel* target = window.findChild<QLabel*>("targetHeightLabel");
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(target, nullptr);
+    const struct {
+        const char* spelling;
+        QString shown;
+    } cases[] = {
+        {"wgs84", QStringLiteral("H：大地高")},
+        {"bj54:zone3=38", QStringLiteral("H：大地高")},
+        {"cgcs2000:zone3=38,geoid=egm96", QStringLiteral("H：正常高")},
+        {"bj54:zone3=38,k0=2", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spelling);
+        window.sourceBox()->setCurrentText(c.spelling);
+        window.targetBox()->setCurrentText(c.spelling);
+        EXPECT_EQ(source->text(), c.shown);
+        EXPECT_EQ(target->text(), c.shown);
+    }
+    window.sourceBox()->setCurrentText("wgs84");
+    EXPECT_EQ(source->text(), QStringLiteral("H：大地高"));
+    EXPECT_TRUE(target->text().isEmpty());
+}
+
 // 打开 reads a sheet by its headings (plane or geographic as the source is),
 // converted as a pasted list; a bad cell names the sheet, row and column.
 TEST_F(TransformWindowTest, OpensASheetByItsHeadings) {
@@ -302,6 +331,44 @@ TEST_F(TransformWindowTest, EditorImportsAPrjAndCopiesTheDefinition) {
     dialogs_.nextOpenPath = QStringLiteral(WAYFREL_FIXTURES_DIR "/geoid/make_fixtures.py");
     broken.findChild<QPushButton*>("importButton")->click();
     EXPECT_TRUE(broken.findChild<QLabel*>("errorLabel")->text().contains("make_fixtures.py"));
+}
+
+// 选择… beside 高程异常模型 takes a grid file of any of the formats, read as
+// it is chosen: one that is no grid is refused saying what is wrong and the
+// field keeps its model; a saved system whose grid has gone says so when it
+// is opened and is not accepted.
+TEST_F(TransformWindowTest, EditorChoosesAGridFileAndSaysWhenItIsGone) {
+    SystemEditor editor;
+    auto* geoid = editor.findChild<QLineEdit*>("geoidEdit");
+    auto* error = editor.findChild<QLabel*>("errorLabel");
+    for (const char* file : {"small.byn", "small.bin", "small.ggf", "small.tif"}) {
+        dialogs_.nextOpenPath = QStringLiteral(WAYFREL_FIXTURES_DIR "/geoid/") + file;
+        editor.findChild<QPushButton*>("geoidButton")->click();
+        EXPECT_EQ(geoid->text(), dialogs_.nextOpenPath);
+        EXPECT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join(u'\n').toStdString();
+    }
+    dialogs_.nextOpenPath = QStringLiteral(WAYFREL_FIXTURES_DIR "/geoid/make_fixtures.py");
+    editor.findChild<QPushButton*>("geoidButton")->click();
+    ASSERT_EQ(dialogs_.messages.size(), 1);
+    EXPECT_TRUE(dialogs_.messages[0].contains("make_fixtures.py") &&
+                dialogs_.messages[0].contains("不是可读的格网"))
+        << dialogs_.messages[0].toStdString();
+    EXPECT_TRUE(geoid->text().endsWith("small.tif"));
+
+    QTemporaryDir folder;
+    const QString gone = folder.filePath("site.gtx");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WAYFREL_FIXTURES_DIR "/geoid/small.gtx"), gone));
+    CoordinateSystem saved = ParseSystemSpelling("cgcs2000:zone3=38");
+    saved.geoid.spelling = gone.toStdString();
+    editor.showSystem(saved);
+    EXPECT_TRUE(error->text().isEmpty()) << error->text().toStdString();
+    QFile::remove(gone);
+    editor.showSystem(saved);
+    EXPECT_TRUE(error->text().contains("site.gtx") && error->text().contains("已不存在"))
+        << error->text().toStdString();
+    editor.acceptFields();
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+    EXPECT_TRUE(error->text().startsWith("高程异常模型：")) << error->text().toStdString();
 }
 
 // Escape, wherever the keyboard focus is, closes the window as in every
