@@ -119,6 +119,12 @@ ConversionOptions::ConversionOptions(CommandLine& command, const Use& use)
     QCommandLineParser& parser = command.parser();
     if (use.systems) {
         parser.addOptions({from_, to_});
+    } else if (use.layerSystem) {
+        from_.setDescription(
+            "The system of a GIS layer that carries none (a Shapefile without its .prj):\n"
+            "its coordinates are read on it (X north, Y east; or latitude, longitude),\n"
+            "spelled as a system (DATUM[:KEY=VALUE,...], EPSG:NNNN, @FILE, a saved name).");
+        parser.addOption(from_);
     }
     if (!use.viaHelp.isEmpty()) {
         parser.addOption(via_);
@@ -173,6 +179,26 @@ std::optional<std::string> ConversionOptions::sheet() const {
         return std::nullopt;
     }
     return command_.parser().value(sheet_).toStdString();
+}
+
+bool ConversionOptions::readLayerSystem(std::optional<CoordinateSystem>& system,
+                                        int& status) const {
+    system.reset();
+    if (!use_.layerSystem || !command_.parser().isSet(from_)) {
+        return true;
+    }
+    const QString value = command_.parser().value(from_);
+    status = kExitUsage;
+    try {
+        system = ResolveSystem(value.toStdString());
+    } catch (const SystemSpellingError& e) {
+        command_.usageError(QString("--from “%1”：%2").arg(value, Text(e.what())));
+        return false;
+    } catch (const StoreError& e) {
+        command_.usageError(QString("--from：%1").arg(Text(e.what())));
+        return false;
+    }
+    return true;
 }
 
 bool ConversionOptions::hasSystems() const {

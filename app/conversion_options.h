@@ -44,6 +44,9 @@ class ConversionOptions {
         // that name their systems only).
         bool conversion = true;
         bool systems = false;  // --from and --to
+        // --from alone: the system of a GIS layer that carries none (a
+        // Shapefile without its .prj), for a command that reads layers.
+        bool layerSystem = false;
         QString viaHelp = {};  // --via, when not empty
     };
 
@@ -66,6 +69,10 @@ class ConversionOptions {
     // is taken too (its chain then used backwards: *backwards set).
     bool readTransformation(ConversionSettings& settings, int& status,
                             bool* backwards = nullptr) const;
+    // After parse(), for Use::layerSystem: --from's system into `system`
+    // (left empty when not given). False, with the message printed and
+    // `status` the exit status, when it cannot be read.
+    bool readLayerSystem(std::optional<CoordinateSystem>& system, int& status) const;
     // Whether --from/--to or --via were given (after parse()).
     bool hasSystems() const;
     bool hasBothSystems() const;

@@ -4,7 +4,8 @@
 # coordinates the GPX gives; plane files written by to-plane (CGCS2000 zone 39
 # with its EPSG code, Beijing-1954 with its TOWGS84 shift) come back to their
 # own coordinates within 1 mm through GDAL/PROJ; a Shapefile without .prj and
-# a layer in another system are refused by name.
+# a layer in another system are refused by name, and a layer without .prj is
+# read on the system --from gives.
 # Usage: gis_input_test.sh WAYFREL SAMPLE_LIST WORK_DIR
 set -eu
 wayfrel=$1 sample=$2 work=$3
@@ -71,7 +72,24 @@ echo "ok transform gps.gpkg"
 # Refusals: a Shapefile without .prj, a layer in Web Mercator.
 rm plane-cgcs2000.prj
 if "$wayfrel" to-plane plane-cgcs2000.shp 2> no-prj.txt; then fail "no .prj read"; fi
-grep -q '没有坐标系' no-prj.txt || fail "no .prj: $(cat no-prj.txt)"
+grep -q '没有坐标系.*--from' no-prj.txt || fail "no .prj: $(cat no-prj.txt)"
+# Without its .prj the layer is read on the system --from names: the same
+# points as with it (1 mm); --from on a layer that has a system, or on a
+# file that is no layer, is refused.
+rm plane-bj54.prj
+"$wayfrel" to-plane --system bj54 --lo 111 --from bj54:lo=111,dx=-6,dy=-110,dz=-48 \
+    plane-bj54.shp > back-no-prj.txt || fail "to-plane --from: $(cat back-no-prj.txt)"
+same_within_mm plane-bj54.txt back-no-prj.txt
+"$wayfrel" transform --from bj54:lo=111 --to bj54:lo=111 plane-bj54.shp | cut -d, -f1-3 \
+    > transform-no-prj.txt
+same_within_mm plane-bj54.txt transform-no-prj.txt
+if "$wayfrel" to-plane --from cgcs2000:zone3=39 plane-bj54.gpkg 2> from-prj.txt; then
+    fail "--from over a layer's own system"
+fi
+grep -q '带有自己的坐标系' from-prj.txt || fail "--from with .prj: $(cat from-prj.txt)"
+if "$wayfrel" to-plane --from wgs84 run.gpx 2> from-gpx.err; then fail "--from on a GPX"; fi
+grep -q '输入不是GIS图层' from-gpx.err || fail "--from on a GPX: $(cat from-gpx.err)"
+echo "ok --from for a layer without .prj"
 ogr2ogr -t_srs EPSG:3857 mercator.gpkg gps.gpkg
 if "$wayfrel" to-plane mercator.gpkg 2> mercator.txt; then fail "Web Mercator read"; fi
 grep -q '“WGS 84 / Pseudo-Mercator”不是WGS-84' mercator.txt || fail "mercator: $(cat mercator.txt)"

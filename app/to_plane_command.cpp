@@ -25,6 +25,7 @@
 #include "io/sheet_file.h"
 #include "io/text_decoding.h"
 #include "run/conversion_settings.h"
+#include "run/layer_points.h"
 #include "run/plane_run.h"
 #include "run/transformation_run.h"
 #include "text/sheet_points.h"
@@ -301,29 +302,53 @@ std::optional<std::vector<WgsPoint>> ReadSheetInput(const CommandLine& command,
 }
 
 // Points of a Shapefile, GeoPackage or GeoJSON layer, moved to WGS-84
-// through the layer's own coordinate system.
-std::optional<std::vector<WgsPoint>> ReadGisInput(const CommandLine& command,
-                                                  const QByteArray& path,
-                                                  const std::optional<std::string>& layerName,
-                                                  double assumedHeight) {
-    const auto read = ReadGisPoints(path.toStdString(), layerName, assumedHeight);
+// through the layer's own coordinate system, or, for a layer without one,
+// through `layerSystem` (--from); without either it is refused.
+std::optional<std::vector<WgsPoint>> ReadGisInput(
+    const CommandLine& command, const QByteArray& path, const std::optional<std::string>& layerName,
+    double assumedHeight, const std::optional<CoordinateSystem>& layerSystem) {
+    bool asGiven = false;
+    const auto read = ReadGisPoints(path.toStdString(), layerName, assumedHeight, &asGiven);
     if (const auto* message = std::get_if<std::string>(&read)) {
         command.error(QString::fromStdString(*message));
         return std::nullopt;
     }
-    std::vector<WgsPoint> points;
-    for (const GisInputPoint& point : std::get<std::vector<GisInputPoint>>(read)) {
-        points.push_back({point.name, point.latitude, point.longitude, point.height});
+    const auto& layer = std::get<std::vector<GisInputPoint>>(read);
+    if (!asGiven) {
+        if (layerSystem && (!layerSystem->IsGeographic() || layerSystem->datum != Datum::kWgs84)) {
+            command.error(QString("GIS图层“%1”带有自己的坐标系，按它读成WGS-84；--from "
+                                  "只用于没有坐标系的图层（Shapefile缺少.prj文件）")
+                              .arg(QFile::decodeName(path)));
+            return std::nullopt;
+        }
+        std::vector<WgsPoint> points;
+        for (const GisInputPoint& point : layer) {
+            points.push_back({point.name, point.latitude, point.longitude, point.height});
+        }
+        return points;
     }
-    return points;
+    if (!layerSystem) {
+        command.error(QString("GIS图层“%1”没有坐标系（Shapefile缺少.prj文件）：请用 --from "
+                              "给出它的坐标系（如 --from cgcs2000:zone3=38、--from wgs84）")
+                          .arg(QFile::decodeName(path)));
+        return std::nullopt;
+    }
+    auto moved = LayerPointsOnSystem(layer, *layerSystem, assumedHeight,
+                                     QFile::decodeName(path).toStdString(), "--from");
+    if (const auto* message = std::get_if<std::string>(&moved)) {
+        command.error(QString::fromStdString(*message));
+        return std::nullopt;
+    }
+    return std::get<std::vector<WgsPoint>>(std::move(moved));
 }
 
 // The points through a transformation in force (--via), read whole, to the
 // target's (local) grid; the hull warnings on stderr, the run goes on.
 int ToPlaneVia(const CommandLine& command, const Transformation& transformation,
                const QByteArray& inputPath, const std::optional<std::string>& sheet,
-               double defaultHeight, std::optional<GisFormat> gisFormat, NameEncoding encoding,
-               PlaneFormat format, const QString& outputName, const QByteArray& outputPath) {
+               const std::optional<CoordinateSystem>& layerSystem, double defaultHeight,
+               std::optional<GisFormat> gisFormat, NameEncoding encoding, PlaneFormat format,
+               const QString& outputName, const QByteArray& outputPath) {
     if (!RunsFromGps(transformation)) {
         command.error(QString("转换“%1”不是从 wgs84 到平面坐标系的转换，to-plane 不能使用"
                               "（请用 wayfrel transform）")
@@ -341,7 +366,7 @@ int ToPlaneVia(const CommandLine& command, const Transformation& transformation,
     if (IsSheetFile(inputPath.toStdString())) {
         points = ReadSheetInput(command, inputPath, sheet);
     } else if (IsGisPointFile(inputPath.toStdString())) {
-        points = ReadGisInput(command, inputPath, sheet, defaultHeight);
+        points = ReadGisInput(command, inputPath, sheet, defaultHeight, layerSystem);
     } else {
         QString readError;
         const std::optional<QByteArray> bytes = ReadInputFile(inputPath, &readError);
@@ -399,8 +424,8 @@ int RunToPlane(int argc, char** argv) {
             "in any order, else in that order), or the points of a Shapefile, GeoPackage or\n"
             "GeoJSON layer (.shp, .gpkg, .geojson) taken to WGS-84 through the layer's own\n"
             "coordinate system (WGS-84 or a Beijing-1954, Xi'an-1980 or CGCS2000 one; any\n"
-            "other, or none, is refused); names from its name/点名 field, line features\n"
-            "passed over.\n"
+            "other is refused; a layer without one is read on --from); names from its\n"
+            "name/点名 field, line features passed over.\n"
             "GPX points without a name are named P1, P2, … (waypoints and route points)\n"
             "and <track name>-1, … (track points). Heights: the point's own, else --h.\n"
             "Output: list \"name,X,Y\" (what `wayfrel convert` and the window read), CASS\n"
@@ -436,6 +461,7 @@ int RunToPlane(int argc, char** argv) {
          .encoding = true,
          .sheetHelp = "The sheet of an .xlsx or .ods input, or the layer of a GeoPackage, to\n"
                       "read (default: the first).",
+         .layerSystem = true,
          .viaHelp = QString::fromUtf8(kViaHelp) +
                     " Here one from wgs84 to a plane system: the points go through its whole "
                     "chain to the (local) grid, H = h - ζ(x,y) with a height fit; --system, "
@@ -479,6 +505,14 @@ int RunToPlane(int argc, char** argv) {
     if (!files) {
         return status;
     }
+    std::optional<CoordinateSystem> layerSystem;
+    if (!options.readLayerSystem(layerSystem, status)) {
+        return status;
+    }
+    if (layerSystem && !IsGisPointFile(files->input.toStdString())) {
+        return command.usageError(
+            "--from 给出没有坐标系的GIS图层（.shp、.gpkg、.geojson）的坐标系，输入不是GIS图层");
+    }
 
     const auto reverse = ReverseSettingsFor(*settings);
     if (const auto* message = std::get_if<std::string>(&reverse)) {
@@ -494,7 +528,7 @@ int RunToPlane(int argc, char** argv) {
     const QByteArray& outputPath = files->output;
     if (settings->transformation) {
         return ToPlaneVia(command, *settings->transformation, inputPath, options.sheet(),
-                          defaultHeight, gisFormat, encoding, format, outputName,
+                          layerSystem, defaultHeight, gisFormat, encoding, format, outputName,
                           toStdout ? QByteArray() : outputPath);
     }
     const Ellipsoid& local = DatumInfoOf(settings->datum).ellipsoid();
@@ -563,7 +597,7 @@ int RunToPlane(int argc, char** argv) {
         const std::optional<std::vector<WgsPoint>> points =
             IsSheetFile(inputPath.toStdString())
                 ? ReadSheetInput(command, inputPath, options.sheet())
-                : ReadGisInput(command, inputPath, options.sheet(), defaultHeight);
+                : ReadGisInput(command, inputPath, options.sheet(), defaultHeight, layerSystem);
         if (!points) {
             return kExitFailed;
         }

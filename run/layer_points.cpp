@@ -1,10 +1,23 @@
 #include "run/layer_points.h"
 
-#include "geodesy/arithmetic_error.h"
+#include <charconv>
+#include <cmath>
+
 #include "geodesy/transformation.h"
 #include "geodesy/wgs84_to_plane.h"
+#include "run/system_transform_run.h"
+#include "text/system_point_list.h"
 
 namespace wayfrel {
+namespace {
+
+std::string Shortest(double value) {
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, r.ptr);
+}
+
+}  // namespace
 
 std::variant<CoordinateSystem, std::string> PlaneSystemInForce(const ConversionSettings& settings) {
     if (settings.transformation) {
@@ -37,24 +50,39 @@ std::variant<CoordinateSystem, std::string> PlaneSystemInForce(const ConversionS
 
 std::variant<std::vector<WgsPoint>, std::string> LayerPointsOnSystem(
     const std::vector<GisInputPoint>& points, const CoordinateSystem& system, double assumedHeight,
-    std::string_view shown) {
+    std::string_view shown, std::string_view systemName) {
+    std::vector<SystemListPoint> given;
+    given.reserve(points.size());
+    for (const GisInputPoint& point : points) {
+        // Degrees are checked by their reader elsewhere; here, as read from
+        // the layer, by their ranges.
+        if (system.IsGeographic() &&
+            !(std::abs(point.latitude) <= 90.0 && std::abs(point.longitude) <= 360.0)) {
+            return "“" + std::string(shown) + "”第" + std::to_string(point.feature) +
+                   "个要素（点“" + point.name + "”）的坐标不是经纬度：北 " +
+                   Shortest(point.latitude) + "，东 " + Shortest(point.longitude);
+        }
+        given.push_back({point.name,
+                         {point.latitude, point.longitude, point.height.value_or(assumedHeight)},
+                         point.feature,
+                         point.height.has_value(),
+                         {point.name, Shortest(point.latitude), Shortest(point.longitude)}});
+    }
+    // The run transform makes, with its checks (X and Y swapped, the zone).
+    const Transformation toWgs84{{}, system, StandardSystem(Datum::kWgs84), {}, {}};
+    if (const auto problem = CheckSystemInput(given, toWgs84, false)) {
+        return "“" + std::string(shown) + "”" + *problem;
+    }
+    const auto run = RunSystemTransformation(given, toWgs84, false, systemName);
+    if (const auto* message = std::get_if<std::string>(&run)) {
+        return "“" + std::string(shown) + "”" + *message;
+    }
+    const std::vector<SystemPoint>& moved = std::get<SystemRunOutput>(run).points;
     std::vector<WgsPoint> out;
     out.reserve(points.size());
-    try {
-        const Transformer toWgs84({{}, system, StandardSystem(Datum::kWgs84), {}, {}});
-        for (const GisInputPoint& point : points) {
-            try {
-                const SystemPoint wgs = toWgs84.Convert(
-                    {point.latitude, point.longitude, point.height.value_or(assumedHeight)});
-                out.push_back({point.name, wgs.x, wgs.y,
-                               point.height ? std::optional<double>(wgs.h) : std::nullopt});
-            } catch (const ArithmeticError& error) {
-                return "“" + std::string(shown) + "”第" + std::to_string(point.feature) +
-                       "个要素（点“" + point.name + "”）在所给坐标系中无法换算：" + error.what();
-            }
-        }
-    } catch (const ArithmeticError& error) {
-        return std::string("坐标系无法使用：") + error.what();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        out.push_back({points[i].name, moved[i].x, moved[i].y,
+                       points[i].height ? std::optional<double>(moved[i].h) : std::nullopt});
     }
     return out;
 }

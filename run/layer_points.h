@@ -21,13 +21,14 @@ std::variant<CoordinateSystem, std::string> PlaneSystemInForce(const ConversionS
 
 // The points of a GIS layer that carries no system, read as they are
 // (ReadGisPoints with asGiven: north or latitude in `latitude`), taken as
-// points of `system` and moved to WGS-84 through its chain (Transformer:
-// the projection's nanometres and the shift as every run applies it); a point
-// without a height is moved at `assumedHeight` and keeps none. A point the
-// system cannot take stops it: the Chinese message names the file `shown`
-// and the point.
+// points of `system` and moved to WGS-84 by the run transform makes
+// (RunSystemTransformation, with its plane checks; accuracy: its chain's); a
+// point without a height is moved at `assumedHeight` and keeps none. A point
+// the system cannot take (degrees out of range, X and Y swapped, another
+// zone) stops it: the Chinese message names the file `shown` and the point
+// (and the system as `systemName`: "--from", "所选坐标系").
 std::variant<std::vector<WgsPoint>, std::string> LayerPointsOnSystem(
     const std::vector<GisInputPoint>& points, const CoordinateSystem& system, double assumedHeight,
-    std::string_view shown);
+    std::string_view shown, std::string_view systemName);
 
 }  // namespace wayfrel

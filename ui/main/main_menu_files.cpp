@@ -10,8 +10,10 @@
 #include "formats/gdal_points.h"
 #include "io/gis_output.h"
 #include "io/sheet_file.h"
+#include "run/layer_points.h"
 #include "text/number_field.h"
 #include "text/sheet_points.h"
+#include "text/system_spelling.h"
 #include "ui/common/dialogs.h"
 #include "ui/main/gis_choices.h"
 #include "ui/main/gpx_opening.h"
@@ -24,6 +26,7 @@ void MainMenu::openWgsPointsAt(const QString& path) {
     const QString fileName = QFileInfo(path).fileName();
     std::vector<WgsPoint> points;
     QString error;
+    QString layerNote;
     if (IsSheetFile(native)) {
         auto read = ReadSheetFile(QFile::encodeName(path), std::nullopt);
         if (const auto* message = std::get_if<QString>(&read)) {
@@ -41,10 +44,38 @@ void MainMenu::openWgsPointsAt(const QString& path) {
         }
     } else {
         // Points without a height are moved at the H box's height.
-        const auto read =
-            ReadGisPoints(native, std::nullopt, ReadNumberField(settings_().h).value_or(0.0));
+        const ConversionSettings settings = settings_();
+        const double assumedHeight = ReadNumberField(settings.h).value_or(0.0);
+        bool asGiven = false;
+        const auto read = ReadGisPoints(native, std::nullopt, assumedHeight, &asGiven);
         if (const auto* message = std::get_if<std::string>(&read)) {
             error = QString::fromStdString(*message);
+        } else if (asGiven) {
+            // A layer without its system (a Shapefile without .prj) is read
+            // on the system chosen here, and the report says so.
+            const auto& layer = std::get<std::vector<GisInputPoint>>(read);
+            const auto system = PlaneSystemInForce(settings);
+            if (const auto* message = std::get_if<std::string>(&system)) {
+                error = QStringLiteral(
+                            "“%1”没有坐标系（Shapefile缺少.prj文件），按所选坐标系读入，"
+                            "但%2")
+                            .arg(fileName, QString::fromStdString(*message));
+            } else {
+                const CoordinateSystem& on = std::get<CoordinateSystem>(system);
+                auto moved = LayerPointsOnSystem(layer, on, assumedHeight, fileName.toStdString(),
+                                                 "所选坐标系");
+                if (const auto* message = std::get_if<std::string>(&moved)) {
+                    error = QString::fromStdString(*message);
+                } else {
+                    points = std::get<std::vector<WgsPoint>>(std::move(moved));
+                    layerNote = QStringLiteral(
+                                    "“%1”没有坐标系（Shapefile缺少.prj文件），已按所选坐标系 %2 "
+                                    "读入其坐标。")
+                                    .arg(fileName,
+                                         QString::fromStdString(
+                                             on.name.empty() ? PrintSystemSpelling(on) : on.name));
+                }
+            }
         } else {
             for (const GisInputPoint& point : std::get<std::vector<GisInputPoint>>(read)) {
                 points.push_back({point.name, point.latitude, point.longitude, point.height});
@@ -55,7 +86,11 @@ void MainMenu::openWgsPointsAt(const QString& path) {
         CurrentDialogs().showMessage(window_, window_->windowTitle(), error);
         return;
     }
-    showOpening(OpenWgsPointsForList(points, fileName, settings_()));
+    GpxOpening opening = OpenWgsPointsForList(points, fileName, settings_());
+    if (!layerNote.isEmpty() && opening.error.isEmpty()) {
+        opening.report = layerNote + QStringLiteral("\n") + opening.report;
+    }
+    showOpening(opening);
 }
 
 void MainMenu::exportWayBack() {

@@ -130,6 +130,37 @@ TEST_F(MainMenuFilesTest, WgsSheetsAndGisLayersComeBackToThePlane) {
     EXPECT_EQ(listText().trimmed(), "K1,3500532.017,437330.021");
 }
 
+// A Shapefile without its .prj opened by 打开GPX文件… is read on the system
+// chosen (here BJ-54 on Lo 111 with the window's shift) and the report says
+// so: its plane points come back as they are; a point the system cannot take
+// is named.
+TEST_F(MainMenuFilesTest, ALayerWithoutItsSystemIsReadOnTheChosenOne) {
+    const QString source =
+        write("plane.geojson", R"({"type":"FeatureCollection","features":[{"type":"Feature",)"
+                               R"("properties":{"name":"K1"},"geometry":{"type":"Point",)"
+                               R"("coordinates":[437330.021,3500532.017]}}]})");
+    QProcess ogr2ogr;
+    ogr2ogr.start(QStringLiteral("ogr2ogr"),
+                  {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"),
+                   dir.filePath("plane.shp"), source});
+    ASSERT_TRUE(ogr2ogr.waitForFinished(60000));
+    QFile::remove(dir.filePath("plane.prj"));
+    ASSERT_TRUE(QFile::exists(dir.filePath("plane.shp")));
+    trigger("actionOpenGpx", dir.filePath("plane.shp"));
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    EXPECT_EQ(listText().trimmed(), "K1,3500532.017,437330.021");
+    const QString report = form->findChild<QPlainTextEdit*>("Text2")->toPlainText();
+    EXPECT_TRUE(report.contains("“plane.shp”没有坐标系") && report.contains("按所选坐标系"))
+        << report.toStdString();
+
+    useDatum(Datum::kWgs84);  // plane numbers are no latitudes
+    trigger("actionOpenGpx", dir.filePath("plane.shp"));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.last().contains("plane.shp") &&
+                dialogs.messages.last().contains("K1"))
+        << dialogs.messages.last().toStdString();
+}
+
 // 导出换算回的平面坐标…: nothing before a way back; after one, the points with
 // the plane system they were computed on: CGCS2000 without a shift by its
 // EPSG code, Beijing-1954 with its shift as TOWGS84 (GDAL places the points
