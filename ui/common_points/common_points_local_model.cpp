@@ -2,6 +2,8 @@
 // height fit, and the model saved as the text the commands read.
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <variant>
@@ -16,6 +18,7 @@
 #include "io/atomic_writer.h"
 #include "text/local_model_text.h"
 #include "ui/common/dialogs.h"
+#include "ui/transform/geoid_file_choice.h"
 #include "ui_common_points_window.h"
 
 namespace wayfrel {
@@ -27,7 +30,7 @@ QString FromUtf8(std::string_view text) {
 
 // The height-fit choice: index 0 none, then constant, plane, quadratic.
 std::optional<HeightFitKind> HeightFitChoice(int index) {
-    // 4–7: the same after EGM96 (chosenGeoid).
+    // 4–7: the same after EGM96, 8–11 after a grid file (chosenGeoid).
     switch (index % 4) {
         case 1:
             return HeightFitKind::kConstant;
@@ -52,10 +55,36 @@ std::optional<HeightFitKind> CommonPointsWindow::chosenHeightFit() const {
 
 GeoidModel CommonPointsWindow::chosenGeoid() const {
     GeoidModel geoid;
-    if (ui_->heightFitCombo->currentIndex() >= 4) {
+    const int index = ui_->heightFitCombo->currentIndex();
+    if (index >= 8) {
+        geoid.spelling = QFile::encodeName(geoidFile_).toStdString();
+    } else if (index >= 4) {
         geoid.spelling = "egm96";
     }
     return geoid;
+}
+
+void CommonPointsWindow::chooseGeoidFile(int index) {
+    if (index < 8) {
+        return;
+    }
+    const QString path = AskGeoidFile(this, QStringLiteral("高程异常模型（格网文件）"));
+    if (path.isEmpty()) {
+        if (geoidFile_.isEmpty()) {
+            ui_->heightFitCombo->setCurrentIndex(index % 4);
+        }
+        return;
+    }
+    geoidFile_ = path;
+    // The items name the file; the model is stored by its path.
+    const QString name = QFileInfo(path).fileName();
+    const QString fits[] = {QString(), QStringLiteral("+常数"), QStringLiteral("+平面"),
+                            QStringLiteral("+二次曲面")};
+    for (int i = 0; i < 4; ++i) {
+        ui_->heightFitCombo->setItemText(8 + i, name + fits[i]);
+        ui_->heightFitCombo->setItemData(8 + i, path, Qt::ToolTipRole);
+    }
+    showModelColumns();
 }
 
 void CommonPointsWindow::showModelColumns() {
@@ -88,7 +117,8 @@ void CommonPointsWindow::computeLocalModel(const BlunderTestOptions& test) {
     if (chosenGeoid().present()) {
         CurrentDialogs().showMessage(
             this, title,
-            QStringLiteral("EGM96需要经纬度：请选择坐标系之间求解（从 wgs84 到平面坐标系）"));
+            QStringLiteral(
+                "高程异常模型需要经纬度：请选择坐标系之间求解（从 wgs84 到平面坐标系）"));
         return;
     }
     auto reading = ReadLocalPointList(text);
@@ -127,8 +157,8 @@ void CommonPointsWindow::computeLocalModel(const BlunderTestOptions& test) {
         const bool planeBlunder = i < four.tests.size() && four.tests[i].probableBlunder;
         const bool heightBlunder = fit && i < fit->tests.size() && fit->tests[i].probableBlunder;
         if (planeBlunder || heightBlunder) {
-            markRow(row, FromUtf8(planeBlunder ? four.tests[i].blunderNote
-                                               : fit->tests[i].blunderNote));
+            markRow(row,
+                    FromUtf8(planeBlunder ? four.tests[i].blunderNote : fit->tests[i].blunderNote));
         }
     }
     // The box: parameters, RMS, tests and warnings in words; the residual

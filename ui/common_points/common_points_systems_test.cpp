@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDataStream>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,11 +13,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "formats/gdal_geoid.h"
 #include "geodesy/shift_model.h"
 #include "geodesy/transformation.h"
 #include "io/saved_store.h"
@@ -291,6 +295,64 @@ TEST_F(CommonPointsSystemsTest, FourAndSevenPlusFourWithAHeightPlaneAreSolvedAnd
     QTest::mouseClick(main.findChild<QPushButton*>("RemoveTransformation"), Qt::LeftButton);
     EXPECT_FALSE(main.settings().transformation.has_value());
     EXPECT_TRUE(main.findChild<QLineEdit*>("Text3")->isEnabled());
+}
+
+// A grid file of the user's under the height fit: picked, checked (one that
+// is no grid is refused saying so, and the fit goes on without a model),
+// solved over and put in force by its path, whose heights the main window
+// then calls normal heights.
+TEST_F(CommonPointsSystemsTest, AGridFileOfTheUsersLiesUnderTheHeightFit) {
+    // A 3 × 3 GTX over the site (31–32°N, 114–115°E, 0.5° apart), written
+    // as the format is: big-endian south, west, steps, rows, columns, values.
+    InstallGeoidFiles();  // as the program does at start
+    QTemporaryDir folder;
+    const QString grid = folder.filePath("site.gtx");
+    {
+        QFile file(grid);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QDataStream out(&file);
+        out.setByteOrder(QDataStream::BigEndian);
+        out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+        out << 31.0 << 114.0 << 0.5 << 0.5 << qint32(3) << qint32(3);
+        out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                out << float(-10.0 + 0.5 * row + 0.25 * column);
+            }
+        }
+    }
+    MainWindow main;
+    QObject::connect(&window_, &Window::transformationApplyRequested, &main,
+                     &MainWindow::applyTransformation);
+    choose("sourceSystem", "wgs84");
+    choose("targetSystem", "cgcs2000:zone3=38");
+    child<QRadioButton>("model4")->setChecked(true);
+    QComboBox* fit = child<QComboBox>("heightFitCombo");
+    const auto pick = [&](const QString& path) {
+        dialogs_.nextOpenPath = path;
+        fit->setCurrentIndex(10);  // 格网文件+平面…
+        emit fit->activated(10);
+    };
+    pick(QString());  // cancelled
+    EXPECT_EQ(fit->currentIndex(), 2);
+    pick(QStringLiteral(WAYFREL_FIXTURES_DIR "/geoid/make_fixtures.py"));
+    ASSERT_EQ(dialogs_.messages.size(), 1);
+    EXPECT_TRUE(dialogs_.messages[0].contains("不是可读的格网"))
+        << dialogs_.messages[0].toStdString();
+    EXPECT_EQ(fit->currentIndex(), 2);
+    dialogs_.messages.clear();
+    pick(grid);
+    EXPECT_EQ(fit->currentIndex(), 10);
+    EXPECT_EQ(fit->currentText(), "site.gtx+平面");
+
+    dialogs_.nextOpenPath = QStringLiteral(WAYFREL_FIXTURES_DIR "/commands/site-gps.txt");
+    click("loadButton");
+    click("computeButton");
+    ASSERT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join('\n').toStdString();
+    click("applyButton");
+    ASSERT_TRUE(main.settings().transformation.has_value());
+    EXPECT_EQ(main.settings().transformation->local.geoid.spelling, grid.toStdString());
+    EXPECT_EQ(main.findChild<QLabel*>("heightKindLabel")->text(), QStringLiteral("正常高"));
 }
 
 }  // namespace

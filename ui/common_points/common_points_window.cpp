@@ -139,6 +139,7 @@ CommonPointsWindow::CommonPointsWindow(QWidget* parent)
     }
     connect(ui_->heightFitCombo, &QComboBox::currentIndexChanged, this,
             &CommonPointsWindow::showModelColumns);
+    connect(ui_->heightFitCombo, &QComboBox::activated, this, &CommonPointsWindow::chooseGeoidFile);
     // Any edit of what was solved from takes the solution away, before it
     // can be saved or applied.
     connect(ui_->table, &QTableWidget::itemChanged, this, &CommonPointsWindow::dropStaleSolution);

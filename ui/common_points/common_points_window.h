@@ -142,8 +142,12 @@ class CommonPointsWindow final : public QWidget {
                                     const std::vector<int>& rows);
     TransformationModel chosenModel() const;
     std::optional<HeightFitKind> chosenHeightFit() const;
-    // EGM96 under the height fit (the choice's last four items); none otherwise.
+    // The height model under the height fit: EGM96 (the choice's items
+    // 4–7) or the grid file chosen (8–11); none otherwise.
     GeoidModel chosenGeoid() const;
+    // Items 8–11 picked: asks for the grid file and checks it; cancelled
+    // before any file was chosen, the same fit without a model.
+    void chooseGeoidFile(int index);
 
     std::unique_ptr<Ui::CommonPointsWindow> ui_;
     std::optional<CommonPointSolution> solution_;
@@ -156,6 +160,7 @@ class CommonPointsWindow final : public QWidget {
     std::optional<Transformation> solvedSystems_;
     QStringList solvedInputs_;  // inputSnapshot() of the solution shown
     bool solving_ = false;
+    QString geoidFile_;  // the grid file of items 8–11, once chosen
 };
 
 }  // namespace wayfrel
