@@ -14,6 +14,7 @@
 #include "geodesy/ellipsoid.h"
 #include "geodesy/transformation.h"
 #include "io/gpx_reader.h"
+#include "run/height_kind.h"
 #include "run/plane_run.h"
 #include "run/transformation_run.h"
 #include "text/number_field.h"
@@ -181,6 +182,9 @@ GpxOpening Opened(WayBackRun&& run, const ConversionSettings& settings, const QS
     WayBackResult result = std::move(run).Finish();
     GpxOpening opening;
     report << SystemReport(settings, result);
+    // Which height the points came back with (what an export writes as Z).
+    report << QStringLiteral("换算回的点的高程为%1。")
+                  .arg(QString::fromUtf8(HeightKindName(PlaneHeightKind(settings)).data()));
     opening.report = report.join(u'\n');
     opening.listText = QString::fromStdString(result.listText);
     opening.wayBack = KeptWayBack(result, fileName);

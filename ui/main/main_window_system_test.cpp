@@ -204,6 +204,8 @@ TEST(SavedSystemWayBackTest, GpxPointsComeBackInTheSavedSystemsOwnForm) {
         << opening.listText.toStdString();
     EXPECT_TRUE(opening.report.contains(QStringLiteral("坐标系：城建坐标")))
         << opening.report.toStdString();
+    EXPECT_TRUE(opening.report.contains(QStringLiteral("换算回的点的高程为大地高")))
+        << opening.report.toStdString();
 }
 
 }  // namespace
