@@ -1,6 +1,5 @@
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -9,7 +8,6 @@
 #include "formats/plane_formats.h"
 #include "geodesy/transformation.h"
 #include "run/generate_gpx.h"
-#include "run/plane_run.h"
 
 namespace wayfrel {
 
@@ -45,17 +43,5 @@ struct GpsRunThrough {
 std::variant<GpsRunThrough, std::string> GenerateGpxThrough(std::string_view listText,
                                                             const Transformation& t,
                                                             double defaultHeight);
-
-// The reverse run forwards through `t`: WGS-84 points (a point without a
-// height takes `defaultHeight`) to the target's (local) grid, written in
-// `format` as the plane run writes it (list "name,X,Y", CASS "name,,Y,X,H",
-// CSV). Throws PlaneRunError naming the first point that cannot be converted.
-struct PlaneRunThrough {
-    std::string text;
-    std::vector<std::string> warnings;
-    std::vector<SystemPoint> points;  // the rows written, in order (for the GIS formats)
-};
-PlaneRunThrough ToPlaneThrough(std::span<const WgsPoint> points, const Transformation& t,
-                               double defaultHeight, PlaneFormat format);
 
 }  // namespace wayfrel

@@ -14,7 +14,6 @@
 #include "geodesy/ellipsoid.h"
 #include "geodesy/transformation.h"
 #include "io/gpx_reader.h"
-#include "run/plane_run.h"
 #include "run/transformation_run.h"
 #include "text/number_field.h"
 #include "text/system_spelling.h"
@@ -153,14 +152,8 @@ std::shared_ptr<const WayBackPoints> KeptWayBack(WayBackResult& result, const QS
             break;
         case WayBackSystemKind::kBuiltInPlane:
             wayBack->meridianCount = result.meridians.size();
-            if (!wayBack->points.empty() && !result.meridians.empty()) {
-                PlaneOutputSystem plane;
-                plane.datum = result.datum;
-                plane.meridian = result.meridians.front();
-                plane.zonePrefix = result.zonePrefix;
-                plane.zoneWidth = result.zoneWidth;
-                plane.shift = result.shift;
-                wayBack->plane = plane;
+            if (!wayBack->points.empty()) {
+                wayBack->system = result.system;
             }
             break;
         case WayBackSystemKind::kSystem:
@@ -182,7 +175,7 @@ GpxOpening Opened(WayBackRun&& run, const ConversionSettings& settings, const QS
     GpxOpening opening;
     report << SystemReport(settings, result);
     opening.report = report.join(u'\n');
-    opening.listText = QString::fromStdString(result.listText);
+    opening.listText = QString::fromStdString(result.text.Take());
     opening.wayBack = KeptWayBack(result, fileName);
     return opening;
 }
