@@ -402,8 +402,7 @@ int RunToPlane(int argc, char** argv) {
         chain.target = *settings->system;
         settings->transformation = std::move(chain);
     }
-    // The GDAL-backed formats are written from the kept points; the run's own
-    // text is then the list's, and unused.
+    // The GDAL-backed formats are written from the kept points, without rows.
     const std::optional<GisFormat> gisFormat = GisFormatNamed(options.formatName().toStdString());
     const PlaneFormat format =
         gisFormat ? PlaneFormat::kList : static_cast<PlaneFormat>(options.format());
@@ -441,12 +440,13 @@ int RunToPlane(int argc, char** argv) {
     const QString& outputName = files->outputName;
     const QByteArray& outputPath = files->output;
     // The one way back, for every branch: the GIS formats are written from the
-    // kept points, the others from the text, which waits in a temporary file
+    // kept points, the others from the rows, which wait in a temporary file
     // rather than in memory.
     WayBackOptions runOptions;
     runOptions.format = format;
     runOptions.keepPoints = gisFormat.has_value();
-    runOptions.spillText = !gisFormat;
+    runOptions.writeRows = !gisFormat;
+    runOptions.spillText = true;
     std::unique_ptr<WayBackRun> run;
     ZoneNames zoneNames(parameters.zoneWidth);
     std::optional<WayBackError> runError;

@@ -136,8 +136,9 @@ BENCHMARK(BM_f_Wgs84ToPlaneConverter)->Unit(benchmark::kMillisecond)->MinTime(2.
 
 void BM_c_ToPlaneRun(benchmark::State& state) {
     for (auto _ : state) {
-        const auto run = wayfrel::WayBackRun::OnDatum(wayfrel::Datum::kBeijing1954, Parameters(),
-                                                      kH, {wayfrel::PlaneFormat::kList, false});
+        const auto run = wayfrel::WayBackRun::OnDatum(
+            wayfrel::Datum::kBeijing1954, Parameters(), kH,
+            {.format = wayfrel::PlaneFormat::kList, .keepPoints = false});
         for (std::size_t i = 0; i < kPoints; ++i) {
             run->Add(Points().names[i], Points().latitude[i], Points().longitude[i], kH);
         }

@@ -79,7 +79,8 @@ void RoundTrip(FuzzInput& in) {
     parameters.dy = -110;
     parameters.dz = -48;
     const auto text = [&](PlaneFormat format) {
-        const auto run = WayBackRun::OnDatum(Datum::kBeijing1954, parameters, 0.0, {format, false});
+        const auto run = WayBackRun::OnDatum(Datum::kBeijing1954, parameters, 0.0,
+                                             {.format = format, .keepPoints = false});
         for (const WgsPoint& point : points) {
             run->Add(point.name, point.latitude, point.longitude, point.height);
         }

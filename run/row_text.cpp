@@ -28,7 +28,8 @@ char* RowText::Room(std::size_t bytes) {
         // that cannot be written there stays in memory.
         if (spill_ && !spillFailed_ && !pieces_.empty()) {
             Piece& full = pieces_.back();
-            if (std::fwrite(full.bytes.get(), 1, full.size, spill_.get()) == full.size) {
+            if (std::fseek(spill_.get(), 0, SEEK_END) == 0 &&
+                std::fwrite(full.bytes.get(), 1, full.size, spill_.get()) == full.size) {
                 spilt_ += full.size;
                 pieces_.pop_back();
             } else {

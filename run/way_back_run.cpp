@@ -105,7 +105,8 @@ std::variant<std::unique_ptr<WayBackRun>, std::string> WayBackRun::Start(
         if (settings.transformation) {
             const Transformation& t = *settings.transformation;
             run->chain_ = std::make_unique<Chain>(t, true);
-            result.kind = t.local.plane ? WayBackSystemKind::kLocalGrid : WayBackSystemKind::kSystem;
+            result.kind =
+                t.local.plane ? WayBackSystemKind::kLocalGrid : WayBackSystemKind::kSystem;
             // What a file of the points must carry: the shift the chain used.
             result.system = OutputSystemAsUsed(t, false);
             if (t.HasLocalModel() && result.system->projection) {
@@ -115,8 +116,7 @@ std::variant<std::unique_ptr<WayBackRun>, std::string> WayBackRun::Start(
             result.text.Append(PlaneHeading(options.format));
         } else {
             run->chain_ = std::make_unique<Chain>(
-                Transformation{{}, StandardSystem(Datum::kWgs84), *settings.system, {}, {}},
-                false);
+                Transformation{{}, StandardSystem(Datum::kWgs84), *settings.system, {}, {}}, false);
             result.kind = WayBackSystemKind::kSystem;
             result.system = *settings.system;
             if (!settings.system->IsGeographic()) {
@@ -136,7 +136,9 @@ void WayBackRun::Add(std::string_view name, double latitude, double longitude,
     } else if (chain_) {
         AddThroughChain(name, latitude, longitude, height.value_or(height_));
     } else {
-        AppendDegreeRow(result_.text, name, latitude, longitude);
+        if (options_.writeRows) {
+            AppendDegreeRow(result_.text, name, latitude, longitude);
+        }
         if (options_.keepPoints) {
             result_.points.push_back({std::string(name), result_.pointCount + 1, latitude,
                                       longitude, height.value_or(0.0)});
@@ -158,15 +160,17 @@ void WayBackRun::AddBuiltIn(std::string_view name, double latitude, double longi
     try {
         // Kept points go to formats that write more than millimetres: they take
         // Wgs84ToPlane itself, to the last bit.
-        at = options_.keepPoints ? plane.projection.stepByStep().Convert(latitude, longitude, height)
-                                 : plane.projection.Convert(latitude, longitude, height);
+        at = options_.keepPoints
+                 ? plane.projection.stepByStep().Convert(latitude, longitude, height)
+                 : plane.projection.Convert(latitude, longitude, height);
     } catch (const ZoneNumberError&) {
         throw WayBackError(result_.pointCount, named() + "所在的带没有3°带或6°带带号，无法加带号");
     } catch (const ArithmeticError&) {
-        throw WayBackError(result_.pointCount,
-                           named() + "无法换算（离中央子午线太远或坐标无效）");
+        throw WayBackError(result_.pointCount, named() + "无法换算（离中央子午线太远或坐标无效）");
     }
-    AppendRow(result_.text, {name, at.x, at.y, at.h}, options_.format);
+    if (options_.writeRows) {
+        AppendRow(result_.text, {name, at.x, at.y, at.h}, options_.format);
+    }
     std::vector<double>& meridians = result_.meridians;
     if (meridians.empty()) {
         plane.firstZone = at.zone;
@@ -200,10 +204,12 @@ void WayBackRun::AddThroughChain(std::string_view name, double latitude, double 
             result_.warnings.push_back(std::move(*warning));
         }
     }
-    if (result_.system && result_.system->IsGeographic()) {
-        AppendDegreeRow(result_.text, name, out.x, out.y);
-    } else {
-        AppendRow(result_.text, {name, out.x, out.y, out.h}, options_.format);
+    if (options_.writeRows) {
+        if (result_.system && result_.system->IsGeographic()) {
+            AppendDegreeRow(result_.text, name, out.x, out.y);
+        } else {
+            AppendRow(result_.text, {name, out.x, out.y, out.h}, options_.format);
+        }
     }
     if (options_.keepPoints) {
         result_.points.push_back({std::string(name), result_.pointCount + 1, out.x, out.y, out.h});

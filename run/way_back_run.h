@@ -73,6 +73,8 @@ struct WayBackOptions {
     PlaneFormat format = PlaneFormat::kList;
     // Keep every point (WayBackResult::points).
     bool keepPoints = true;
+    // Write the rows (off when only the kept points are wanted).
+    bool writeRows = true;
     // Full pieces of the text go to a temporary file (RowText).
     bool spillText = false;
 };
@@ -129,8 +131,7 @@ class WayBackRun {
     struct Chain;
     explicit WayBackRun(const WayBackOptions& options);
     void AddBuiltIn(std::string_view name, double latitude, double longitude, double height);
-    void AddThroughChain(std::string_view name, double latitude, double longitude,
-                         double height);
+    void AddThroughChain(std::string_view name, double latitude, double longitude, double height);
 
     WayBackOptions options_;
     double height_ = 0.0;

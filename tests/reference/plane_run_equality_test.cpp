@@ -126,8 +126,9 @@ TEST(PlaneRunEquality, SameBytesInEveryFormatOnEveryZoneOfChina) {
             const double defaultHeight = 100.0;
             for (const PlaneFormat format : kFormats) {
                 std::string expected(PlaneHeading(format));
-                const std::unique_ptr<WayBackRun> run = WayBackRun::OnDatum(
-                    *DatumFromCode(code), parameters, defaultHeight, {format, false, false});
+                const std::unique_ptr<WayBackRun> run =
+                    WayBackRun::OnDatum(*DatumFromCode(code), parameters, defaultHeight,
+                                        {.format = format, .keepPoints = false});
                 std::mt19937_64 grid(random());
                 std::size_t index = 0;
                 for (int i = 0; i < kEastings; ++i) {

@@ -27,8 +27,8 @@ struct WayBackPoints {
     // The run's plane system (the built-in datum's grid), a saved system or a
     // transformation's target; none on WGS-84.
     std::optional<CoordinateSystem> system;
-    bool localGrid = false;                  // four parameters: no system a GIS file knows
-    std::size_t meridianCount = 1;           // more than one: no one plane system
+    bool localGrid = false;         // four parameters: no system a GIS file knows
+    std::size_t meridianCount = 1;  // more than one: no one plane system
 };
 
 // The list box's new text and the output box's report; or, when the file or a
