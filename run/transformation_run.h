@@ -11,12 +11,12 @@
 
 namespace wayfrel {
 
-// The runs through a transformation in force (ConversionSettings::
-// transformation) from GPS (its source, WGS-84 latitude and longitude) to a
-// plane or local grid (its target) and back: the whole chain, the shift, the
-// four parameters and H = h − ζ(x, y) on the way to the plane, h = H + ζ on
-// the way to GPS (Transformer). Accuracy: the chain's (a round trip closes
-// under a micrometre), printed to 1 mm or six decimals of a degree.
+// The Generate-GPX run through a transformation in force (ConversionSettings::
+// transformation) from a plane or local grid (its target) to GPS (its source,
+// WGS-84 latitude and longitude): the whole chain, the four parameters, the
+// shift, h = H + ζ (Transformer); the way to the plane is run/way_back_run.
+// Accuracy: the chain's (a round trip closes under a micrometre), printed to
+// six decimals of a degree.
 
 // Why a point cannot be written on a system that writes its zone number (the
 // easting before the number outside 0…1 000 km) and the way out, after
