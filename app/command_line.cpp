@@ -187,6 +187,28 @@ int WriteOutput(const CommandLine& command, std::span<const std::string_view> pi
     return kExitDone;
 }
 
+int WriteOutput(const CommandLine& command, PieceSource& source, const QByteArray& outputPath,
+                const QString& outputName) {
+    if (outputPath.isEmpty()) {
+        while (const std::optional<std::string_view> piece = source.Next()) {
+            if (!WriteStdout(command, *piece)) {
+                return kExitFailed;
+            }
+        }
+        if (source.failed()) {
+            command.error(QStringLiteral("无法写入标准输出：") + ChineseReason(EIO, {}));
+            return kExitFailed;
+        }
+        return kExitDone;
+    }
+    QString error;
+    if (!WriteFileAtomically(outputPath, source, &error)) {
+        command.error(QString("无法写入“%1”：%2").arg(outputName, error));
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+
 std::optional<CommandFiles> CommandLine::files(const QString& outputName, int& status) const {
     const QStringList given = parser_.positionalArguments();
     if (given.size() > 1) {

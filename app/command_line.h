@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "io/atomic_writer.h"
+
 class QCoreApplication;
 
 namespace wayfrel {
@@ -113,5 +115,9 @@ inline int WriteOutput(const CommandLine& command, std::string_view bytes,
                        const QByteArray& outputPath, const QString& outputName) {
     return WriteOutput(command, std::span(&bytes, 1), outputPath, outputName);
 }
+// The same for bytes handed over piece by piece (a failing source is named
+// as a failed write; on standard output what went before it stays written).
+int WriteOutput(const CommandLine& command, PieceSource& source, const QByteArray& outputPath,
+                const QString& outputName);
 
 }  // namespace wayfrel

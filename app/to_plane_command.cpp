@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -26,8 +27,8 @@
 #include "io/text_decoding.h"
 #include "run/conversion_settings.h"
 #include "run/layer_points.h"
-#include "run/plane_run.h"
 #include "run/transformation_run.h"
+#include "run/way_back_run.h"
 #include "text/sheet_points.h"
 #include "text/system_spelling.h"
 #include "text/wgs84_list.h"
@@ -224,40 +225,24 @@ class ZoneNames {
     std::map<double, QStringList> names_;
 };
 
-// The reverse run's points through GDAL, on their one plane system. Points
-// on several meridians have no one system, so they are refused.
-int WritePlaneGis(const CommandLine& command, const PlaneRunWriter& writer, Datum datum,
-                  const ReverseParameters& parameters, GisFormat format, NameEncoding encoding,
-                  const QByteArray& outputPath) {
-    if (writer.meridians().size() != 1) {
+// The way back's kept points through GDAL, on the system they came back on.
+// Points on several meridians have no one system, so they are refused.
+int WritePointsGis(const CommandLine& command, WayBackResult& result, GisFormat format,
+                   NameEncoding encoding, const QByteArray& outputPath) {
+    if (result.kind == WayBackSystemKind::kBuiltInPlane && result.meridians.size() != 1) {
         command.error(
             QString("点位于%1个投影带，而一个%2文件只有一个坐标系（请用 --lo 指定中央子午线）")
-                .arg(writer.meridians().size())
+                .arg(result.meridians.size())
                 .arg(Text(ExtensionOf(format).substr(1))));
         return kExitFailed;
     }
-    const std::vector<PlaneRunPoint>& kept = writer.points();
-    PlaneOutputSystem plane;
-    plane.datum = datum;
-    plane.meridian = writer.meridians().front();
-    plane.zonePrefix = kept.front().plane.zone;
-    if (!parameters.lo) {
-        plane.zoneWidth = parameters.zoneWidth == ZoneWidth::kThree ? 3 : 6;
-    }
-    plane.shift = {parameters.dx, parameters.dy, parameters.dz, parameters.rx,
-                   parameters.ry, parameters.rz, parameters.ppm};
-    std::vector<GisPoint> rows;
-    rows.reserve(kept.size());
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        const PlaneCoordinates& c = kept[i].plane;
-        rows.push_back({kept[i].name, i + 1, c.x, c.y, c.h});
-    }
+    std::vector<GisPoint>& points = result.points;
     std::vector<GisFile> files;
     std::string warning;
     try {
-        const std::string lineName = kept.front().name + " TO " + kept.back().name;
-        files = GisFilesOf(std::move(rows), plane, format == GisFormat::kDxf, lineName, format,
-                           encoding, &warning);
+        const std::string lineName = points.front().name + " TO " + points.back().name;
+        files = GisFilesOf(std::move(points), result.system, format == GisFormat::kDxf, lineName,
+                           format, encoding, &warning);
     } catch (const std::exception& error) {
         command.error(QString::fromUtf8(error.what()));
         return kExitFailed;
@@ -267,6 +252,17 @@ int WritePlaneGis(const CommandLine& command, const PlaneRunWriter& writer, Datu
     }
     return WriteGisFilesOut(command, files, format, outputPath);
 }
+
+// The way back's text as the output writer takes it, piece by piece.
+class TextSource : public PieceSource {
+  public:
+    explicit TextSource(const RowText& text) : reader_(text.Read()) {}
+    std::optional<std::string_view> Next() override { return reader_.Next(); }
+    bool failed() const override { return reader_.failed(); }
+
+  private:
+    RowText::Reader reader_;
+};
 
 // Points from a spreadsheet or CSV: columns by their headings (纬度, 经度,
 // 高程 …) or in list order. Nothing, with the message given, when they cannot
@@ -340,70 +336,6 @@ std::optional<std::vector<WgsPoint>> ReadGisInput(
         return std::nullopt;
     }
     return std::get<std::vector<WgsPoint>>(std::move(moved));
-}
-
-// The points through a transformation in force (--via), read whole, to the
-// target's (local) grid; the hull warnings on stderr, the run goes on.
-int ToPlaneVia(const CommandLine& command, const Transformation& transformation,
-               const QByteArray& inputPath, const std::optional<std::string>& sheet,
-               const std::optional<CoordinateSystem>& layerSystem, double defaultHeight,
-               std::optional<GisFormat> gisFormat, NameEncoding encoding, PlaneFormat format,
-               const QString& outputName, const QByteArray& outputPath) {
-    if (!RunsFromGps(transformation)) {
-        command.error(QString("转换“%1”不是从 wgs84 到平面坐标系的转换，to-plane 不能使用"
-                              "（请用 wayfrel transform）")
-                          .arg(Text(transformation.name)));
-        return kExitFailed;
-    }
-    if (gisFormat && CarriesCoordinateSystem(*gisFormat) && transformation.local.plane) {
-        // A local grid has no coordinate system a GIS reader knows.
-        return command.usageError(
-            QString("转换“%1”含四参数，结果在本地坐标系中，没有可写入GIS文件的坐标系："
-                    "--format 请用 list、cass、csv、dxf 或 xlsx")
-                .arg(Text(transformation.name)));
-    }
-    std::optional<std::vector<WgsPoint>> points;
-    if (IsSheetFile(inputPath.toStdString())) {
-        points = ReadSheetInput(command, inputPath, sheet);
-    } else if (IsGisPointFile(inputPath.toStdString())) {
-        points = ReadGisInput(command, inputPath, sheet, defaultHeight, layerSystem);
-    } else {
-        QString readError;
-        const std::optional<QByteArray> bytes = ReadInputFile(inputPath, &readError);
-        if (!bytes) {
-            command.error(readError);
-            return kExitFailed;
-        }
-        points = ReadPoints(command, *bytes);
-    }
-    if (!points) {
-        return kExitFailed;
-    }
-    if (points->empty()) {
-        command.error("没有可换算的点");
-        return kExitFailed;
-    }
-    PlaneRunThrough run;
-    try {
-        run = ToPlaneThrough(*points, transformation, defaultHeight, format);
-    } catch (const PlaneRunError& error) {
-        command.error(QString::fromUtf8(error.what()));
-        return kExitFailed;
-    }
-    for (const std::string& warning : run.warnings) {
-        command.error(Text(warning));
-    }
-    if (gisFormat) {
-        std::vector<PlaneRow> rows;
-        rows.reserve(points->size());
-        for (std::size_t i = 0; i < points->size(); ++i) {
-            const SystemPoint& p = run.points[i];
-            rows.push_back({(*points)[i].name, p.x, p.y, p.h});
-        }
-        return WriteTransformGis(command, rows, OutputSystemAsUsed(transformation, false),
-                                 *gisFormat, encoding, outputPath);
-    }
-    return WriteOutput(command, run.text, outputPath, outputName);
 }
 
 }  // namespace
@@ -495,8 +427,7 @@ int RunToPlane(int argc, char** argv) {
         chain.target = *settings->system;
         settings->transformation = std::move(chain);
     }
-    // The GDAL-backed formats are written from the kept points; the run's own
-    // text is then the list's, and unused.
+    // The GDAL-backed formats are written from the kept points, without rows.
     const std::optional<GisFormat> gisFormat = GisFormatNamed(options.formatName().toStdString());
     const PlaneFormat format =
         gisFormat ? PlaneFormat::kList : static_cast<PlaneFormat>(options.format());
@@ -514,6 +445,7 @@ int RunToPlane(int argc, char** argv) {
             "--from 给出没有坐标系的GIS图层（.shp、.gpkg、.geojson）的坐标系，输入不是GIS图层");
     }
 
+    // The settings checked once, whichever branch takes them.
     const auto reverse = ReverseSettingsFor(*settings);
     if (const auto* message = std::get_if<std::string>(&reverse)) {
         command.error(QString::fromStdString(*message));
@@ -521,20 +453,36 @@ int RunToPlane(int argc, char** argv) {
     }
     const ReverseParameters& parameters = std::get<ReverseSettings>(reverse).parameters;
     const double defaultHeight = std::get<ReverseSettings>(reverse).defaultHeight;
+    if (const std::optional<Transformation>& via = settings->transformation) {
+        if (!RunsFromGps(*via)) {
+            command.error(QString("转换“%1”不是从 wgs84 到平面坐标系的转换，to-plane 不能使用"
+                                  "（请用 wayfrel transform）")
+                              .arg(Text(via->name)));
+            return kExitFailed;
+        }
+        if (gisFormat && CarriesCoordinateSystem(*gisFormat) && via->local.plane) {
+            // A local grid has no coordinate system a GIS reader knows.
+            return command.usageError(
+                QString("转换“%1”含四参数，结果在本地坐标系中，没有可写入GIS文件的坐标系："
+                        "--format 请用 list、cass、csv、dxf 或 xlsx")
+                    .arg(Text(via->name)));
+        }
+    }
 
     const QByteArray& inputPath = files->input;
     const QString& outputName = files->outputName;
-    const bool toStdout = files->ToStdout();
     const QByteArray& outputPath = files->output;
-    if (settings->transformation) {
-        return ToPlaneVia(command, *settings->transformation, inputPath, options.sheet(),
-                          layerSystem, defaultHeight, gisFormat, encoding, format, outputName,
-                          toStdout ? QByteArray() : outputPath);
-    }
-    const Ellipsoid& local = DatumInfoOf(settings->datum).ellipsoid();
-    std::optional<PlaneRunWriter> writer;
+    // The one way back, for every branch: the GIS formats are written from the
+    // kept points, the others from the rows, which wait in a temporary file
+    // rather than in memory.
+    WayBackOptions runOptions;
+    runOptions.format = format;
+    runOptions.keepPoints = gisFormat.has_value();
+    runOptions.writeRows = !gisFormat;
+    runOptions.spillText = true;
+    std::unique_ptr<WayBackRun> run;
     ZoneNames zoneNames(parameters.zoneWidth);
-    std::optional<PlaneRunError> runError;
+    std::optional<WayBackError> runError;
     std::size_t read = 0;
     // Names whose separators the list or CASS text turns into "_", said point by point.
     QStringList renamed;
@@ -548,11 +496,20 @@ int RunToPlane(int argc, char** argv) {
                            .arg(Text(name), Text(written));
         }
     };
-    const auto startWriter = [&] {
-        writer.emplace(local, parameters, defaultHeight, format);
-        writer->KeepPoints(gisFormat.has_value());
+    const auto startRun = [&] {
+        auto started = WayBackRun::Start(*settings, runOptions);
+        if (auto* message = std::get_if<std::string>(&started)) {
+            throw WayBackError(0, *message);
+        }
+        run = std::move(std::get<std::unique_ptr<WayBackRun>>(started));
     };
-    // What every input ends with: the run's faults, the zones note, the output.
+    const auto add = [&](const std::string& name, double latitude, double longitude,
+                         std::optional<double> height) {
+        noteName(name);
+        zoneNames.Add(name, longitude);
+        run->Add(name, latitude, longitude, height);
+    };
+    // What every input ends with: the run's faults, the notes, the output.
     const auto finish = [&]() -> int {
         if (read == 0) {
             command.error("没有可换算的点");
@@ -562,34 +519,36 @@ int RunToPlane(int argc, char** argv) {
             command.error(QString::fromUtf8(runError->what()));
             return kExitFailed;
         }
+        WayBackResult result = std::move(*run).Finish();
+        run.reset();
+        for (const std::string& warning : result.warnings) {
+            command.error(Text(warning));
+        }
         for (const QString& note : renamed) {
             command.error(note);
         }
         if (gisFormat) {
-            return WritePlaneGis(command, *writer, settings->datum, parameters, *gisFormat,
-                                 encoding, toStdout ? QByteArray() : outputPath);
+            return WritePointsGis(command, result, *gisFormat, encoding, outputPath);
         }
-        if (writer->meridians().size() > 1 && !parameters.zonePrefix && !parameters.lo) {
-            command.error(zoneNames.Note(writer->meridians()));
+        if (result.meridians.size() > 1 && !parameters.zonePrefix && !parameters.lo) {
+            command.error(zoneNames.Note(result.meridians));
         }
-        const std::vector<std::string_view> pieces = writer->pieces();
-        return WriteOutput(command, pieces, outputPath, outputName);
+        TextSource text(result.text);
+        return WriteOutput(command, text, outputPath, outputName);
     };
     // Points read whole (a sheet, a list, a GPX out of the schema's order)
-    // through the same writer as the streamed ones.
+    // through the same run as the streamed ones.
     const auto runWhole = [&](const std::vector<WgsPoint>& points) {
         read = points.size();
         if (points.empty()) {
             return;
         }
         try {
-            startWriter();
+            startRun();
             for (const WgsPoint& point : points) {
-                noteName(point.name);
-                zoneNames.Add(point.name, point.longitude);
-                writer->Add(point.name, point.latitude, point.longitude, point.height);
+                add(point.name, point.latitude, point.longitude, point.height);
             }
-        } catch (const PlaneRunError& error) {
+        } catch (const WayBackError& error) {
             runError = error;
         }
     };
@@ -628,8 +587,8 @@ int RunToPlane(int argc, char** argv) {
     bool streamed = false;
     if (kind == InputKind::kGpx) {
         try {
-            startWriter();
-        } catch (const PlaneRunError& error) {
+            startRun();
+        } catch (const WayBackError& error) {
             runError = error;
         }
         GpxPointStream stream([&](const GpxPoint& point) {
@@ -638,10 +597,8 @@ int RunToPlane(int argc, char** argv) {
                 return;  // reading on: a fault of the file itself comes first
             }
             try {
-                noteName(point.name);
-                zoneNames.Add(point.name, point.longitude);
-                writer->Add(point.name, point.latitude, point.longitude, point.elevation);
-            } catch (const PlaneRunError& error) {
+                add(point.name, point.latitude, point.longitude, point.elevation);
+            } catch (const WayBackError& error) {
                 runError = error;
             }
         });
@@ -657,8 +614,10 @@ int RunToPlane(int argc, char** argv) {
             return kExitFailed;
         } catch (const GpxOrderError&) {
             // Out of the schema's order: read whole below.
-            writer.reset();
+            run.reset();
             runError.reset();
+            renamed.clear();
+            zoneNames = ZoneNames(parameters.zoneWidth);
         }
     }
 

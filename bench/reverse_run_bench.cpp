@@ -26,7 +26,7 @@
 #include "geodesy/wgs84_to_plane.h"
 #include "geodesy/wgs84_to_plane_converter.h"
 #include "io/gpx_reader.h"
-#include "run/plane_run.h"
+#include "run/way_back_run.h"
 #include "tests/accuracy/proj_reference.h"
 #include "warm_heap.h"
 
@@ -136,12 +136,13 @@ BENCHMARK(BM_f_Wgs84ToPlaneConverter)->Unit(benchmark::kMillisecond)->MinTime(2.
 
 void BM_c_ToPlaneRun(benchmark::State& state) {
     for (auto _ : state) {
-        wayfrel::PlaneRunWriter writer(wayfrel::EllipsoidFor("54"), Parameters(), kH,
-                                       wayfrel::PlaneFormat::kList);
+        const auto run = wayfrel::WayBackRun::OnDatum(
+            wayfrel::Datum::kBeijing1954, Parameters(), kH,
+            {.format = wayfrel::PlaneFormat::kList, .keepPoints = false});
         for (std::size_t i = 0; i < kPoints; ++i) {
-            writer.Add(Points().names[i], Points().latitude[i], Points().longitude[i], kH);
+            run->Add(Points().names[i], Points().latitude[i], Points().longitude[i], kH);
         }
-        benchmark::DoNotOptimize(writer.size());
+        benchmark::DoNotOptimize(run->text().size());
     }
     PerPoint(state);
 }

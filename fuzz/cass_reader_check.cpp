@@ -10,9 +10,8 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/harnesses.h"
-#include "geodesy/ellipsoid.h"
 #include "run/generate_gpx.h"
-#include "run/plane_run.h"
+#include "run/way_back_run.h"
 #include "text/cass_list.h"
 
 namespace wayfrel::fuzz::cass_reader {
@@ -79,10 +78,17 @@ void RoundTrip(FuzzInput& in) {
     parameters.dx = -6;
     parameters.dy = -110;
     parameters.dz = -48;
-    const PlaneRunOutput written =
-        RunToPlane(points, EllipsoidFor("54"), parameters, 0.0, PlaneFormat::kCass);
-    const auto read = CassToPointList(written.text);
-    WAYFREL_REQUIRE(std::holds_alternative<std::string>(read), written.text);
+    const auto text = [&](PlaneFormat format) {
+        const auto run = WayBackRun::OnDatum(Datum::kBeijing1954, parameters, 0.0,
+                                             {.format = format, .keepPoints = false});
+        for (const WgsPoint& point : points) {
+            run->Add(point.name, point.latitude, point.longitude, point.height);
+        }
+        return std::move(*run).Finish().text.Take();
+    };
+    const std::string written = text(PlaneFormat::kCass);
+    const auto read = CassToPointList(written);
+    WAYFREL_REQUIRE(std::holds_alternative<std::string>(read), written);
     GenerateGpxInput input;
     input.listText = std::get<std::string>(read);
     input.h.assign(1, '0');  // GCC 12 warns falsely on assigning the literal
@@ -91,16 +97,14 @@ void RoundTrip(FuzzInput& in) {
     if (output == nullptr) {
         Fail("the written file does not read back", std::get<GenerateGpxStop>(result).message);
     }
-    WAYFREL_REQUIRE(output->points.size() == points.size(), written.text);
-    const PlaneRunOutput again =
-        RunToPlane(points, EllipsoidFor("54"), parameters, 0.0, PlaneFormat::kList);
-    WAYFREL_REQUIRE(Names(input.listText) == Names(again.text), written.text);
+    WAYFREL_REQUIRE(output->points.size() == points.size(), written);
+    WAYFREL_REQUIRE(Names(input.listText) == Names(text(PlaneFormat::kList)), written);
     for (std::size_t i = 0; i < points.size(); ++i) {
         // 1 mm of the written plane coordinates, the heights' few metres, the
         // six decimals: well inside 2e-6°
         WAYFREL_REQUIRE(std::fabs(output->points[i].latitude - points[i].latitude) < 2e-6 &&
                             std::fabs(output->points[i].longitude - points[i].longitude) < 2e-6,
-                        written.text + " " + Show(output->points[i].latitude) + " " +
+                        written + " " + Show(output->points[i].latitude) + " " +
                             Show(output->points[i].longitude));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -28,9 +29,20 @@ inline bool WriteFileAtomically(const QString& path, std::string_view bytes, QSt
     return WriteFileAtomically(path, std::span(&bytes, 1), error);
 }
 
+// Bytes handed over piece by piece, for a file not held whole: Next gives the
+// next piece (valid until the following call), none at the end or when the
+// bytes cannot be had (failed(): nothing is then written).
+class PieceSource {
+  public:
+    virtual ~PieceSource() = default;
+    virtual std::optional<std::string_view> Next() = 0;
+    virtual bool failed() const { return false; }
+};
+
 // The same for a file name exactly as the system gives it (argv on Unix): the
 // bytes are used as they are, so a name in a legacy code page is kept.
 bool WriteFileAtomically(const QByteArray& nativePath, std::span<const std::string_view> pieces,
                          QString* error);
+bool WriteFileAtomically(const QByteArray& nativePath, PieceSource& source, QString* error);
 
 }  // namespace wayfrel

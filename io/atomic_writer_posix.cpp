@@ -106,8 +106,25 @@ unsigned long NextTemporaryNumber() {
     return next++;
 }
 
-bool WriteAllTo(int fd, std::span<const std::string_view> pieces) {
-    for (const std::string_view piece : pieces) {
+// The pieces of a span as a source.
+class SpanSource : public PieceSource {
+  public:
+    explicit SpanSource(std::span<const std::string_view> pieces) : pieces_(pieces) {}
+    std::optional<std::string_view> Next() override {
+        if (next_ == pieces_.size()) {
+            return std::nullopt;
+        }
+        return pieces_[next_++];
+    }
+
+  private:
+    std::span<const std::string_view> pieces_;
+    std::size_t next_ = 0;
+};
+
+bool WriteAllTo(int fd, PieceSource& source) {
+    while (const std::optional<std::string_view> next = source.Next()) {
+        const std::string_view piece = *next;
         std::size_t done = 0;
         while (done < piece.size()) {
             const ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
@@ -120,18 +137,21 @@ bool WriteAllTo(int fd, std::span<const std::string_view> pieces) {
             done += static_cast<std::size_t>(n);
         }
     }
+    if (source.failed()) {
+        errno = EIO;
+        return false;
+    }
     return true;
 }
 
 // Into a device or FIFO: no temporary file can stand in for it.
-bool WriteDirectly(const std::string& path, std::span<const std::string_view> pieces,
-                   QString* error) {
+bool WriteDirectly(const std::string& path, PieceSource& source, QString* error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         Report(error, errno);
         return false;
     }
-    bool written = WriteAllTo(fd, pieces);
+    bool written = WriteAllTo(fd, source);
     int reason = errno;
     if (::close(fd) != 0 && written) {
         written = false;
@@ -143,8 +163,7 @@ bool WriteDirectly(const std::string& path, std::span<const std::string_view> pi
     return written;
 }
 
-bool WriteNative(const std::string& path, std::span<const std::string_view> pieces,
-                 QString* error) {
+bool WriteNative(const std::string& path, PieceSource& source, QString* error) {
     const std::optional<std::string> final = FinalTarget(path);
     if (!final) {
         Report(error, ELOOP);
@@ -158,7 +177,7 @@ bool WriteNative(const std::string& path, std::span<const std::string_view> piec
         return false;
     }
     if (exists && !S_ISREG(old.st_mode)) {
-        return WriteDirectly(target, pieces, error);
+        return WriteDirectly(target, source, error);
     }
     // A file the user may not write is refused, as a shell's ">" refuses it:
     // the rename would otherwise replace it through the folder's permission.
@@ -201,7 +220,7 @@ bool WriteNative(const std::string& path, std::span<const std::string_view> piec
     if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
         (void)!::fchown(fd, old.st_uid, old.st_gid);
     }
-    bool written = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAllTo(fd, pieces) &&
+    bool written = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAllTo(fd, source) &&
                    ::fsync(fd) == 0;
     int reason = errno;
     if (written && unnamed) {
@@ -244,12 +263,18 @@ bool WriteNative(const std::string& path, std::span<const std::string_view> piec
 
 bool WriteFileAtomically(const QByteArray& nativePath, std::span<const std::string_view> pieces,
                          QString* error) {
-    return WriteNative(nativePath.toStdString(), pieces, error);
+    SpanSource source(pieces);
+    return WriteNative(nativePath.toStdString(), source, error);
 }
 
 bool WriteFileAtomically(const QString& path, std::span<const std::string_view> pieces,
                          QString* error) {
-    return WriteNative(QFile::encodeName(path).toStdString(), pieces, error);
+    SpanSource source(pieces);
+    return WriteNative(QFile::encodeName(path).toStdString(), source, error);
+}
+
+bool WriteFileAtomically(const QByteArray& nativePath, PieceSource& source, QString* error) {
+    return WriteNative(nativePath.toStdString(), source, error);
 }
 
 }  // namespace wayfrel

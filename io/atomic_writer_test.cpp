@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/support/file_contents.h"
 
@@ -54,6 +57,42 @@ TEST(SaveGpxFileTest, SavingOntoADirectoryFailsAndKeepsIt) {
     EXPECT_EQ(Contents(path + "/keep.txt"), QByteArray("kept"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"taken"});  // no temporary file left behind
+}
+
+// Bytes handed over piece by piece are written in order; a source that fails
+// part way leaves the old file as it was and no temporary file behind.
+TEST(WriteFileAtomicallyTest, PiecesFromASourceOrNothingWhenItFails) {
+    class Pieces : public PieceSource {
+      public:
+        Pieces(std::vector<std::string> pieces, bool failsAtEnd)
+            : pieces_(std::move(pieces)), failsAtEnd_(failsAtEnd) {}
+        std::optional<std::string_view> Next() override {
+            if (next_ == pieces_.size()) {
+                return std::nullopt;
+            }
+            return pieces_[next_++];
+        }
+        bool failed() const override { return failsAtEnd_ && next_ == pieces_.size(); }
+
+      private:
+        std::vector<std::string> pieces_;
+        bool failsAtEnd_;
+        std::size_t next_ = 0;
+    };
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath("out.txt"));
+    QString error;
+    Pieces whole({"P1,1,2\r\n", "", std::string(3 << 20, 'x')}, false);
+    ASSERT_TRUE(WriteFileAtomically(path, whole, &error)) << error.toStdString();
+    EXPECT_EQ(Contents(QFile::decodeName(path)),
+              QByteArray("P1,1,2\r\n") + QByteArray(3 << 20, 'x'));
+
+    Pieces broken({"new", "er"}, true);
+    EXPECT_FALSE(WriteFileAtomically(path, broken, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Contents(QFile::decodeName(path)).size(), (3 << 20) + 8);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"out.txt"});
 }
 
 TEST(WriteFileAtomicallyTest, ReasonsAreInChinese) {

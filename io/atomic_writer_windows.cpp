@@ -91,8 +91,25 @@ unsigned long NextTemporaryNumber() {
     return next++;
 }
 
-bool WriteAllTo(HANDLE file, std::span<const std::string_view> pieces) {
-    for (const std::string_view piece : pieces) {
+// The pieces of a span as a source.
+class SpanSource : public PieceSource {
+  public:
+    explicit SpanSource(std::span<const std::string_view> pieces) : pieces_(pieces) {}
+    std::optional<std::string_view> Next() override {
+        if (next_ == pieces_.size()) {
+            return std::nullopt;
+        }
+        return pieces_[next_++];
+    }
+
+  private:
+    std::span<const std::string_view> pieces_;
+    std::size_t next_ = 0;
+};
+
+bool WriteAllTo(HANDLE file, PieceSource& source) {
+    while (const std::optional<std::string_view> next = source.Next()) {
+        const std::string_view piece = *next;
         std::size_t done = 0;
         while (done < piece.size()) {
             const DWORD chunk =
@@ -104,11 +121,14 @@ bool WriteAllTo(HANDLE file, std::span<const std::string_view> pieces) {
             done += written;
         }
     }
+    if (source.failed()) {
+        ::SetLastError(ERROR_READ_FAULT);
+        return false;
+    }
     return true;
 }
 
-bool WriteWide(const std::wstring& target, std::span<const std::string_view> pieces,
-               QString* error) {
+bool WriteWide(const std::wstring& target, PieceSource& source, QString* error) {
     if (IsDeviceName(target)) {
         if (error != nullptr) {
             *error = QStringLiteral("这是设备名（如 CON、NUL、COM1），不是文件");
@@ -146,7 +166,7 @@ bool WriteWide(const std::wstring& target, std::span<const std::string_view> pie
         Report(error, reason);
         return false;
     }
-    bool written = WriteAllTo(file, pieces) && ::FlushFileBuffers(file);
+    bool written = WriteAllTo(file, source) && ::FlushFileBuffers(file);
     reason = written ? ERROR_SUCCESS : ::GetLastError();
     if (!::CloseHandle(file) && written) {
         written = false;
@@ -180,12 +200,18 @@ bool WriteWide(const std::wstring& target, std::span<const std::string_view> pie
 
 bool WriteFileAtomically(const QByteArray& nativePath, std::span<const std::string_view> pieces,
                          QString* error) {
-    return WriteWide(QString::fromUtf8(nativePath).toStdWString(), pieces, error);
+    SpanSource source(pieces);
+    return WriteWide(QString::fromUtf8(nativePath).toStdWString(), source, error);
 }
 
 bool WriteFileAtomically(const QString& path, std::span<const std::string_view> pieces,
                          QString* error) {
-    return WriteWide(path.toStdWString(), pieces, error);
+    SpanSource source(pieces);
+    return WriteWide(path.toStdWString(), source, error);
+}
+
+bool WriteFileAtomically(const QByteArray& nativePath, PieceSource& source, QString* error) {
+    return WriteWide(QString::fromUtf8(nativePath).toStdWString(), source, error);
 }
 
 }  // namespace wayfrel

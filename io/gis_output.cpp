@@ -6,30 +6,11 @@
 namespace wayfrel {
 
 std::vector<GisFile> GisFilesOf(std::vector<GisPoint> points,
-                                const std::optional<PlaneOutputSystem>& plane, bool withLine,
+                                const std::optional<CoordinateSystem>& system, bool withLine,
                                 std::string lineName, GisFormat format, NameEncoding encoding,
                                 std::string* warning) {
-    GisExport data;
-    if (plane) {
-        data.system.datum = plane->datum;
-        GaussKrugerProjection projection;
-        projection.centralMeridian = plane->meridian;
-        projection.zonePrefix = plane->zonePrefix;
-        projection.zoneWidth = plane->zoneWidth;
-        projection.falseEasting = plane->zonePrefix * 1e6 + 500000.0;
-        data.system.projection = projection;
-        data.system.toWgs84 = plane->shift;
-    } else {
-        data.system.datum = Datum::kWgs84;
-    }
-    const DatumInfo& info = DatumInfoOf(*data.system.datum);
-    data.system.semiMajorAxis = info.ellipsoid().a;
-    data.system.inverseFlattening = info.inverseFlattening;
-    data.points = std::move(points);
-    data.withLine = withLine;
-    data.lineName = std::move(lineName);
-    data.encoding = encoding;
-    return WriteGisFiles(data, format, warning);
+    return GisFilesOnSystem(system ? *system : StandardSystem(Datum::kWgs84), std::move(points),
+                            withLine, std::move(lineName), format, encoding, warning);
 }
 
 std::vector<GisFile> GisFilesOnSystem(const CoordinateSystem& system, std::vector<GisPoint> points,

@@ -8,34 +8,19 @@
 
 #include "formats/gis_data.h"
 #include "geodesy/coordinate_system.h"
-#include "geodesy/datum_table.h"
-#include "geodesy/shift_model.h"
 
 namespace wayfrel {
 
-// The plane system of to-plane's output: one datum, one central meridian
-// (decimal degrees), the zone number in front of Y (0: none), the shift.
-struct PlaneOutputSystem {
-    Datum datum = Datum::kBeijing1954;
-    double meridian = 0.0;
-    int zonePrefix = 0;
-    // 3 or 6 when the meridian is a standard zone's of the width the user
-    // chose (the file then names that family's EPSG system); 0 for a meridian given.
-    int zoneWidth = 0;
-    SevenParameters shift;
-};
-
-// The files of `points` in `format`: on `plane`, or on WGS-84 (latitude,
+// The files of `points` in `format` on `system` (x, y as it gives them: the
+// eastings with its zone number when it has one), or on WGS-84 (latitude,
 // longitude) without one; `warning` as WriteGisFiles gives it (the file places
 // the points elsewhere than Wayfrel). Throws GisWriteError, ArithmeticError.
 std::vector<GisFile> GisFilesOf(std::vector<GisPoint> points,
-                                const std::optional<PlaneOutputSystem>& plane, bool withLine,
+                                const std::optional<CoordinateSystem>& system, bool withLine,
                                 std::string lineName, GisFormat format, NameEncoding encoding,
                                 std::string* warning = nullptr);
 
-// The files of `points` in `format` on `system` as a system spelling gives it
-// (the zone number kept apart from the false easting): transform's target.
-// Throws GisWriteError, ArithmeticError.
+// The same on `system`.
 std::vector<GisFile> GisFilesOnSystem(const CoordinateSystem& system, std::vector<GisPoint> points,
                                       bool withLine, std::string lineName, GisFormat format,
                                       NameEncoding encoding, std::string* warning = nullptr);

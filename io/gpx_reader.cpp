@@ -7,9 +7,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -130,16 +132,21 @@ std::optional<double> ReadDouble(std::string_view text) {
 }
 
 // Waypoints by name, latitude and longitude, compactly: 8 bytes each, a 64-bit
-// hash of the three, in pieces of 1 MiB (so that the register grows by what it
-// holds, never by a buffer's doubling). A route that repeats the waypoints in
-// their order (as Wayfrel writes it) is recognised by comparing the hash after
-// the last one found; any other look-up goes through an open-addressing table
-// of indexes, built only then. Two different points share a hash with a
-// chance of n/2⁶⁴ per look-up (below 10⁻¹³ for a million waypoints).
+// hash of the three, in pieces of 1 MiB; each full piece goes to an unnamed
+// temporary file (kept in memory only when none can be made), so the register
+// costs two pieces of memory whatever the number of waypoints. A route that
+// repeats the waypoints in their order (as Wayfrel writes it) is recognised by
+// comparing the hash after the last one found, reading the file in order; any
+// other look-up goes through an open-addressing table of hashes and indexes
+// (16 bytes a waypoint), built only then. Two different points share a hash
+// with a chance of n/2⁶⁴ per look-up (below 10⁻¹³ for a million waypoints).
 class WaypointRegister {
   public:
     void Add(std::string_view name, double latitude, double longitude) {
         if (pieces_.empty() || pieces_.back().size() == kPiece) {
+            if (!pieces_.empty()) {
+                Spill();
+            }
             pieces_.emplace_back();
             pieces_.back().reserve(kPiece);
         }
@@ -159,12 +166,12 @@ class WaypointRegister {
         IndexAll();
         const std::size_t mask = table_.size() - 1;
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-            const std::size_t held = table_[slot];
-            if (held == kEmpty) {
+            const Slot& held = table_[slot];
+            if (held.index == kEmpty) {
                 return false;
             }
-            if (At(held) == hash) {
-                next_ = held + 1;
+            if (held.hash == hash) {
+                next_ = held.index + 1;
                 return true;
             }
         }
@@ -173,8 +180,50 @@ class WaypointRegister {
   private:
     static constexpr std::size_t kPiece = (std::size_t{1} << 20) / sizeof(std::uint64_t);
     static constexpr std::size_t kEmpty = ~std::size_t{0};
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::size_t index = kEmpty;
+    };
+    struct CloseFile {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
 
-    std::uint64_t At(std::size_t index) const { return pieces_[index / kPiece][index % kPiece]; }
+    // The last full piece to the temporary file, when every piece before it
+    // is there too.
+    void Spill() {
+        if (spilled_ + 1 != pieces_.size() || spillFailed_) {
+            return;
+        }
+        if (!file_) {
+            file_.reset(std::tmpfile());
+        }
+        std::vector<std::uint64_t>& piece = pieces_.back();
+        if (!file_ || std::fseek(file_.get(), 0, SEEK_END) != 0 ||
+            std::fwrite(piece.data(), sizeof(std::uint64_t), kPiece, file_.get()) != kPiece ||
+            std::fflush(file_.get()) != 0) {
+            spillFailed_ = true;  // what cannot go to the file stays in memory
+            return;
+        }
+        piece = std::vector<std::uint64_t>();
+        ++spilled_;
+    }
+
+    std::uint64_t At(std::size_t index) {
+        const std::size_t piece = index / kPiece;
+        if (piece >= spilled_) {
+            return pieces_[piece][index % kPiece];
+        }
+        if (cached_ != piece) {
+            cache_.resize(kPiece);
+            const long offset = static_cast<long>(piece * kPiece * sizeof(std::uint64_t));
+            if (std::fseek(file_.get(), offset, SEEK_SET) != 0 ||
+                std::fread(cache_.data(), sizeof(std::uint64_t), kPiece, file_.get()) != kPiece) {
+                throw GpxReadError("无法读回临时文件中的航点", 0);
+            }
+            cached_ = piece;
+        }
+        return cache_[index % kPiece];
+    }
 
     static std::uint64_t Mix(std::uint64_t h) {  // splitmix64's finaliser
         h ^= h >> 30;
@@ -202,22 +251,28 @@ class WaypointRegister {
             while (size < count_ * 2) {
                 size *= 2;
             }
-            table_.assign(size, kEmpty);
+            table_.assign(size, Slot{});
             indexed_ = 0;
         }
         const std::size_t mask = table_.size() - 1;
         for (; indexed_ < count_; ++indexed_) {
-            std::size_t slot = At(indexed_) & mask;
-            while (table_[slot] != kEmpty) {
+            const std::uint64_t hash = At(indexed_);
+            std::size_t slot = hash & mask;
+            while (table_[slot].index != kEmpty) {
                 slot = (slot + 1) & mask;
             }
-            table_[slot] = indexed_;
+            table_[slot] = {hash, indexed_};
         }
     }
 
-    std::vector<std::vector<std::uint64_t>> pieces_;
+    std::vector<std::vector<std::uint64_t>> pieces_;  // the spilt ones left empty
     std::size_t count_ = 0;
-    std::vector<std::size_t> table_;
+    std::unique_ptr<std::FILE, CloseFile> file_;
+    std::size_t spilled_ = 0;  // the first pieces, in the file
+    bool spillFailed_ = false;
+    std::vector<std::uint64_t> cache_;  // one piece read back
+    std::size_t cached_ = kEmpty;
+    std::vector<Slot> table_;
     std::size_t indexed_ = 0;  // waypoints the table holds
     std::size_t next_ = 0;     // the waypoint after the last one found
 };

@@ -85,10 +85,11 @@ class GpxOrderError : public std::runtime_error {
 // Finish throw GpxReadError as ReadGpx does (no further point is handed over
 // after one), GpxOrderError as above, and whatever `handler` throws.
 //
-// Memory, independent of the number of points except for the waypoint
-// register (each waypoint's name and coordinates, about 40 bytes plus the
-// name, kept to recognise repeating route points): a parse buffer of about
-// the longest single tag or text run, and the current point.
+// Memory, independent of the number of points: a parse buffer of about the
+// longest single tag or text run, the current point, and 2 MiB of the waypoint
+// register (8 bytes a waypoint, kept to recognise repeating route points; the
+// rest in a temporary file). A route that does not follow the waypoints' order
+// adds a table of 16 bytes a waypoint.
 class GpxPointStream {
   public:
     using Handler = std::function<void(const GpxPoint&)>;

@@ -253,6 +253,43 @@ TEST(GpxPointStream, GivesWhatTheWholeReadingGivesInAnyPieces) {
     }
 }
 
+// More waypoints than the register holds in memory (the rest in its
+// temporary file): a route through them in order, then out of order (the
+// first, one from the middle, the last), a point that repeats none, and the
+// order taken up again, each recognised as the whole reading does.
+TEST(GpxPointStream, RecognisesRepeatsBeyondThePiecesInMemory) {
+    constexpr int kWaypoints = 300000;
+    QByteArray document = "<gpx>";
+    const auto point = [&](const char* element, int i) {
+        document += QByteArray("<") + element + " lat=\"" + QByteArray::number(20 + i * 1e-5) +
+                    "\" lon=\"110\"><name>P" + QByteArray::number(i) + "</name></" + element + ">";
+    };
+    for (int i = 0; i < kWaypoints; ++i) {
+        point("wpt", i);
+    }
+    document += "<rte>";
+    for (int i = 0; i < kWaypoints; ++i) {
+        point("rtept", i);
+    }
+    for (const int i : {0, 150001, kWaypoints - 1, kWaypoints, 7, 8}) {
+        point("rtept", i);
+    }
+    document += "</rte></gpx>";
+    const std::vector<GpxPoint> expected = WithoutRepeatedRoutePoints(ReadGpx(document));
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(kWaypoints) + 1);
+    std::vector<GpxPoint> got;
+    GpxPointStream stream([&](const GpxPoint& p) { got.push_back(p); });
+    constexpr qsizetype kPiece = 1 << 20;
+    for (qsizetype at = 0; at < document.size(); at += kPiece) {
+        const QByteArray part = document.mid(at, kPiece);
+        stream.Feed(part.constData(), static_cast<std::size_t>(part.size()));
+    }
+    stream.Finish();
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_EQ(got.back().name, "P" + std::to_string(kWaypoints));
+    EXPECT_EQ(stream.counts().repeatedRoutePoints, static_cast<std::size_t>(kWaypoints) + 5);
+}
+
 TEST(FirstElementName, NamesTheFirstElementOrSaysMoreIsNeeded) {
     bool endsEarly = false;
     EXPECT_EQ(FirstElementName("<?xml version=\"1.0\"?>\n<kml xmlns=\"x\">", &endsEarly), "kml");

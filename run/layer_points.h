@@ -8,7 +8,7 @@
 #include "formats/gdal_points.h"
 #include "geodesy/coordinate_system.h"
 #include "run/conversion_settings.h"
-#include "run/plane_run.h"
+#include "run/way_back_run.h"
 
 namespace wayfrel {
 

@@ -73,36 +73,4 @@ std::string ZoneEastingMessage(const ZoneEastingError& error) {
            "（写上会读成另一个带的点）；不写带号请在坐标系中加 prefix=no";
 }
 
-PlaneRunThrough ToPlaneThrough(std::span<const WgsPoint> points, const Transformation& t,
-                               double defaultHeight, PlaneFormat format) {
-    PlaneRunThrough out;
-    std::vector<SystemPoint> converted;
-    converted.reserve(points.size());
-    const Transformer chain(t);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const WgsPoint& p = points[i];
-        try {
-            converted.push_back(
-                chain.Convert({p.latitude, p.longitude, p.height.value_or(defaultHeight)}));
-        } catch (const ZoneEastingError& error) {
-            throw PlaneRunError(i, "点“" + p.name + "”：" + ZoneEastingMessage(error));
-        } catch (const GeoidError& e) {
-            throw PlaneRunError(i, e.NamedFor(p.name));
-        } catch (const ArithmeticError&) {
-            throw PlaneRunError(i, "点“" + p.name + "”无法换算（不在坐标系的有效范围内）");
-        }
-        if (const auto warning = chain.HullWarning(p.name, converted.back())) {
-            out.warnings.push_back(*warning);
-        }
-    }
-    std::vector<PlaneRow> rows;
-    rows.reserve(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        rows.push_back({points[i].name, converted[i].x, converted[i].y, converted[i].h});
-    }
-    out.text = FormatPlaneRows(rows, format);
-    out.points = std::move(converted);
-    return out;
-}
-
 }  // namespace wayfrel

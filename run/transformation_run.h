@@ -1,6 +1,5 @@
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -9,16 +8,15 @@
 #include "formats/plane_formats.h"
 #include "geodesy/transformation.h"
 #include "run/generate_gpx.h"
-#include "run/plane_run.h"
 
 namespace wayfrel {
 
-// The runs through a transformation in force (ConversionSettings::
-// transformation) from GPS (its source, WGS-84 latitude and longitude) to a
-// plane or local grid (its target) and back: the whole chain, the shift, the
-// four parameters and H = h − ζ(x, y) on the way to the plane, h = H + ζ on
-// the way to GPS (Transformer). Accuracy: the chain's (a round trip closes
-// under a micrometre), printed to 1 mm or six decimals of a degree.
+// The Generate-GPX run through a transformation in force (ConversionSettings::
+// transformation) from a plane or local grid (its target) to GPS (its source,
+// WGS-84 latitude and longitude): the whole chain, the four parameters, the
+// shift, h = H + ζ (Transformer); the way to the plane is run/way_back_run.
+// Accuracy: the chain's (a round trip closes under a micrometre), printed to
+// six decimals of a degree.
 
 // Why a point cannot be written on a system that writes its zone number (the
 // easting before the number outside 0…1 000 km) and the way out, after
@@ -45,17 +43,5 @@ struct GpsRunThrough {
 std::variant<GpsRunThrough, std::string> GenerateGpxThrough(std::string_view listText,
                                                             const Transformation& t,
                                                             double defaultHeight);
-
-// The reverse run forwards through `t`: WGS-84 points (a point without a
-// height takes `defaultHeight`) to the target's (local) grid, written in
-// `format` as the plane run writes it (list "name,X,Y", CASS "name,,Y,X,H",
-// CSV). Throws PlaneRunError naming the first point that cannot be converted.
-struct PlaneRunThrough {
-    std::string text;
-    std::vector<std::string> warnings;
-    std::vector<SystemPoint> points;  // the rows written, in order (for the GIS formats)
-};
-PlaneRunThrough ToPlaneThrough(std::span<const WgsPoint> points, const Transformation& t,
-                               double defaultHeight, PlaneFormat format);
 
 }  // namespace wayfrel

@@ -3,34 +3,62 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "formats/gis_data.h"
+#include "formats/plane_formats.h"
 #include "geodesy/coordinate_system.h"
-#include "geodesy/shift_model.h"
 #include "geodesy/transformation.h"
+#include "geodesy/wgs84_to_plane.h"
 #include "run/conversion_settings.h"
-#include "run/plane_run.h"
+#include "run/row_text.h"
 
 namespace wayfrel {
 
-// The way back of 打开GPX文件… (and of a WGS-84 sheet or GIS layer opened
-// there): WGS-84 points, one at a time as they are read, into the point list
-// the main window reads, under the window's ConversionSettings, whichever
-// branch is in force:
-//   - WGS-84 selected: "name,B,L" as given (degrees, shortest exact text);
-//   - the built-in systems: "name,X,Y" through the reverse run (plane_run.h:
-//     Lo or the zones, the shift in force, three or seven parameters);
-//   - a saved coordinate system: its own form, "name,X,Y" (mm) or "name,B,L";
-//   - a transformation in force: "name,x,y" on its (local) grid through the
-//     whole chain (shift, four parameters, H = h − ζ), with the hull warnings.
-// Every branch leaves the same result behind: the text, and each point with
-// its height on the system it came back on, for 导出换算回的平面坐标….
-// Accuracy: that of the branch's conversion (plane_run.h, Transformer), the
-// list printed to 1 mm or the degrees as given.
+// The way back of `wayfrel to-plane` and of 打开GPX文件… (and of a WGS-84
+// sheet or GIS layer read by either): WGS-84 points, one at a time as they are
+// read, to the plane, whichever branch the settings put in force:
+//   - WGS-84 selected (the window): "name,B,L" as given (shortest exact text);
+//   - the built-in systems: rows through the fused Wgs84ToPlaneConverter (Lo
+//     or the zones, the shift in force, three or seven parameters);
+//   - a saved coordinate system: its own form, rows "name,X,Y" (mm) or
+//     "name,B,L" for a geographic one;
+//   - a transformation in force (to-plane: --via, or --system with a system
+//     spelling): rows on its (local) grid through the whole chain (shift, four
+//     parameters, H = h − ζ), with the hull warnings.
+// Every branch leaves the same result behind: the text, and when asked each
+// point with its height on the system it came back on (for the GIS writers
+// and 导出换算回的平面坐标…). Memory: the text (or one piece of it, spilt to a
+// temporary file) and the kept points; nothing else per point.
+// Accuracy: the built-in rows those of Wgs84ToPlane (well under a micrometre
+// beyond the shift model), printed to 1 mm; kept points through Wgs84ToPlane
+// itself, to the last bit; the other branches the Transformer's (a round trip
+// closes under a micrometre), printed to 1 mm or the degrees as given.
+
+// One WGS-84 point on its way back: decimal degrees, the ellipsoidal height
+// (m) when the source gives one.
+struct WgsPoint {
+    std::string name;  // UTF-8
+    double latitude = 0.0;
+    double longitude = 0.0;
+    std::optional<double> height;
+};
+
+// A point that cannot be converted, or a system that cannot be used (index
+// 0): the 0-based index and a Chinese message naming it.
+class WayBackError : public std::runtime_error {
+  public:
+    WayBackError(std::size_t index, const std::string& message)
+        : std::runtime_error(message), index_(index) {}
+    std::size_t index() const { return index_; }
+
+  private:
+    std::size_t index_;
+};
 
 // The system the points came back on.
 enum class WayBackSystemKind {
@@ -40,19 +68,31 @@ enum class WayBackSystemKind {
     kLocalGrid,     // a transformation's local grid (four parameters): no known system
 };
 
+struct WayBackOptions {
+    // How the plane rows are written (WGS-84 and geographic rows are "name,B,L").
+    PlaneFormat format = PlaneFormat::kList;
+    // Keep every point (WayBackResult::points).
+    bool keepPoints = true;
+    // Write the rows (off when only the kept points are wanted).
+    bool writeRows = true;
+    // Full pieces of the text go to a temporary file (RowText).
+    bool spillText = false;
+};
+
 struct WayBackResult {
-    std::string listText;          // CR LF lines
-    std::vector<GisPoint> points;  // x, y and h as the list's system gives them
+    RowText text;  // CR LF lines
+    // When kept: x, y and h as the rows' system gives them, line = 1-based index.
+    std::vector<GisPoint> points;
+    std::size_t pointCount = 0;
     WayBackSystemKind kind = WayBackSystemKind::kWgs84;
-    // kBuiltInPlane: the datum, the meridians used (decimal degrees, in order
-    // of first use), the zone number before Y of the first point (0: none),
-    // the shift in force.
-    Datum datum = Datum::kWgs84;
+    // kBuiltInPlane: the central meridians used (decimal degrees, in order of
+    // first use).
     std::vector<double> meridians;
-    int zonePrefix = 0;
-    int zoneWidth = 0;  // 3 or 6 when the meridian came from a zone family
-    SevenParameters shift;
-    // kSystem, kLocalGrid: the system, or the transformation's target.
+    // The system a file of the points carries: kBuiltInPlane the datum's grid
+    // on the first meridian with the first point's zone number and the shift
+    // in force (none before a point); kSystem the saved system, or the
+    // transformation's target with the shift the chain used; kLocalGrid the
+    // target, whose grid the local grid is not.
     std::optional<CoordinateSystem> system;
     std::vector<std::string> warnings;  // the height fit's hull, naming the point
 };
@@ -61,32 +101,43 @@ class WayBackRun {
   public:
     // The run for `settings`; or the Chinese message naming the parameter
     // that is no number ("参数dx不是数字：“…”", "参数H不是数字：“…”").
-    // Throws PlaneRunError when the meridian or the system cannot be used.
+    // Throws WayBackError when the meridian or the system cannot be used.
     static std::variant<std::unique_ptr<WayBackRun>, std::string> Start(
-        const ConversionSettings& settings);
+        const ConversionSettings& settings, const WayBackOptions& options = {});
+    // The built-in branch alone: `datum`'s grid under `parameters`, points
+    // without a height at `defaultHeight`. Throws WayBackError when the
+    // meridian cannot be used.
+    static std::unique_ptr<WayBackRun> OnDatum(Datum datum, const ReverseParameters& parameters,
+                                               double defaultHeight,
+                                               const WayBackOptions& options = {});
     ~WayBackRun();
     WayBackRun(const WayBackRun&) = delete;
     WayBackRun& operator=(const WayBackRun&) = delete;
 
-    // One point (its height, else H). Throws PlaneRunError naming it when it
-    // cannot be converted; nothing is added then.
+    // One point (its height, else the default). Throws WayBackError naming it
+    // when it cannot be converted; nothing is added then.
     void Add(std::string_view name, double latitude, double longitude,
              std::optional<double> height);
-    std::size_t pointCount() const { return count_; }
+    std::size_t pointCount() const { return result_.pointCount; }
+    // The central meridians so far (the built-in systems).
+    const std::vector<double>& meridians() const { return result_.meridians; }
+    // The text so far.
+    const RowText& text() const { return result_.text; }
     // The result; the run is spent.
     WayBackResult Finish() &&;
 
   private:
+    struct Plane;
     struct Chain;
-    explicit WayBackRun(const ConversionSettings& settings);
+    explicit WayBackRun(const WayBackOptions& options);
+    void AddBuiltIn(std::string_view name, double latitude, double longitude, double height);
+    void AddThroughChain(std::string_view name, double latitude, double longitude, double height);
 
-    ConversionSettings settings_;
+    WayBackOptions options_;
     double height_ = 0.0;
-    std::unique_ptr<PlaneRunWriter> writer_;  // the built-in systems
-    std::unique_ptr<Chain> chain_;            // a saved system or a transformation
-    ReverseParameters parameters_;
+    std::unique_ptr<Plane> plane_;  // the built-in systems
+    std::unique_ptr<Chain> chain_;  // a saved system or a transformation
     WayBackResult result_;
-    std::size_t count_ = 0;
 };
 
 }  // namespace wayfrel

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -24,10 +25,11 @@
 
 #include "formats/plane_formats.h"
 #include "geodesy/datum.h"
+#include "geodesy/datum_table.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/shift_model.h"
 #include "geodesy/wgs84_to_plane.h"
-#include "run/plane_run.h"
+#include "run/way_back_run.h"
 
 namespace wayfrel {
 namespace {
@@ -124,7 +126,9 @@ TEST(PlaneRunEquality, SameBytesInEveryFormatOnEveryZoneOfChina) {
             const double defaultHeight = 100.0;
             for (const PlaneFormat format : kFormats) {
                 std::string expected(PlaneHeading(format));
-                PlaneRunWriter writer(local, parameters, defaultHeight, format);
+                const std::unique_ptr<WayBackRun> run =
+                    WayBackRun::OnDatum(*DatumFromCode(code), parameters, defaultHeight,
+                                        {.format = format, .keepPoints = false});
                 std::mt19937_64 grid(random());
                 std::size_t index = 0;
                 for (int i = 0; i < kEastings; ++i) {
@@ -147,16 +151,13 @@ TEST(PlaneRunEquality, SameBytesInEveryFormatOnEveryZoneOfChina) {
                             expected, name,
                             old.Convert(latitude, longitude, height.value_or(defaultHeight)),
                             format);
-                        writer.Add(name, latitude, longitude, height);
+                        run->Add(name, latitude, longitude, height);
                         if (format == PlaneFormat::kList) {
                             ++points;
                         }
                     }
                 }
-                std::string written;
-                for (const std::string_view piece : writer.pieces()) {
-                    written.append(piece);
-                }
+                std::string written = std::move(*run).Finish().text.Take();
                 if (written != expected) {
                     ++differingFiles;
                     std::size_t at = 0;
@@ -170,7 +171,6 @@ TEST(PlaneRunEquality, SameBytesInEveryFormatOnEveryZoneOfChina) {
                                   << written.substr(from, 120) << " against …"
                                   << expected.substr(from, 120);
                 }
-                EXPECT_EQ(writer.TakeText(), expected);
             }
         }
     }

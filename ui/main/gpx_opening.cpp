@@ -15,7 +15,6 @@
 #include "geodesy/transformation.h"
 #include "io/gpx_reader.h"
 #include "run/height_kind.h"
-#include "run/plane_run.h"
 #include "run/transformation_run.h"
 #include "text/number_field.h"
 #include "text/system_spelling.h"
@@ -154,14 +153,8 @@ std::shared_ptr<const WayBackPoints> KeptWayBack(WayBackResult& result, const QS
             break;
         case WayBackSystemKind::kBuiltInPlane:
             wayBack->meridianCount = result.meridians.size();
-            if (!wayBack->points.empty() && !result.meridians.empty()) {
-                PlaneOutputSystem plane;
-                plane.datum = result.datum;
-                plane.meridian = result.meridians.front();
-                plane.zonePrefix = result.zonePrefix;
-                plane.zoneWidth = result.zoneWidth;
-                plane.shift = result.shift;
-                wayBack->plane = plane;
+            if (!wayBack->points.empty()) {
+                wayBack->system = result.system;
             }
             break;
         case WayBackSystemKind::kSystem:
@@ -186,7 +179,7 @@ GpxOpening Opened(WayBackRun&& run, const ConversionSettings& settings, const QS
     report << QStringLiteral("换算回的点的高程为%1。")
                   .arg(QString::fromUtf8(HeightKindName(PlaneHeightKind(settings)).data()));
     opening.report = report.join(u'\n');
-    opening.listText = QString::fromStdString(result.listText);
+    opening.listText = QString::fromStdString(result.text.Take());
     opening.wayBack = KeptWayBack(result, fileName);
     return opening;
 }

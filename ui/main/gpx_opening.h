@@ -11,7 +11,6 @@
 
 #include "io/gis_output.h"
 #include "run/conversion_settings.h"
-#include "run/plane_run.h"
 #include "run/way_back_run.h"
 
 namespace wayfrel {
@@ -25,10 +24,11 @@ namespace wayfrel {
 struct WayBackPoints {
     QString fileName;
     std::vector<GisPoint> points;
-    std::optional<PlaneOutputSystem> plane;
-    std::optional<CoordinateSystem> system;  // a saved system or a transformation's target
-    bool localGrid = false;                  // four parameters: no system a GIS file knows
-    std::size_t meridianCount = 1;           // more than one: no one plane system
+    // The run's plane system (the built-in datum's grid), a saved system or a
+    // transformation's target; none on WGS-84.
+    std::optional<CoordinateSystem> system;
+    bool localGrid = false;         // four parameters: no system a GIS file knows
+    std::size_t meridianCount = 1;  // more than one: no one plane system
 };
 
 // The list box's new text and the output box's report; or, when the file or a

@@ -133,11 +133,8 @@ void MainMenu::exportWayBack() {
             points.empty() ? std::string() : points.front().name + " TO " + points.back().name;
         std::string warning;
         const bool line = choice.format == GisFormat::kDxf;
-        const std::vector<GisFile> files =
-            wayBack.system ? GisFilesOnSystem(*wayBack.system, points, line, lineName,
-                                              choice.format, choice.encoding, &warning)
-                           : GisFilesOf(points, wayBack.plane, line, lineName, choice.format,
-                                        choice.encoding, &warning);
+        const std::vector<GisFile> files = GisFilesOf(points, wayBack.system, line, lineName,
+                                                      choice.format, choice.encoding, &warning);
         if (WriteGisFilesAt(QFile::encodeName(path), choice.format, files, &error) &&
             !warning.empty()) {
             // Written; the file places the points elsewhere in GIS: said, not hidden.
