@@ -2,6 +2,7 @@
 // change, datum change, user systems), through WGS-84 or a saved
 // transformation.
 #include <QCommandLineOption>
+#include <QFile>
 #include <optional>
 #include <string>
 #include <variant>
@@ -162,79 +163,89 @@ int RunTransform(int argc, char** argv) {
     if (outGeographic && format == PlaneFormat::kCass) {
         return command.usageError("CASS 格式只用于平面坐标（--to 是经纬度坐标系）");
     }
-    if (const QStringList inputs = parser.positionalArguments(); IsBatch(command, inputs)) {
-        if (gisFormat) {
-            return command.usageError("多个文件时 --format 请用 list、cass 或 csv");
+    const std::optional<std::string> sheet = options.sheet();
+    // One file, alone or in a batch (on a worker thread: it reads only what
+    // is settled above).
+    const auto transformFile = [&](const QByteArray& inputPath, const QByteArray& outputPath,
+                                   const QString& outputName, FileCount& count) -> int {
+        if (IsParcelPath(inputPath)) {
+            if (backwards || gisFormat) {
+                return command.usageError(backwards
+                                              ? "报盘文件只能正向转换（--from 为文件的坐标系）"
+                                              : "报盘文件写成报盘文件：不能用 --format");
+            }
+            return TransformParcelCommand(command, transformation, inputPath, outputPath,
+                                          outputName, parcelEncoding, &count);
         }
-        return TransformBatch(command, transformation, backwards, inputs, options.output(), format,
-                              parcelEncoding);
-    }
+        const std::optional<TransformInput> read = ReadTransformInput(
+            command, inputPath, sheet, backwards ? transformation.target : transformation.source);
+        if (!read) {
+            return kExitFailed;
+        }
+        const std::vector<SystemListPoint>& points = read->points;
+        const QString& sheetName = read->where;  // before a sheet's row numbers in messages
+        if (const auto refusal = CheckSystemInput(points, transformation, backwards)) {
+            command.error(sheetName + Text(*refusal));
+            return kExitFailed;
+        }
 
+        const auto run = RunSystemTransformation(points, transformation, backwards, "--from");
+        if (const auto* message = std::get_if<std::string>(&run)) {
+            // A point's line is the sheet's row; a chain that cannot be built is no row's.
+            command.error((message->starts_with("第") ? sheetName : QString()) + Text(*message));
+            return kExitFailed;
+        }
+        const SystemRunOutput& converted = std::get<SystemRunOutput>(run);
+        std::vector<PlaneRow> rows;
+        rows.reserve(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const SystemPoint& out = converted.points[i];
+            rows.push_back({points[i].name, out.x, out.y, out.h});
+        }
+        QStringList warnings;  // the height fit's hull: named, the run goes on
+        for (const std::string& warning : converted.warnings) {
+            warnings.push_back(Text(warning));
+        }
+        if (!gisFormat && format != PlaneFormat::kCsv) {
+            // The list's separators in a name become "_": said, point by point.
+            for (const PlaneRow& row : rows) {
+                const std::string written = ListSafeName(row.name);
+                if (written != row.name) {
+                    warnings.push_back(
+                        QString("点“%1”的点名含分隔符（空白、逗号、分号等），写成了“%2”")
+                            .arg(Text(row.name), Text(written)));
+                }
+            }
+        }
+        for (const QString& warning : warnings) {
+            command.error(warning);
+        }
+        count.points = rows.size();
+        if (gisFormat) {
+            return WriteTransformGis(command, rows, OutputSystemAsUsed(transformation, backwards),
+                                     *gisFormat, encoding, outputPath);
+        }
+        const std::string output = FormatSystemRows(rows, outGeographic, format);
+        return WriteOutput(command, output, outputPath, outputName);
+    };
+
+    if (const QStringList inputs = parser.positionalArguments(); IsBatch(command, inputs)) {
+        // Outputs keep their names; a GIS format its own suffix.
+        const std::optional<QString> suffix =
+            gisFormat ? std::optional(Text(ExtensionOf(*gisFormat))) : std::nullopt;
+        return RunBatch(command, inputs, options.output(),
+                        CommandFileJob([&](const QByteArray& input, const QByteArray& output,
+                                           FileCount& count) {
+                            return transformFile(input, output, QFile::decodeName(output), count);
+                        }),
+                        2, suffix);
+    }
     const std::optional<CommandFiles> files = command.files(options.output(), status);
     if (!files) {
         return status;
     }
-    const QByteArray& inputPath = files->input;
-    const QString& outputName = files->outputName;
-    const bool toStdout = files->ToStdout();
-    const QByteArray& outputPath = files->output;
-    if (IsParcelPath(inputPath)) {
-        if (backwards || gisFormat) {
-            return command.usageError(backwards ? "报盘文件只能正向转换（--from 为文件的坐标系）"
-                                                : "报盘文件写成报盘文件：不能用 --format");
-        }
-        return TransformParcelCommand(command, transformation, inputPath, outputPath, outputName,
-                                      parcelEncoding);
-    }
-    const std::optional<TransformInput> read =
-        ReadTransformInput(command, inputPath, options.sheet(),
-                           backwards ? transformation.target : transformation.source);
-    if (!read) {
-        return kExitFailed;
-    }
-    const std::vector<SystemListPoint>& points = read->points;
-    const QString& sheetName = read->where;  // before a sheet's row numbers in messages
-    if (const auto refusal = CheckSystemInput(points, transformation, backwards)) {
-        command.error(sheetName + Text(*refusal));
-        return kExitFailed;
-    }
-
-    const auto run = RunSystemTransformation(points, transformation, backwards, "--from");
-    if (const auto* message = std::get_if<std::string>(&run)) {
-        // A point's line is the sheet's row; a chain that cannot be built is no row's.
-        command.error((message->starts_with("第") ? sheetName : QString()) + Text(*message));
-        return kExitFailed;
-    }
-    const SystemRunOutput& converted = std::get<SystemRunOutput>(run);
-    std::vector<PlaneRow> rows;
-    rows.reserve(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const SystemPoint& out = converted.points[i];
-        rows.push_back({points[i].name, out.x, out.y, out.h});
-    }
-    QStringList warnings;  // the height fit's hull: named, the run goes on
-    for (const std::string& warning : converted.warnings) {
-        warnings.push_back(Text(warning));
-    }
-    if (!gisFormat && format != PlaneFormat::kCsv) {
-        // The list's separators in a name become "_": said, point by point.
-        for (const PlaneRow& row : rows) {
-            const std::string written = ListSafeName(row.name);
-            if (written != row.name) {
-                warnings.push_back(QString("点“%1”的点名含分隔符（空白、逗号、分号等），写成了“%2”")
-                                       .arg(Text(row.name), Text(written)));
-            }
-        }
-    }
-    for (const QString& warning : warnings) {
-        command.error(warning);
-    }
-    if (gisFormat) {
-        return WriteTransformGis(command, rows, OutputSystemAsUsed(transformation, backwards),
-                                 *gisFormat, encoding, toStdout ? QByteArray() : outputPath);
-    }
-    const std::string output = FormatSystemRows(rows, outGeographic, format);
-    return WriteOutput(command, output, outputPath, outputName);
+    FileCount count;
+    return transformFile(files->input, files->output, files->outputName, count);
 }
 
 }  // namespace wayfrel
