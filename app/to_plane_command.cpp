@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "batch_run.h"
 #include "command_line.h"
 #include "commands.h"
 #include "conversion_options.h"
@@ -323,7 +324,8 @@ std::optional<std::vector<WgsPoint>> ReadGisInput(const CommandLine& command,
 int ToPlaneVia(const CommandLine& command, const Transformation& transformation,
                const QByteArray& inputPath, const std::optional<std::string>& sheet,
                double defaultHeight, std::optional<GisFormat> gisFormat, NameEncoding encoding,
-               PlaneFormat format, const QString& outputName, const QByteArray& outputPath) {
+               PlaneFormat format, const QString& outputName, const QByteArray& outputPath,
+               FileCount& count) {
     if (!RunsFromGps(transformation)) {
         command.error(QString("转换“%1”不是从 wgs84 到平面坐标系的转换，to-plane 不能使用"
                               "（请用 wayfrel transform）")
@@ -368,6 +370,7 @@ int ToPlaneVia(const CommandLine& command, const Transformation& transformation,
     for (const std::string& warning : run.warnings) {
         command.error(Text(warning));
     }
+    count.points = points->size();
     if (gisFormat) {
         std::vector<PlaneRow> rows;
         rows.reserve(points->size());
@@ -404,7 +407,13 @@ int RunToPlane(int argc, char** argv) {
             "GPX points without a name are named P1, P2, … (waypoints and route points)\n"
             "and <track name>-1, … (track points). Heights: the point's own, else --h.\n"
             "Output: list \"name,X,Y\" (what `wayfrel convert` and the window read), CASS\n"
-            "\"name,,Y,X,H\" or CSV, three decimals (1 mm), UTF-8, CR LF line ends.\n") +
+            "\"name,,Y,X,H\" or CSV, three decimals (1 mm), UTF-8, CR LF line ends.\n"
+            "Several files or folders (the files directly inside): -o names a folder (made\n"
+            "when missing), each output is its input's name with the format's suffix (.txt,\n"
+            ".dat for cass, .csv, .shp, …) and never replaces an input; a file that fails is\n"
+            "named and the rest go on; one line per file (its points, or the reason) and a\n"
+            "summary on stdout, a progress bar on a terminal. Exit status 1 when any file\n"
+            "failed.\n") +
         kPackedAngleNote +
         "Exit status: 0 converted, 1 not converted (the message names the point or\n"
         "line), 2 wrong usage.\n"
@@ -443,8 +452,9 @@ int RunToPlane(int argc, char** argv) {
     parser.addPositionalArgument(
         "FILE",
         "GPX file, WGS-84 list, sheet (.xlsx/.ods/.csv) or GIS layer (.shp/.gpkg/.geojson);\n"
-        "stdin when absent or \"-\".",
-        "[FILE]");
+        "stdin when absent or \"-\". Several files or folders: a batch into the folder -o\n"
+        "names.",
+        "[FILE…]");
 
     int status = 0;
     std::optional<ConversionSettings> settings = options.parse(status);
@@ -475,11 +485,6 @@ int RunToPlane(int argc, char** argv) {
     const PlaneFormat format =
         gisFormat ? PlaneFormat::kList : static_cast<PlaneFormat>(options.format());
     const NameEncoding encoding = options.encoding();
-    const std::optional<CommandFiles> files = command.files(options.output(), status);
-    if (!files) {
-        return status;
-    }
-
     const auto reverse = ReverseSettingsFor(*settings);
     if (const auto* message = std::get_if<std::string>(&reverse)) {
         command.error(QString::fromStdString(*message));
@@ -488,159 +493,179 @@ int RunToPlane(int argc, char** argv) {
     const ReverseParameters& parameters = std::get<ReverseSettings>(reverse).parameters;
     const double defaultHeight = std::get<ReverseSettings>(reverse).defaultHeight;
 
-    const QByteArray& inputPath = files->input;
-    const QString& outputName = files->outputName;
-    const bool toStdout = files->ToStdout();
-    const QByteArray& outputPath = files->output;
-    if (settings->transformation) {
-        return ToPlaneVia(command, *settings->transformation, inputPath, options.sheet(),
-                          defaultHeight, gisFormat, encoding, format, outputName,
-                          toStdout ? QByteArray() : outputPath);
-    }
-    const Ellipsoid& local = DatumInfoOf(settings->datum).ellipsoid();
-    std::optional<PlaneRunWriter> writer;
-    ZoneNames zoneNames(parameters.zoneWidth);
-    std::optional<PlaneRunError> runError;
-    std::size_t read = 0;
-    // Names whose separators the list or CASS text turns into "_", said point by point.
-    QStringList renamed;
-    const auto noteName = [&](const std::string& name) {
-        if (gisFormat || format == PlaneFormat::kCsv) {
-            return;
+    const std::optional<std::string> sheet = options.sheet();
+    // One file, alone or in a batch (on a worker thread: it reads only what
+    // is settled above).
+    const auto toPlaneFile = [&](const QByteArray& inputPath, const QByteArray& outputPath,
+                                 const QString& outputName, FileCount& count) -> int {
+        if (settings->transformation) {
+            return ToPlaneVia(command, *settings->transformation, inputPath, sheet, defaultHeight,
+                              gisFormat, encoding, format, outputName, outputPath, count);
         }
-        const std::string written = ListSafeName(name);
-        if (written != name) {
-            renamed << QString("点“%1”的点名含分隔符（空白、逗号、分号等），写成了“%2”")
-                           .arg(Text(name), Text(written));
-        }
-    };
-    const auto startWriter = [&] {
-        writer.emplace(local, parameters, defaultHeight, format);
-        writer->KeepPoints(gisFormat.has_value());
-    };
-    // What every input ends with: the run's faults, the zones note, the output.
-    const auto finish = [&]() -> int {
-        if (read == 0) {
-            command.error("没有可换算的点");
-            return kExitFailed;
-        }
-        if (runError) {
-            command.error(QString::fromUtf8(runError->what()));
-            return kExitFailed;
-        }
-        for (const QString& note : renamed) {
-            command.error(note);
-        }
-        if (gisFormat) {
-            return WritePlaneGis(command, *writer, settings->datum, parameters, *gisFormat,
-                                 encoding, toStdout ? QByteArray() : outputPath);
-        }
-        if (writer->meridians().size() > 1 && !parameters.zonePrefix && !parameters.lo) {
-            command.error(zoneNames.Note(writer->meridians()));
-        }
-        const std::vector<std::string_view> pieces = writer->pieces();
-        return WriteOutput(command, pieces, outputPath, outputName);
-    };
-    // Points read whole (a sheet, a list, a GPX out of the schema's order)
-    // through the same writer as the streamed ones.
-    const auto runWhole = [&](const std::vector<WgsPoint>& points) {
-        read = points.size();
-        if (points.empty()) {
-            return;
-        }
-        try {
-            startWriter();
-            for (const WgsPoint& point : points) {
-                noteName(point.name);
-                zoneNames.Add(point.name, point.longitude);
-                writer->Add(point.name, point.latitude, point.longitude, point.height);
+        const Ellipsoid& local = DatumInfoOf(settings->datum).ellipsoid();
+        std::optional<PlaneRunWriter> writer;
+        ZoneNames zoneNames(parameters.zoneWidth);
+        std::optional<PlaneRunError> runError;
+        std::size_t read = 0;
+        // Names whose separators the list or CASS text turns into "_", said point by point.
+        QStringList renamed;
+        const auto noteName = [&](const std::string& name) {
+            if (gisFormat || format == PlaneFormat::kCsv) {
+                return;
             }
-        } catch (const PlaneRunError& error) {
-            runError = error;
-        }
-    };
-    if (IsSheetFile(inputPath.toStdString()) || IsGisPointFile(inputPath.toStdString())) {
-        const std::optional<std::vector<WgsPoint>> points =
-            IsSheetFile(inputPath.toStdString())
-                ? ReadSheetInput(command, inputPath, options.sheet())
-                : ReadGisInput(command, inputPath, options.sheet(), defaultHeight);
-        if (!points) {
-            return kExitFailed;
-        }
-        runWhole(*points);
-        return finish();
-    }
-    QString readError;
-    Input input;
-    if (!input.Open(inputPath, &readError)) {
-        command.error(readError);
-        return kExitFailed;
-    }
-    bool failed = false;
-    const InputKind kind = KindOf(input, &readError, &failed);
-    if (failed) {
-        command.error(readError);
-        return kExitFailed;
-    }
-    if (kind == InputKind::kKml) {
-        command.error(
-            "输入是KML文件，不是GPX文件或WGS-84点列表：to-plane 读取GPX文件（航点、航线、航迹）"
-            "或WGS-84点列表");
-        return kExitFailed;
-    }
-
-    // A GPX file goes straight from its pieces through the run into the
-    // output's pieces.
-    bool streamed = false;
-    if (kind == InputKind::kGpx) {
-        try {
-            startWriter();
-        } catch (const PlaneRunError& error) {
-            runError = error;
-        }
-        GpxPointStream stream([&](const GpxPoint& point) {
-            ++read;
+            const std::string written = ListSafeName(name);
+            if (written != name) {
+                renamed << QString("点“%1”的点名含分隔符（空白、逗号、分号等），写成了“%2”")
+                               .arg(Text(name), Text(written));
+            }
+        };
+        const auto startWriter = [&] {
+            writer.emplace(local, parameters, defaultHeight, format);
+            writer->KeepPoints(gisFormat.has_value());
+        };
+        // What every input ends with: the run's faults, the zones note, the output.
+        const auto finish = [&]() -> int {
+            if (read == 0) {
+                command.error("没有可换算的点");
+                return kExitFailed;
+            }
             if (runError) {
-                return;  // reading on: a fault of the file itself comes first
+                command.error(QString::fromUtf8(runError->what()));
+                return kExitFailed;
+            }
+            for (const QString& note : renamed) {
+                command.error(note);
+            }
+            count.points = read;
+            if (gisFormat) {
+                return WritePlaneGis(command, *writer, settings->datum, parameters, *gisFormat,
+                                     encoding, outputPath);
+            }
+            if (writer->meridians().size() > 1 && !parameters.zonePrefix && !parameters.lo) {
+                command.error(zoneNames.Note(writer->meridians()));
+            }
+            const std::vector<std::string_view> pieces = writer->pieces();
+            return WriteOutput(command, pieces, outputPath, outputName);
+        };
+        // Points read whole (a sheet, a list, a GPX out of the schema's order)
+        // through the same writer as the streamed ones.
+        const auto runWhole = [&](const std::vector<WgsPoint>& points) {
+            read = points.size();
+            if (points.empty()) {
+                return;
             }
             try {
-                noteName(point.name);
-                zoneNames.Add(point.name, point.longitude);
-                writer->Add(point.name, point.latitude, point.longitude, point.elevation);
+                startWriter();
+                for (const WgsPoint& point : points) {
+                    noteName(point.name);
+                    zoneNames.Add(point.name, point.longitude);
+                    writer->Add(point.name, point.latitude, point.longitude, point.height);
+                }
             } catch (const PlaneRunError& error) {
                 runError = error;
             }
-        });
-        try {
-            if (!input.Stream(stream, &readError)) {
-                command.error(readError);
+        };
+        if (IsSheetFile(inputPath.toStdString()) || IsGisPointFile(inputPath.toStdString())) {
+            const std::optional<std::vector<WgsPoint>> points =
+                IsSheetFile(inputPath.toStdString())
+                    ? ReadSheetInput(command, inputPath, sheet)
+                    : ReadGisInput(command, inputPath, sheet, defaultHeight);
+            if (!points) {
                 return kExitFailed;
             }
-            stream.Finish();
-            streamed = true;
-        } catch (const GpxReadError& error) {
-            command.error(QString::fromUtf8(error.what()));
-            return kExitFailed;
-        } catch (const GpxOrderError&) {
-            // Out of the schema's order: read whole below.
-            writer.reset();
-            runError.reset();
+            runWhole(*points);
+            return finish();
         }
-    }
-
-    if (!streamed) {
-        const std::optional<QByteArray> bytes = input.Whole(&readError);
-        if (!bytes) {
+        QString readError;
+        Input input;
+        if (!input.Open(inputPath, &readError)) {
             command.error(readError);
             return kExitFailed;
         }
-        const std::optional<std::vector<WgsPoint>> points = ReadPoints(command, *bytes);
-        if (!points) {
+        bool failed = false;
+        const InputKind kind = KindOf(input, &readError, &failed);
+        if (failed) {
+            command.error(readError);
             return kExitFailed;
         }
-        runWhole(*points);
+        if (kind == InputKind::kKml) {
+            command.error(
+                "输入是KML文件，不是GPX文件或WGS-84点列表：to-plane 读取GPX文件（航点、航线、航迹）"
+                "或WGS-84点列表");
+            return kExitFailed;
+        }
+
+        // A GPX file goes straight from its pieces through the run into the
+        // output's pieces.
+        bool streamed = false;
+        if (kind == InputKind::kGpx) {
+            try {
+                startWriter();
+            } catch (const PlaneRunError& error) {
+                runError = error;
+            }
+            GpxPointStream stream([&](const GpxPoint& point) {
+                ++read;
+                if (runError) {
+                    return;  // reading on: a fault of the file itself comes first
+                }
+                try {
+                    noteName(point.name);
+                    zoneNames.Add(point.name, point.longitude);
+                    writer->Add(point.name, point.latitude, point.longitude, point.elevation);
+                } catch (const PlaneRunError& error) {
+                    runError = error;
+                }
+            });
+            try {
+                if (!input.Stream(stream, &readError)) {
+                    command.error(readError);
+                    return kExitFailed;
+                }
+                stream.Finish();
+                streamed = true;
+            } catch (const GpxReadError& error) {
+                command.error(QString::fromUtf8(error.what()));
+                return kExitFailed;
+            } catch (const GpxOrderError&) {
+                // Out of the schema's order: read whole below.
+                writer.reset();
+                runError.reset();
+            }
+        }
+
+        if (!streamed) {
+            const std::optional<QByteArray> bytes = input.Whole(&readError);
+            if (!bytes) {
+                command.error(readError);
+                return kExitFailed;
+            }
+            const std::optional<std::vector<WgsPoint>> points = ReadPoints(command, *bytes);
+            if (!points) {
+                return kExitFailed;
+            }
+            runWhole(*points);
+        }
+        return finish();
+    };
+
+    if (const QStringList inputs = parser.positionalArguments(); IsBatch(command, inputs)) {
+        static constexpr const char* kSuffixes[] = {".txt", ".dat", ".csv"};
+        const std::string_view gis = gisFormat ? ExtensionOf(*gisFormat) : std::string_view();
+        const QString suffix = gisFormat ? Text(gis) : QString(kSuffixes[static_cast<int>(format)]);
+        return RunBatch(command, inputs, options.output(),
+                        CommandFileJob([&](const QByteArray& input, const QByteArray& output,
+                                           FileCount& count) {
+                            return toPlaneFile(input, output, QFile::decodeName(output), count);
+                        }),
+                        2, suffix);
     }
-    return finish();
+    const std::optional<CommandFiles> files = command.files(options.output(), status);
+    if (!files) {
+        return status;
+    }
+    FileCount count;
+    return toPlaneFile(files->input, files->output, files->outputName, count);
 }
 
 }  // namespace wayfrel
