@@ -10,7 +10,6 @@
 #include "command_line.h"
 #include "commands.h"
 #include "formats/gdal_parcels.h"
-#include "formats/parcel_blocks.h"
 #include "formats/parcel_gpx.h"
 #include "formats/parcel_make.h"
 #include "geodesy/arithmetic_error.h"
@@ -21,6 +20,7 @@
 #include "io/parcel_text.h"
 #include "io/saved_store.h"
 #include "run/parcel_run.h"
+#include "text/parcel_blocks.h"
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
 
@@ -142,7 +142,13 @@ int Make(int argc, char** argv) {
         command.error(Text(e->message));
         return kExitFailed;
     }
-    const std::vector<NewParcel>& parcels = std::get<std::vector<NewParcel>>(read);
+    std::vector<NewParcel> parcels;
+    for (const ParcelBlock& block : std::get<std::vector<ParcelBlock>>(read)) {
+        NewParcel& parcel = parcels.emplace_back(NewParcel{block.id, block.name, {{}}});
+        for (const SystemListPoint& corner : block.corners) {
+            parcel.rings.front().push_back({corner.name, corner.point.x, corner.point.y});
+        }
+    }
     const auto write = [&](const QByteArray& path, const std::vector<NewParcel>& some) {
         const std::optional<QByteArray> bytes =
             EncodeParcelText(MakeParcelFileText(parcelSystem, some, layout), *encoding);

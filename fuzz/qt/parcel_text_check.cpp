@@ -3,6 +3,7 @@
 // byte for byte (what `transform` keeps of a file it changes nothing in).
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/qt/qt_harnesses.h"
@@ -19,7 +20,10 @@ int Check(const uint8_t* data, std::size_t size) {
         return 0;
     }
     const QByteArray utf8(text->utf8.data(), static_cast<qsizetype>(text->utf8.size()));
-    WAYFREL_REQUIRE(QString::fromUtf8(utf8).toUtf8() == utf8, "the text is no valid UTF-8");
+    // (A second byte-order mark after the first stays in the text, as U+FEFF.)
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString wide = decoder.decode(utf8);
+    WAYFREL_REQUIRE(!decoder.hasError() && wide.toUtf8() == utf8, "the text is no valid UTF-8");
     const std::optional<QByteArray> back = EncodeParcelText(text->utf8, text->encoding);
     WAYFREL_REQUIRE(back && *back == bytes,
                     "written back differently: " + bytes.toHex().toStdString());

@@ -10,21 +10,29 @@
 #include <variant>
 #include <vector>
 
-#include "formats/parcel_make.h"
+#include "text/system_point_list.h"
 
 namespace wayfrel {
+
+struct ParcelBlock {
+    std::string id;    // 地块编号
+    std::string name;  // 地块名称
+    // The outer ring's corners without a repeated closing one; Y without the
+    // zone number.
+    std::vector<SystemListPoint> corners;
+};
 
 struct ParcelBlocksError {
     std::size_t line = 0;  // 1-based line of the list
     std::string message;   // Chinese, "第N行…"
 };
 
-// Each block's corners (name,X,Y[,H] or CASS, as every point list) as the
-// parcel's outer ring, a repeated closing corner dropped. Y may carry the
+// Each block's corners (name,X,Y[,H] or CASS, as every point list), a
+// repeated closing corner dropped. Y may carry the
 // zone number, which must then be `zone`; it is taken off. A block with
 // fewer than three corners, a line that does not read, or a list without a
 // corner stops the whole list, naming the line.
-std::variant<std::vector<NewParcel>, ParcelBlocksError> ReadParcelBlocks(std::string_view list,
-                                                                         int zone);
+std::variant<std::vector<ParcelBlock>, ParcelBlocksError> ReadParcelBlocks(std::string_view list,
+                                                                           int zone);
 
 }  // namespace wayfrel

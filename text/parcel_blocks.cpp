@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "text/system_point_list.h"
-
 namespace wayfrel {
 namespace {
 
@@ -13,21 +11,24 @@ struct Block {
     std::string text;
 };
 
-// The list cut at blank lines.
+// The list cut at blank lines. Lines end as the list reader ends them (CR LF,
+// LF or a lone CR), so that its line numbers and the blocks' agree.
 std::vector<Block> Blocks(std::string_view list) {
     std::vector<Block> blocks;
     std::size_t line = 0;
-    std::size_t start = 0;
+    std::size_t start = list.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     bool inBlock = false;
-    while (start <= list.size()) {
-        std::size_t end = list.find('\n', start);
+    for (bool more = true; more;) {
+        std::size_t end = list.find_first_of("\r\n", start);
         if (end == std::string_view::npos) {
             end = list.size();
         }
         ++line;
-        std::string_view text = list.substr(start, end - start);
-        if (!text.empty() && text.back() == '\r') {
-            text.remove_suffix(1);
+        const std::string_view text = list.substr(start, end - start);
+        more = end < list.size();
+        start = end + 1;
+        if (more && list[end] == '\r' && start < list.size() && list[start] == '\n') {
+            ++start;
         }
         const bool blank = text.find_first_not_of(" \t") == std::string_view::npos;
         if (blank) {
@@ -39,7 +40,6 @@ std::vector<Block> Blocks(std::string_view list) {
             }
             blocks.back().text.append(text).append("\n");
         }
-        start = end + 1;
     }
     return blocks;
 }
@@ -68,11 +68,11 @@ std::string Renumbered(const SystemListError& error, std::size_t offset) {
 
 }  // namespace
 
-std::variant<std::vector<NewParcel>, ParcelBlocksError> ReadParcelBlocks(std::string_view list,
-                                                                         int zone) {
-    std::vector<NewParcel> parcels;
+std::variant<std::vector<ParcelBlock>, ParcelBlocksError> ReadParcelBlocks(std::string_view list,
+                                                                           int zone) {
+    std::vector<ParcelBlock> parcels;
     for (const Block& block : Blocks(list)) {
-        NewParcel parcel;
+        ParcelBlock parcel;
         std::string points = block.text;
         std::size_t offset = block.firstLine - 1;
         if (points.starts_with("@")) {
@@ -92,9 +92,33 @@ std::variant<std::vector<NewParcel>, ParcelBlocksError> ReadParcelBlocks(std::st
         if (const auto* e = std::get_if<SystemListError>(&read)) {
             return ParcelBlocksError{e->line + offset, Renumbered(*e, offset)};
         }
-        std::vector<NewParcelCorner> ring;
-        for (const SystemListPoint& p : std::get<std::vector<SystemListPoint>>(read)) {
+        std::vector<SystemListPoint> ring;
+        for (SystemListPoint p : std::get<std::vector<SystemListPoint>>(read)) {
             double y = p.point.y;
+            // What a submission file can hold (its reader's range): a corner
+            // outside it would make a file that no reader takes.
+            const auto outOfRange = [&](const char* field, double value) {
+                char text[64];
+                std::snprintf(text, sizeof text, "%.3f", value);
+                std::string message = Line(p.line + offset);
+                message += ' ';
+                message += field;
+                message += "：“";
+                message += text;
+                message += "”超出范围";
+                return ParcelBlocksError{p.line + offset, message};
+            };
+            if (p.name.find_first_not_of(" \t") == std::string::npos) {
+                std::string message = Line(p.line + offset);
+                message += " 点号：点号为空";
+                return ParcelBlocksError{p.line + offset, message};
+            }
+            if (!(std::abs(p.point.x) < 10000000.0)) {
+                return outOfRange("X", p.point.x);
+            }
+            if (!(y > 0.0)) {
+                return outOfRange("Y", y);
+            }
             if (y >= 1000000.0) {
                 const double number = std::floor(y / 1000000.0);
                 if (number != zone) {
@@ -110,9 +134,13 @@ std::variant<std::vector<NewParcel>, ParcelBlocksError> ReadParcelBlocks(std::st
                 }
                 y -= zone * 1000000.0;
             }
-            ring.push_back({p.name, p.point.x, y});
+            p.point.y = y;
+            ring.push_back(std::move(p));
         }
-        if (ring.size() > 1 && ring.front().x == ring.back().x && ring.front().y == ring.back().y) {
+        // The closing corner, however often repeated: a file's reader would
+        // take a ring still ending on its first corner as closed there.
+        while (ring.size() > 1 && ring.front().point.x == ring.back().point.x &&
+               ring.front().point.y == ring.back().point.y) {
             ring.pop_back();
         }
         if (ring.size() < 3) {
@@ -122,7 +150,7 @@ std::variant<std::vector<NewParcel>, ParcelBlocksError> ReadParcelBlocks(std::st
             message += "”不足3个界址点";
             return ParcelBlocksError{block.firstLine, message};
         }
-        parcel.rings.push_back(std::move(ring));
+        parcel.corners = std::move(ring);
         parcels.push_back(std::move(parcel));
     }
     if (parcels.empty()) {
