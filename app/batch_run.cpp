@@ -36,6 +36,26 @@ void Progress(std::size_t done, std::size_t total) {
 
 }  // namespace
 
+FileJob CommandFileJob(CommandFileRun run) {
+    return [run = std::move(run)](const QByteArray& input, const QByteArray& output) {
+        const MessageCapture capture;
+        FileCount count;
+        const int status = run(input, output, count);
+        const QStringList& messages = capture.messages();
+        if (status != kExitDone) {
+            return FileOutcome{false,
+                               messages.isEmpty() ? QString("未能转换") : messages.join('\n')};
+        }
+        QString text = count.parcels > 0
+                           ? QString("%1块地，%2个界址点").arg(count.parcels).arg(count.points)
+                           : QString("%1个点").arg(count.points);
+        if (!messages.isEmpty()) {
+            text += QString("（提示%1条：%2）").arg(messages.size()).arg(messages.front());
+        }
+        return FileOutcome{true, text};
+    };
+}
+
 bool IsBatch(const CommandLine& command, const QStringList& arguments) {
     return arguments.size() > 1 ||
            (arguments.size() == 1 &&
@@ -43,7 +63,7 @@ bool IsBatch(const CommandLine& command, const QStringList& arguments) {
 }
 
 int RunBatch(const CommandLine& command, const QStringList& arguments, const QString& outputFolder,
-             const FileJob& job, int threads) {
+             const FileJob& job, int threads, const std::optional<QString>& suffix) {
     if (outputFolder.isEmpty() || outputFolder == "-") {
         return command.usageError("多个文件或文件夹时须用 -o 指定输出文件夹");
     }
@@ -59,7 +79,7 @@ int RunBatch(const CommandLine& command, const QStringList& arguments, const QSt
     for (const QString& argument : arguments) {
         named.emplace_back(argument, command.native(argument));
     }
-    const std::vector<BatchFile> files = PlanBatch(named, folder);
+    const std::vector<BatchFile> files = PlanBatch(named, folder, suffix);
 
     std::vector<std::optional<FileOutcome>> outcomes(files.size());
     std::mutex mutex;

@@ -110,7 +110,23 @@ int CommandLine::checkSingleValues() const {
     return -1;
 }
 
+namespace {
+thread_local MessageCapture* capture = nullptr;
+}  // namespace
+
+MessageCapture::MessageCapture() : previous_(capture) {
+    capture = this;
+}
+
+MessageCapture::~MessageCapture() {
+    capture = previous_;
+}
+
 void CommandLine::error(const QString& text) const {
+    if (capture != nullptr) {
+        capture->messages_ << text;
+        return;
+    }
     std::fprintf(stderr, "%s：%s\n", name_.toLocal8Bit().constData(),
                  text.toLocal8Bit().constData());
 }

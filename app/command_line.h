@@ -4,6 +4,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <span>
@@ -53,7 +54,8 @@ class CommandLine {
     // and an empty "-o" are usage errors: neither may silently win.
     int parse();
 
-    // "wayfrel <command>：text" on standard error.
+    // "wayfrel <command>：text" on standard error, or kept by the
+    // MessageCapture living on this thread.
     void error(const QString& text) const;
     int usageError(const QString& text) const;
 
@@ -85,6 +87,23 @@ class CommandLine {
     QCommandLineOption help_;
     QCommandLineOption version_;
     QString epilogue_;
+};
+
+// One file's messages in a batch: while it lives, CommandLine::error on its
+// thread keeps each text here instead of printing it, so that a command's
+// single-file run can serve as the batch's run of one file.
+class MessageCapture {
+  public:
+    MessageCapture();
+    ~MessageCapture();
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+    const QStringList& messages() const { return messages_; }
+
+  private:
+    friend class CommandLine;
+    QStringList messages_;
+    MessageCapture* previous_;
 };
 
 // Said once in every command's help: what a packed angle is.

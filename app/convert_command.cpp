@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "batch_run.h"
 #include "command_line.h"
 #include "commands.h"
 #include "conversion_options.h"
@@ -81,7 +82,12 @@ int RunConvert(int argc, char** argv) {
             "must be plausible: easting 100–900 km, X 100–6,700 km (about 1° to 60° N).\n"
             "Output: GPX 1.1, UTF-8 with a byte-order mark, one waypoint and one route\n"
             "point per point, six decimals (about 0.1 m).\n"
-            "-h is the height H here, not help: help is --help.\n") +
+            "-h is the height H here, not help: help is --help.\n"
+            "Several files or folders (the files directly inside): -o names a folder (made\n"
+            "when missing), each output is its input's name with the format's suffix (.gpx)\n"
+            "and never replaces an input; a file that fails is named and the rest go on;\n"
+            "one line per file (its points, or the reason) and a summary on stdout, a\n"
+            "progress bar on a terminal. Exit status 1 when any file failed.\n") +
         kPackedAngleNote +
         "Exit status: 0 converted, 1 not converted (the message names the line of\n"
         "the input), 2 wrong usage.\n"
@@ -126,8 +132,8 @@ int RunConvert(int argc, char** argv) {
     parser.addPositionalArgument(
         "FILE",
         "The point list, or an .xlsx/.ods/.csv sheet (columns by heading); stdin when absent\n"
-        "or \"-\".",
-        "[FILE]");
+        "or \"-\". Several files or folders: a batch into the folder -o names.",
+        "[FILE…]");
 
     int status = 0;
     std::optional<ConversionSettings> settings = options.parse(status);
@@ -152,150 +158,172 @@ int RunConvert(int argc, char** argv) {
         return command.usageError(
             QString("未知的输入格式 --input-format “%1”（应为 list 或 cass）").arg(layout));
     }
+    const std::optional<std::string> sheetName = options.sheet();
+    const bool modernGpx = options.modernGpx();
+    // One file, alone or in a batch (on a worker thread: it reads only what
+    // is settled above).
+    const auto convertFile = [&](const QByteArray& inputPath, const QByteArray& outputPath,
+                                 const QString& outputName, FileCount& count) -> int {
+        const bool fromStdin = inputPath.isEmpty();
+        const bool toStdout = outputPath.isEmpty();
+        std::string listText;
+        const std::string pathText = inputPath.toStdString();
+        const bool geographic = settings->datum == Datum::kWgs84;
+        std::optional<Sheet> sheet;
+        const bool csv = QFileInfo(QString::fromLocal8Bit(inputPath)).suffix().toLower() == "csv";
+        if (!fromStdin && !(csv && layout == "cass") && IsSheetFile(pathText)) {
+            auto read = ReadSheetFile(inputPath, sheetName);
+            const auto* message = std::get_if<QString>(&read);
+            if (message && !csv) {
+                command.error(*message);
+                return kExitFailed;
+            }
+            // A CSV file without a heading the sheet reader knows (or that GDAL
+            // cannot split) is a point list as it has always been: any separators,
+            // a heading of other words; the list reader names its faults.
+            if (!message && (!csv || StartsWithHeading(std::get<Sheet>(read).rows, geographic))) {
+                sheet = std::get<Sheet>(std::move(read));
+            }
+        }
+        if (sheet) {
+            // Columns found by their headings (点名, X, Y or 纬度, 经度 …), or in list
+            // order; each value checked with its sheet, row and column named. The
+            // run then reads them as a list, numbers in their shortest exact form,
+            // line n of the list being row n of the sheet (so that a stop names
+            // the sheet's row).
+            const auto rows = ReadSheetPoints(sheet->rows, sheet->name, geographic);
+            if (const auto* message = std::get_if<std::string>(&rows)) {
+                command.error(QString::fromStdString(*message));
+                return kExitFailed;
+            }
+            std::size_t line = 1;
+            for (const SheetPoint& point : std::get<std::vector<SheetPoint>>(rows)) {
+                for (; line < point.row; ++line) {
+                    listText += "\r\n";
+                }
+                line = point.row + 1;
+                listText += ListSafeName(point.name);
+                // H when the sheet has it: the point's own height for the writers
+                // that carry one.
+                std::optional<double> values[] = {point.first, point.second, point.h};
+                for (const std::optional<double>& value : values) {
+                    if (!value) {
+                        continue;
+                    }
+                    char text[64];
+                    const auto end = std::to_chars(text, text + sizeof text, *value).ptr;
+                    listText += ',';
+                    listText.append(text, end);
+                }
+                listText += "\r\n";
+            }
+        } else {
+            QString readError;
+            const std::optional<QString> read = ReadListFile(inputPath, &readError);
+            if (!read) {
+                command.error(readError);
+                return kExitFailed;
+            }
+            listText = read->toStdString();
+        }
+
+        std::optional<GpsRunThrough> via;
+        if (settings->transformation) {
+            const std::optional<double> height = ReadNumberField(settings->h);
+            if (!height) {
+                command.error(
+                    QString("参数H不是数字：“%1”").arg(QString::fromStdString(settings->h)));
+                return kExitFailed;
+            }
+            auto run = GenerateGpxThrough(listText, *settings->transformation, *height);
+            if (const auto* message = std::get_if<std::string>(&run)) {
+                command.error(QString::fromStdString(*message));
+                return kExitFailed;
+            }
+            via = std::move(std::get<GpsRunThrough>(run));
+            for (const std::string& warning : via->warnings) {
+                command.error(QString::fromStdString(warning));
+            }
+        }
+        GenerateGpxInput input = GenerateGpxInputFor(std::move(listText), *settings);
+        if (via) {
+            // The run is done: only its text stays for the output below.
+        } else if (layout == "cass") {
+            auto cass = CassToPointList(input.listText);
+            if (const auto* error = std::get_if<CassListError>(&cass)) {
+                command.error(QString::fromStdString(error->message));
+                return kExitFailed;
+            }
+            input.listText = std::move(std::get<std::string>(cass));
+        }
+
+        const GenerateGpxResult result =
+            via ? GenerateGpxResult(std::move(via->output)) : GenerateGpx(input);
+        if (const auto* stop = std::get_if<GenerateGpxStop>(&result)) {
+            // The user looks at the input file, so its line numbers are named.
+            command.error(QString::fromStdString(StopMessage(*stop, stop->inputLine)));
+            return kExitFailed;
+        }
+        const GenerateGpxOutput& output = std::get<GenerateGpxOutput>(result);
+        count.points = output.points.size();
+        // Each point's own height where its line has one, H for the others (H
+        // was read by the run, so it is a number here); through a height fit the
+        // run's own heights.
+        const auto heights = [&] {
+            return via ? via->heights : OwnHeights(output, ReadNumberField(input.h).value_or(0.0));
+        };
+        if (gisFormat) {
+            std::vector<GisFile> gisFiles;
+            try {
+                gisFiles = RunAsGis(output, heights(), *gisFormat, encoding);
+            } catch (const std::exception& error) {
+                command.error(QString::fromUtf8(error.what()));
+                return kExitFailed;
+            }
+            return WriteGisFilesOut(command, gisFiles, *gisFormat,
+                                    toStdout ? QByteArray() : outputPath);
+        }
+        if (format != Format::Gpx) {
+            const std::string bytes =
+                format == Format::Kml ? KmlDocument(output) : CsvDocument(output);
+            return WriteOutput(command, bytes, outputPath, outputName);
+        }
+        std::string modern;
+        if (modernGpx) {
+            const std::string description =
+                via ? "Wayfrel: " + settings->transformation->name + " (" +
+                          PrintSystemSpelling(settings->transformation->target) + " -> wgs84)"
+                    : RunDescription(input);
+            const std::string creator = "Wayfrel " WAYFREL_VERSION;
+            const std::string time =
+                QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+            const std::vector<double> own = heights();
+            modern = ModernGpxDocument(
+                output, {creator, time, description, ReadNumberField(input.h).value_or(0.0), own});
+        }
+        const std::string& document = modernGpx ? modern : output.document;
+        return WriteOutput(command, GpxFilePieces(document), outputPath, outputName);
+    };
+
+    if (const QStringList inputs = parser.positionalArguments(); IsBatch(command, inputs)) {
+        static constexpr const char* kSuffixes[] = {".gpx", ".kml", ".csv"};
+        const std::string_view gis = gisFormat ? ExtensionOf(*gisFormat) : std::string_view();
+        const QString suffix =
+            gisFormat ? QString::fromUtf8(gis.data(), static_cast<qsizetype>(gis.size()))
+                      : QString(kSuffixes[static_cast<int>(format)]);
+        return RunBatch(command, inputs, options.output(),
+                        CommandFileJob([&](const QByteArray& input, const QByteArray& output,
+                                           FileCount& count) {
+                            return convertFile(input, output, QFile::decodeName(output), count);
+                        }),
+                        2, suffix);
+    }
     const std::optional<CommandFiles> files = command.files(options.output(), status);
     if (!files) {
         return status;
     }
-    const QByteArray& inputPath = files->input;
-    const bool fromStdin = files->FromStdin();
-    const QString& outputName = files->outputName;
-    const bool toStdout = files->ToStdout();
-    const QByteArray& outputPath = files->output;
-    std::string listText;
-    const std::string pathText = inputPath.toStdString();
-    const bool geographic = settings->datum == Datum::kWgs84;
-    std::optional<Sheet> sheet;
-    const bool csv = QFileInfo(QString::fromLocal8Bit(inputPath)).suffix().toLower() == "csv";
-    if (!fromStdin && !(csv && layout == "cass") && IsSheetFile(pathText)) {
-        auto read = ReadSheetFile(inputPath, options.sheet());
-        const auto* message = std::get_if<QString>(&read);
-        if (message && !csv) {
-            command.error(*message);
-            return kExitFailed;
-        }
-        // A CSV file without a heading the sheet reader knows (or that GDAL
-        // cannot split) is a point list as it has always been: any separators,
-        // a heading of other words; the list reader names its faults.
-        if (!message && (!csv || StartsWithHeading(std::get<Sheet>(read).rows, geographic))) {
-            sheet = std::get<Sheet>(std::move(read));
-        }
-    }
-    if (sheet) {
-        // Columns found by their headings (点名, X, Y or 纬度, 经度 …), or in list
-        // order; each value checked with its sheet, row and column named. The
-        // run then reads them as a list, numbers in their shortest exact form,
-        // line n of the list being row n of the sheet (so that a stop names
-        // the sheet's row).
-        const auto rows = ReadSheetPoints(sheet->rows, sheet->name, geographic);
-        if (const auto* message = std::get_if<std::string>(&rows)) {
-            command.error(QString::fromStdString(*message));
-            return kExitFailed;
-        }
-        std::size_t line = 1;
-        for (const SheetPoint& point : std::get<std::vector<SheetPoint>>(rows)) {
-            for (; line < point.row; ++line) {
-                listText += "\r\n";
-            }
-            line = point.row + 1;
-            listText += ListSafeName(point.name);
-            // H when the sheet has it: the point's own height for the writers
-            // that carry one.
-            std::optional<double> values[] = {point.first, point.second, point.h};
-            for (const std::optional<double>& value : values) {
-                if (!value) {
-                    continue;
-                }
-                char text[64];
-                const auto end = std::to_chars(text, text + sizeof text, *value).ptr;
-                listText += ',';
-                listText.append(text, end);
-            }
-            listText += "\r\n";
-        }
-    } else {
-        QString readError;
-        const std::optional<QString> read = ReadListFile(inputPath, &readError);
-        if (!read) {
-            command.error(readError);
-            return kExitFailed;
-        }
-        listText = read->toStdString();
-    }
-
-    std::optional<GpsRunThrough> via;
-    if (settings->transformation) {
-        const std::optional<double> height = ReadNumberField(settings->h);
-        if (!height) {
-            command.error(QString("参数H不是数字：“%1”").arg(QString::fromStdString(settings->h)));
-            return kExitFailed;
-        }
-        auto run = GenerateGpxThrough(listText, *settings->transformation, *height);
-        if (const auto* message = std::get_if<std::string>(&run)) {
-            command.error(QString::fromStdString(*message));
-            return kExitFailed;
-        }
-        via = std::move(std::get<GpsRunThrough>(run));
-        for (const std::string& warning : via->warnings) {
-            command.error(QString::fromStdString(warning));
-        }
-    }
-    GenerateGpxInput input = GenerateGpxInputFor(std::move(listText), *settings);
-    if (via) {
-        // The run is done: only its text stays for the output below.
-    } else if (layout == "cass") {
-        auto cass = CassToPointList(input.listText);
-        if (const auto* error = std::get_if<CassListError>(&cass)) {
-            command.error(QString::fromStdString(error->message));
-            return kExitFailed;
-        }
-        input.listText = std::move(std::get<std::string>(cass));
-    }
-
-    const GenerateGpxResult result =
-        via ? GenerateGpxResult(std::move(via->output)) : GenerateGpx(input);
-    if (const auto* stop = std::get_if<GenerateGpxStop>(&result)) {
-        // The user looks at the input file, so its line numbers are named.
-        command.error(QString::fromStdString(StopMessage(*stop, stop->inputLine)));
-        return kExitFailed;
-    }
-    const GenerateGpxOutput& output = std::get<GenerateGpxOutput>(result);
-    // Each point's own height where its line has one, H for the others (H
-    // was read by the run, so it is a number here); through a height fit the
-    // run's own heights.
-    const auto heights = [&] {
-        return via ? via->heights : OwnHeights(output, ReadNumberField(input.h).value_or(0.0));
-    };
-    if (gisFormat) {
-        std::vector<GisFile> gisFiles;
-        try {
-            gisFiles = RunAsGis(output, heights(), *gisFormat, encoding);
-        } catch (const std::exception& error) {
-            command.error(QString::fromUtf8(error.what()));
-            return kExitFailed;
-        }
-        return WriteGisFilesOut(command, gisFiles, *gisFormat,
-                                toStdout ? QByteArray() : outputPath);
-    }
-    if (format != Format::Gpx) {
-        const std::string bytes = format == Format::Kml ? KmlDocument(output) : CsvDocument(output);
-        return WriteOutput(command, bytes, outputPath, outputName);
-    }
-    std::string modern;
-    if (options.modernGpx()) {
-        const std::string description =
-            via ? "Wayfrel: " + settings->transformation->name + " (" +
-                      PrintSystemSpelling(settings->transformation->target) + " -> wgs84)"
-                : RunDescription(input);
-        const std::string creator = "Wayfrel " WAYFREL_VERSION;
-        const std::string time =
-            QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
-        const std::vector<double> own = heights();
-        modern = ModernGpxDocument(
-            output, {creator, time, description, ReadNumberField(input.h).value_or(0.0), own});
-    }
-    const std::string& document = options.modernGpx() ? modern : output.document;
-
-    return WriteOutput(command, GpxFilePieces(document), outputPath, outputName);
+    FileCount count;
+    return convertFile(files->input, files->output, files->outputName, count);
 }
 
 }  // namespace wayfrel

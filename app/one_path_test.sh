@@ -125,9 +125,8 @@ for run in "convert" "to-plane" "transform --from $system --to wgs84"; do
     # shellcheck disable=SC2086
     STDIN="same-$name" refuse "$name-stdin-file" 1 "就是标准输入" $run -o "same-$name"
     cmp -s "$input" "same-$name" || fail "$name -o its standard input changed it"
-    # Two files: convert and to-plane take one; transform runs a batch into a folder.
-    two="最多只能给一个输入文件"
-    [ "$name" = transform ] && two="须用 -o 指定输出文件夹"
+    # Two files: a batch, into the folder -o names.
+    two="须用 -o 指定输出文件夹"
     # shellcheck disable=SC2086
     refuse "$name-two-files" 2 "$two" $run "$input" "$input"
     # shellcheck disable=SC2086

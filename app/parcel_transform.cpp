@@ -10,7 +10,8 @@ namespace wayfrel {
 
 int TransformParcelCommand(const CommandLine& command, const Transformation& transformation,
                            const QByteArray& inputPath, const QByteArray& outputPath,
-                           const QString& outputName, std::optional<ParcelEncoding> encoding) {
+                           const QString& outputName, std::optional<ParcelEncoding> encoding,
+                           FileCount* count) {
     auto converted = ConvertParcelPath(inputPath, transformation, encoding);
     if (auto* error = std::get_if<QString>(&converted)) {
         for (const QString& line : error->split('\n')) {
@@ -19,6 +20,8 @@ int TransformParcelCommand(const CommandLine& command, const Transformation& tra
         return kExitFailed;
     }
     const ConvertedParcels& result = std::get<ConvertedParcels>(converted);
+    count->parcels = static_cast<std::size_t>(result.parcels);
+    count->points = static_cast<std::size_t>(result.points);
     for (const QString& finding : result.findings) {
         command.error(finding);
     }
@@ -26,15 +29,6 @@ int TransformParcelCommand(const CommandLine& command, const Transformation& tra
         command,
         std::string_view(result.bytes.constData(), static_cast<std::size_t>(result.bytes.size())),
         outputPath, outputName);
-}
-
-int TransformBatch(const CommandLine& command, const Transformation& transformation, bool backwards,
-                   const QStringList& arguments, const QString& outputFolder, PlaneFormat format,
-                   std::optional<ParcelEncoding> encoding) {
-    const FileJob job = [&](const QByteArray& input, const QByteArray& output) {
-        return TransformOneFile(transformation, backwards, format, encoding, input, output);
-    };
-    return RunBatch(command, arguments, outputFolder, job, 2);
 }
 
 }  // namespace wayfrel

@@ -20,6 +20,7 @@
 #include "io/parcel_text.h"
 #include "io/saved_store.h"
 #include "run/parcel_run.h"
+#include "text/parcel_blocks.h"
 #include "text/system_point_list.h"
 #include "text/system_spelling.h"
 
@@ -42,42 +43,6 @@ std::optional<CoordinateSystem> SystemNamed(const CommandLine& command, const QS
         command.usageError(Text(e.what()));
         return std::nullopt;
     }
-}
-
-struct Block {
-    std::size_t firstLine = 0;  // 1-based line of the block's first line
-    std::string text;
-};
-
-// The list cut at blank lines.
-std::vector<Block> Blocks(const std::string& list) {
-    std::vector<Block> blocks;
-    std::size_t line = 0;
-    std::size_t start = 0;
-    bool inBlock = false;
-    while (start <= list.size()) {
-        std::size_t end = list.find('\n', start);
-        if (end == std::string::npos) {
-            end = list.size();
-        }
-        ++line;
-        std::string text = list.substr(start, end - start);
-        if (!text.empty() && text.back() == '\r') {
-            text.pop_back();
-        }
-        const bool blank = text.find_first_not_of(" \t") == std::string::npos;
-        if (blank) {
-            inBlock = false;
-        } else {
-            if (!inBlock) {
-                blocks.push_back({line, {}});
-                inBlock = true;
-            }
-            blocks.back().text += text + "\n";
-        }
-        start = end + 1;
-    }
-    return blocks;
 }
 
 int Make(int argc, char** argv) {
@@ -172,57 +137,17 @@ int Make(int argc, char** argv) {
         command.error(error);
         return kExitFailed;
     }
-    std::vector<NewParcel> parcels;
-    for (const Block& block : Blocks(list->toStdString())) {
-        NewParcel parcel;
-        std::string points = block.text;
-        std::size_t offset = block.firstLine - 1;
-        if (points.starts_with("@")) {
-            const std::size_t end = points.find('\n');
-            const std::string head = points.substr(1, end - 1);
-            const std::size_t comma = head.find(',');
-            parcel.id = head.substr(0, comma);
-            parcel.name = comma == std::string::npos ? "" : head.substr(comma + 1);
-            points.erase(0, end + 1);
-            ++offset;
-        } else {
-            parcel.id = "D" + std::to_string(parcels.size() + 1);
-        }
-        const auto read = ReadSystemPointList(points, false);
-        if (const auto* e = std::get_if<SystemListError>(&read)) {
-            command.error(QString("第%1行：").arg(e->line + offset) + Text(e->message));
-            return kExitFailed;
-        }
-        std::vector<NewParcelCorner> ring;
-        for (const SystemListPoint& p : std::get<std::vector<SystemListPoint>>(read)) {
-            double y = p.point.y;
-            if (y >= 1000000.0) {
-                if (static_cast<int>(y / 1000000.0) != parcelSystem.zone) {
-                    command.error(QString("第%1行 Y：“%2”的带号与 --system 的带号%3不符")
-                                      .arg(p.line + offset)
-                                      .arg(y, 0, 'f', 3)
-                                      .arg(parcelSystem.zone));
-                    return kExitFailed;
-                }
-                y -= parcelSystem.zone * 1000000.0;
-            }
-            ring.push_back({p.name, p.point.x, y});
-        }
-        if (ring.size() > 1 && ring.front().x == ring.back().x && ring.front().y == ring.back().y) {
-            ring.pop_back();
-        }
-        if (ring.size() < 3) {
-            command.error(QString("第%1行起的地块“%2”不足3个界址点")
-                              .arg(block.firstLine)
-                              .arg(Text(parcel.id)));
-            return kExitFailed;
-        }
-        parcel.rings.push_back(std::move(ring));
-        parcels.push_back(std::move(parcel));
-    }
-    if (parcels.empty()) {
-        command.error("点列表中没有界址点");
+    const auto read = ReadParcelBlocks(list->toStdString(), parcelSystem.zone);
+    if (const auto* e = std::get_if<ParcelBlocksError>(&read)) {
+        command.error(Text(e->message));
         return kExitFailed;
+    }
+    std::vector<NewParcel> parcels;
+    for (const ParcelBlock& block : std::get<std::vector<ParcelBlock>>(read)) {
+        NewParcel& parcel = parcels.emplace_back(NewParcel{block.id, block.name, {{}}});
+        for (const SystemListPoint& corner : block.corners) {
+            parcel.rings.front().push_back({corner.name, corner.point.x, corner.point.y});
+        }
     }
     const auto write = [&](const QByteArray& path, const std::vector<NewParcel>& some) {
         const std::optional<QByteArray> bytes =

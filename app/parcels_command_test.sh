@@ -21,6 +21,17 @@ grep -q $'^K1,1,3500100.000,38450100.000\r$' made.txt || fail "zone in Y: $(grep
 test ! -s findings.txt || fail "findings on a made file: $(cat findings.txt)"
 grep -q $'^D2\t\t3\t200.000\t0.0200\t' area.txt || fail "area: $(cat area.txt)"
 
+# A stop names the line of the whole list (not of its block), and nothing is
+# made that a submission file's reader would refuse.
+for case in 'K2,35OO100,450120|第10行' 'K2,350010000,450120|第10行 X：“350010000.000”超出范围' \
+            ',3500100,450120|第10行 点号：点号为空' 'K3,3500100,450100|第8行起的地块“D2”不足3个界址点'; do
+    sed "10s/.*/${case%%|*}/" corners.txt > bad.txt
+    status=0
+    "$wayfrel" parcels make --system cgcs2000:zone3=38 -o bad-made.txt bad.txt 2> bad-err.txt || status=$?
+    test $status -eq 1 && grep -qF "${case#*|}" bad-err.txt || fail "$case: $status $(cat bad-err.txt)"
+    test ! -e bad-made.txt || fail "$case: a file was made"
+done
+
 # 13 fields, no zone number, open rings, GBK; split into one file per parcel.
 "$wayfrel" parcels make --system xa80:zone3=38 --fields 13 --prefix no --closing no --encoding gbk \
     --split -o split corners.txt

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "batch_run.h"
 #include "command_line.h"
 #include "commands.h"
 #include "conversion_options.h"
@@ -361,7 +362,13 @@ int RunToPlane(int argc, char** argv) {
             "GPX points without a name are named P1, P2, … (waypoints and route points)\n"
             "and <track name>-1, … (track points). Heights: the point's own, else --h.\n"
             "Output: list \"name,X,Y\" (what `wayfrel convert` and the window read), CASS\n"
-            "\"name,,Y,X,H\" or CSV, three decimals (1 mm), UTF-8, CR LF line ends.\n") +
+            "\"name,,Y,X,H\" or CSV, three decimals (1 mm), UTF-8, CR LF line ends.\n"
+            "Several files or folders (the files directly inside): -o names a folder (made\n"
+            "when missing), each output is its input's name with the format's suffix (.txt,\n"
+            ".dat for cass, .csv, .shp, …) and never replaces an input; a file that fails is\n"
+            "named and the rest go on; one line per file (its points, or the reason) and a\n"
+            "summary on stdout, a progress bar on a terminal. Exit status 1 when any file\n"
+            "failed.\n") +
         kPackedAngleNote +
         "Exit status: 0 converted, 1 not converted (the message names the point or\n"
         "line), 2 wrong usage.\n"
@@ -401,8 +408,9 @@ int RunToPlane(int argc, char** argv) {
     parser.addPositionalArgument(
         "FILE",
         "GPX file, WGS-84 list, sheet (.xlsx/.ods/.csv) or GIS layer (.shp/.gpkg/.geojson);\n"
-        "stdin when absent or \"-\".",
-        "[FILE]");
+        "stdin when absent or \"-\". Several files or folders: a batch into the folder -o\n"
+        "names.",
+        "[FILE…]");
 
     int status = 0;
     std::optional<ConversionSettings> settings = options.parse(status);
@@ -432,17 +440,9 @@ int RunToPlane(int argc, char** argv) {
     const PlaneFormat format =
         gisFormat ? PlaneFormat::kList : static_cast<PlaneFormat>(options.format());
     const NameEncoding encoding = options.encoding();
-    const std::optional<CommandFiles> files = command.files(options.output(), status);
-    if (!files) {
-        return status;
-    }
     std::optional<CoordinateSystem> layerSystem;
     if (!options.readLayerSystem(layerSystem, status)) {
         return status;
-    }
-    if (layerSystem && !IsGisPointFile(files->input.toStdString())) {
-        return command.usageError(
-            "--from 给出没有坐标系的GIS图层（.shp、.gpkg、.geojson）的坐标系，输入不是GIS图层");
     }
 
     // The settings checked once, whichever branch takes them.
@@ -469,171 +469,197 @@ int RunToPlane(int argc, char** argv) {
         }
     }
 
-    const QByteArray& inputPath = files->input;
-    const QString& outputName = files->outputName;
-    const QByteArray& outputPath = files->output;
-    // The one way back, for every branch: the GIS formats are written from the
-    // kept points, the others from the rows, which wait in a temporary file
-    // rather than in memory.
-    WayBackOptions runOptions;
-    runOptions.format = format;
-    runOptions.keepPoints = gisFormat.has_value();
-    runOptions.writeRows = !gisFormat;
-    runOptions.spillText = true;
-    std::unique_ptr<WayBackRun> run;
-    ZoneNames zoneNames(parameters.zoneWidth);
-    std::optional<WayBackError> runError;
-    std::size_t read = 0;
-    // Names whose separators the list or CASS text turns into "_", said point by point.
-    QStringList renamed;
-    const auto noteName = [&](const std::string& name) {
-        if (gisFormat || format == PlaneFormat::kCsv) {
-            return;
-        }
-        const std::string written = ListSafeName(name);
-        if (written != name) {
-            renamed << QString("点“%1”的点名含分隔符（空白、逗号、分号等），写成了“%2”")
-                           .arg(Text(name), Text(written));
-        }
-    };
-    const auto startRun = [&] {
-        auto started = WayBackRun::Start(*settings, runOptions);
-        if (auto* message = std::get_if<std::string>(&started)) {
-            throw WayBackError(0, *message);
-        }
-        run = std::move(std::get<std::unique_ptr<WayBackRun>>(started));
-    };
-    const auto add = [&](const std::string& name, double latitude, double longitude,
-                         std::optional<double> height) {
-        noteName(name);
-        zoneNames.Add(name, longitude);
-        run->Add(name, latitude, longitude, height);
-    };
-    // What every input ends with: the run's faults, the notes, the output.
-    const auto finish = [&]() -> int {
-        if (read == 0) {
-            command.error("没有可换算的点");
-            return kExitFailed;
-        }
-        if (runError) {
-            command.error(QString::fromUtf8(runError->what()));
-            return kExitFailed;
-        }
-        WayBackResult result = std::move(*run).Finish();
-        run.reset();
-        for (const std::string& warning : result.warnings) {
-            command.error(Text(warning));
-        }
-        for (const QString& note : renamed) {
-            command.error(note);
-        }
-        if (gisFormat) {
-            return WritePointsGis(command, result, *gisFormat, encoding, outputPath);
-        }
-        if (result.meridians.size() > 1 && !parameters.zonePrefix && !parameters.lo) {
-            command.error(zoneNames.Note(result.meridians));
-        }
-        TextSource text(result.text);
-        return WriteOutput(command, text, outputPath, outputName);
-    };
-    // Points read whole (a sheet, a list, a GPX out of the schema's order)
-    // through the same run as the streamed ones.
-    const auto runWhole = [&](const std::vector<WgsPoint>& points) {
-        read = points.size();
-        if (points.empty()) {
-            return;
-        }
-        try {
-            startRun();
-            for (const WgsPoint& point : points) {
-                add(point.name, point.latitude, point.longitude, point.height);
+    const std::optional<std::string> sheet = options.sheet();
+    // One file, alone or in a batch (on a worker thread: it reads only what
+    // is settled above).
+    const auto toPlaneFile = [&](const QByteArray& inputPath, const QByteArray& outputPath,
+                                 const QString& outputName, FileCount& count) -> int {
+        // The one way back, for every branch: the GIS formats are written from the
+        // kept points, the others from the rows, which wait in a temporary file
+        // rather than in memory.
+        WayBackOptions runOptions;
+        runOptions.format = format;
+        runOptions.keepPoints = gisFormat.has_value();
+        runOptions.writeRows = !gisFormat;
+        runOptions.spillText = true;
+        std::unique_ptr<WayBackRun> run;
+        ZoneNames zoneNames(parameters.zoneWidth);
+        std::optional<WayBackError> runError;
+        std::size_t read = 0;
+        // Names whose separators the list or CASS text turns into "_", said point by point.
+        QStringList renamed;
+        const auto noteName = [&](const std::string& name) {
+            if (gisFormat || format == PlaneFormat::kCsv) {
+                return;
             }
-        } catch (const WayBackError& error) {
-            runError = error;
-        }
-    };
-    if (IsSheetFile(inputPath.toStdString()) || IsGisPointFile(inputPath.toStdString())) {
-        const std::optional<std::vector<WgsPoint>> points =
-            IsSheetFile(inputPath.toStdString())
-                ? ReadSheetInput(command, inputPath, options.sheet())
-                : ReadGisInput(command, inputPath, options.sheet(), defaultHeight, layerSystem);
-        if (!points) {
-            return kExitFailed;
-        }
-        runWhole(*points);
-        return finish();
-    }
-    QString readError;
-    Input input;
-    if (!input.Open(inputPath, &readError)) {
-        command.error(readError);
-        return kExitFailed;
-    }
-    bool failed = false;
-    const InputKind kind = KindOf(input, &readError, &failed);
-    if (failed) {
-        command.error(readError);
-        return kExitFailed;
-    }
-    if (kind == InputKind::kKml) {
-        command.error(
-            "输入是KML文件，不是GPX文件或WGS-84点列表：to-plane 读取GPX文件（航点、航线、航迹）"
-            "或WGS-84点列表");
-        return kExitFailed;
-    }
-
-    // A GPX file goes straight from its pieces through the run into the
-    // output's pieces.
-    bool streamed = false;
-    if (kind == InputKind::kGpx) {
-        try {
-            startRun();
-        } catch (const WayBackError& error) {
-            runError = error;
-        }
-        GpxPointStream stream([&](const GpxPoint& point) {
-            ++read;
+            const std::string written = ListSafeName(name);
+            if (written != name) {
+                renamed << QString("点“%1”的点名含分隔符（空白、逗号、分号等），写成了“%2”")
+                               .arg(Text(name), Text(written));
+            }
+        };
+        const auto startRun = [&] {
+            auto started = WayBackRun::Start(*settings, runOptions);
+            if (auto* message = std::get_if<std::string>(&started)) {
+                throw WayBackError(0, *message);
+            }
+            run = std::move(std::get<std::unique_ptr<WayBackRun>>(started));
+        };
+        const auto add = [&](const std::string& name, double latitude, double longitude,
+                             std::optional<double> height) {
+            noteName(name);
+            zoneNames.Add(name, longitude);
+            run->Add(name, latitude, longitude, height);
+        };
+        // What every input ends with: the run's faults, the notes, the output.
+        const auto finish = [&]() -> int {
+            if (read == 0) {
+                command.error("没有可换算的点");
+                return kExitFailed;
+            }
             if (runError) {
-                return;  // reading on: a fault of the file itself comes first
+                command.error(QString::fromUtf8(runError->what()));
+                return kExitFailed;
+            }
+            WayBackResult result = std::move(*run).Finish();
+            run.reset();
+            for (const std::string& warning : result.warnings) {
+                command.error(Text(warning));
+            }
+            for (const QString& note : renamed) {
+                command.error(note);
+            }
+            count.points = read;
+            if (gisFormat) {
+                return WritePointsGis(command, result, *gisFormat, encoding, outputPath);
+            }
+            if (result.meridians.size() > 1 && !parameters.zonePrefix && !parameters.lo) {
+                command.error(zoneNames.Note(result.meridians));
+            }
+            TextSource text(result.text);
+            return WriteOutput(command, text, outputPath, outputName);
+        };
+        // Points read whole (a sheet, a list, a GPX out of the schema's order)
+        // through the same run as the streamed ones.
+        const auto runWhole = [&](const std::vector<WgsPoint>& points) {
+            read = points.size();
+            if (points.empty()) {
+                return;
             }
             try {
-                add(point.name, point.latitude, point.longitude, point.elevation);
+                startRun();
+                for (const WgsPoint& point : points) {
+                    add(point.name, point.latitude, point.longitude, point.height);
+                }
             } catch (const WayBackError& error) {
                 runError = error;
             }
-        });
-        try {
-            if (!input.Stream(stream, &readError)) {
-                command.error(readError);
+        };
+        if (IsSheetFile(inputPath.toStdString()) || IsGisPointFile(inputPath.toStdString())) {
+            const std::optional<std::vector<WgsPoint>> points =
+                IsSheetFile(inputPath.toStdString())
+                    ? ReadSheetInput(command, inputPath, sheet)
+                    : ReadGisInput(command, inputPath, sheet, defaultHeight, layerSystem);
+            if (!points) {
                 return kExitFailed;
             }
-            stream.Finish();
-            streamed = true;
-        } catch (const GpxReadError& error) {
-            command.error(QString::fromUtf8(error.what()));
-            return kExitFailed;
-        } catch (const GpxOrderError&) {
-            // Out of the schema's order: read whole below.
-            run.reset();
-            runError.reset();
-            renamed.clear();
-            zoneNames = ZoneNames(parameters.zoneWidth);
+            runWhole(*points);
+            return finish();
         }
-    }
-
-    if (!streamed) {
-        const std::optional<QByteArray> bytes = input.Whole(&readError);
-        if (!bytes) {
+        QString readError;
+        Input input;
+        if (!input.Open(inputPath, &readError)) {
             command.error(readError);
             return kExitFailed;
         }
-        const std::optional<std::vector<WgsPoint>> points = ReadPoints(command, *bytes);
-        if (!points) {
+        bool failed = false;
+        const InputKind kind = KindOf(input, &readError, &failed);
+        if (failed) {
+            command.error(readError);
             return kExitFailed;
         }
-        runWhole(*points);
+        if (kind == InputKind::kKml) {
+            command.error(
+                "输入是KML文件，不是GPX文件或WGS-84点列表：to-plane 读取GPX文件（航点、航线、航迹）"
+                "或WGS-84点列表");
+            return kExitFailed;
+        }
+
+        // A GPX file goes straight from its pieces through the run into the
+        // output's pieces.
+        bool streamed = false;
+        if (kind == InputKind::kGpx) {
+            try {
+                startRun();
+            } catch (const WayBackError& error) {
+                runError = error;
+            }
+            GpxPointStream stream([&](const GpxPoint& point) {
+                ++read;
+                if (runError) {
+                    return;  // reading on: a fault of the file itself comes first
+                }
+                try {
+                    add(point.name, point.latitude, point.longitude, point.elevation);
+                } catch (const WayBackError& error) {
+                    runError = error;
+                }
+            });
+            try {
+                if (!input.Stream(stream, &readError)) {
+                    command.error(readError);
+                    return kExitFailed;
+                }
+                stream.Finish();
+                streamed = true;
+            } catch (const GpxReadError& error) {
+                command.error(QString::fromUtf8(error.what()));
+                return kExitFailed;
+            } catch (const GpxOrderError&) {
+                // Out of the schema's order: read whole below.
+                run.reset();
+                runError.reset();
+                renamed.clear();
+                zoneNames = ZoneNames(parameters.zoneWidth);
+            }
+        }
+
+        if (!streamed) {
+            const std::optional<QByteArray> bytes = input.Whole(&readError);
+            if (!bytes) {
+                command.error(readError);
+                return kExitFailed;
+            }
+            const std::optional<std::vector<WgsPoint>> points = ReadPoints(command, *bytes);
+            if (!points) {
+                return kExitFailed;
+            }
+            runWhole(*points);
+        }
+        return finish();
+    };
+
+    if (const QStringList inputs = parser.positionalArguments(); IsBatch(command, inputs)) {
+        static constexpr const char* kSuffixes[] = {".txt", ".dat", ".csv"};
+        const std::string_view gis = gisFormat ? ExtensionOf(*gisFormat) : std::string_view();
+        const QString suffix = gisFormat ? Text(gis) : QString(kSuffixes[static_cast<int>(format)]);
+        return RunBatch(command, inputs, options.output(),
+                        CommandFileJob([&](const QByteArray& input, const QByteArray& output,
+                                           FileCount& count) {
+                            return toPlaneFile(input, output, QFile::decodeName(output), count);
+                        }),
+                        2, suffix);
     }
-    return finish();
+    const std::optional<CommandFiles> files = command.files(options.output(), status);
+    if (!files) {
+        return status;
+    }
+    if (layerSystem && !IsGisPointFile(files->input.toStdString())) {
+        return command.usageError(
+            "--from 给出没有坐标系的GIS图层（.shp、.gpkg、.geojson）的坐标系，输入不是GIS图层");
+    }
+    FileCount count;
+    return toPlaneFile(files->input, files->output, files->outputName, count);
 }
 
 }  // namespace wayfrel

@@ -2,6 +2,7 @@
 // change, datum change, user systems), through WGS-84 or a saved
 // transformation.
 #include <QCommandLineOption>
+#include <QFile>
 #include <optional>
 #include <string>
 #include <variant>
@@ -94,7 +95,8 @@ int RunTransform(int argc, char** argv) {
         "zone 20; the same point to CGCS2000 with a Beijing-1954 shift to WGS-84 given\n"
         "in the system (with common points: solve --points common.txt --from\n"
         "bj54:zone3=38 --to cgcs2000:zone3=38 --model 7 --save bj54-2000, then\n"
-        "transform … --via bj54-2000).\n"
+        "transform … --via bj54-2000); a land-submission file from Xi'an-1980 to CGCS2000\n"
+        "(the datum's own shift); both files at once into the folder out.\n"
         "\n"
         "Example:\n"
         "  old.txt:\n"
@@ -103,7 +105,27 @@ int RunTransform(int argc, char** argv) {
         "  P1,3505285.410,20165260.102,50.000\n"
         "  $ wayfrel transform --from bj54:zone3=38,dx=15.8,dy=-154.4,dz=-82.3 --to "
         "cgcs2000:zone3=38 old.txt\n"
-        "  P1,3499947.496,38450047.896,-10.364\n");
+        "  P1,3499947.496,38450047.896,-10.364\n"
+        "  parcels.txt:\n"
+        "    [属性描述]\n"
+        "    坐标系=1980西安坐标系\n"
+        "    几度分带=3\n"
+        "    带号=38\n"
+        "    [地块坐标]\n"
+        "    4,0.1234,D01,某某地块,面,,,,@\n"
+        "    J1,1,3500000.000,38450000.000\n"
+        "    J2,1,3500000.000,38450035.000\n"
+        "    J3,1,3499964.740,38450035.000\n"
+        "    J4,1,3499964.740,38450000.000\n"
+        "    J1,1,3500000.000,38450000.000\n"
+        "  $ wayfrel transform --from xa80:zone3=38 --to cgcs2000:zone3=38 parcels.txt\n"
+        "  坐标系=2000国家大地坐标系\n"
+        "  J1,1,3500008.883,38450049.396\n"
+        "  $ wayfrel transform --from xa80:zone3=38 --to cgcs2000:zone3=38 -o out parcels.txt "
+        "old.txt\n"
+        "  parcels.txt：1块地，5个界址点\n"
+        "  old.txt：1个点\n"
+        "  共2个文件：成功2个，失败0个\n");
     const ConversionOptions options(
         command,
         {.formatHelp = "list (default), cass (name,,Y,X,H; plane targets), csv, or through GDAL: "
@@ -162,79 +184,89 @@ int RunTransform(int argc, char** argv) {
     if (outGeographic && format == PlaneFormat::kCass) {
         return command.usageError("CASS 格式只用于平面坐标（--to 是经纬度坐标系）");
     }
-    if (const QStringList inputs = parser.positionalArguments(); IsBatch(command, inputs)) {
-        if (gisFormat) {
-            return command.usageError("多个文件时 --format 请用 list、cass 或 csv");
+    const std::optional<std::string> sheet = options.sheet();
+    // One file, alone or in a batch (on a worker thread: it reads only what
+    // is settled above).
+    const auto transformFile = [&](const QByteArray& inputPath, const QByteArray& outputPath,
+                                   const QString& outputName, FileCount& count) -> int {
+        if (IsParcelPath(inputPath)) {
+            if (backwards || gisFormat) {
+                return command.usageError(backwards
+                                              ? "报盘文件只能正向转换（--from 为文件的坐标系）"
+                                              : "报盘文件写成报盘文件：不能用 --format");
+            }
+            return TransformParcelCommand(command, transformation, inputPath, outputPath,
+                                          outputName, parcelEncoding, &count);
         }
-        return TransformBatch(command, transformation, backwards, inputs, options.output(), format,
-                              parcelEncoding);
-    }
+        const std::optional<TransformInput> read = ReadTransformInput(
+            command, inputPath, sheet, backwards ? transformation.target : transformation.source);
+        if (!read) {
+            return kExitFailed;
+        }
+        const std::vector<SystemListPoint>& points = read->points;
+        const QString& sheetName = read->where;  // before a sheet's row numbers in messages
+        if (const auto refusal = CheckSystemInput(points, transformation, backwards)) {
+            command.error(sheetName + Text(*refusal));
+            return kExitFailed;
+        }
 
+        const auto run = RunSystemTransformation(points, transformation, backwards, "--from");
+        if (const auto* message = std::get_if<std::string>(&run)) {
+            // A point's line is the sheet's row; a chain that cannot be built is no row's.
+            command.error((message->starts_with("第") ? sheetName : QString()) + Text(*message));
+            return kExitFailed;
+        }
+        const SystemRunOutput& converted = std::get<SystemRunOutput>(run);
+        std::vector<PlaneRow> rows;
+        rows.reserve(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const SystemPoint& out = converted.points[i];
+            rows.push_back({points[i].name, out.x, out.y, out.h});
+        }
+        QStringList warnings;  // the height fit's hull: named, the run goes on
+        for (const std::string& warning : converted.warnings) {
+            warnings.push_back(Text(warning));
+        }
+        if (!gisFormat && format != PlaneFormat::kCsv) {
+            // The list's separators in a name become "_": said, point by point.
+            for (const PlaneRow& row : rows) {
+                const std::string written = ListSafeName(row.name);
+                if (written != row.name) {
+                    warnings.push_back(
+                        QString("点“%1”的点名含分隔符（空白、逗号、分号等），写成了“%2”")
+                            .arg(Text(row.name), Text(written)));
+                }
+            }
+        }
+        for (const QString& warning : warnings) {
+            command.error(warning);
+        }
+        count.points = rows.size();
+        if (gisFormat) {
+            return WriteTransformGis(command, rows, OutputSystemAsUsed(transformation, backwards),
+                                     *gisFormat, encoding, outputPath);
+        }
+        const std::string output = FormatSystemRows(rows, outGeographic, format);
+        return WriteOutput(command, output, outputPath, outputName);
+    };
+
+    if (const QStringList inputs = parser.positionalArguments(); IsBatch(command, inputs)) {
+        // Outputs keep their names; a GIS format its own suffix.
+        const std::optional<QString> suffix =
+            gisFormat ? std::optional(Text(ExtensionOf(*gisFormat))) : std::nullopt;
+        return RunBatch(command, inputs, options.output(),
+                        CommandFileJob([&](const QByteArray& input, const QByteArray& output,
+                                           FileCount& count) {
+                            return transformFile(input, output, QFile::decodeName(output), count);
+                        }),
+                        2, suffix);
+    }
     const std::optional<CommandFiles> files = command.files(options.output(), status);
     if (!files) {
         return status;
     }
-    const QByteArray& inputPath = files->input;
-    const QString& outputName = files->outputName;
-    const bool toStdout = files->ToStdout();
-    const QByteArray& outputPath = files->output;
-    if (IsParcelPath(inputPath)) {
-        if (backwards || gisFormat) {
-            return command.usageError(backwards ? "报盘文件只能正向转换（--from 为文件的坐标系）"
-                                                : "报盘文件写成报盘文件：不能用 --format");
-        }
-        return TransformParcelCommand(command, transformation, inputPath, outputPath, outputName,
-                                      parcelEncoding);
-    }
-    const std::optional<TransformInput> read =
-        ReadTransformInput(command, inputPath, options.sheet(),
-                           backwards ? transformation.target : transformation.source);
-    if (!read) {
-        return kExitFailed;
-    }
-    const std::vector<SystemListPoint>& points = read->points;
-    const QString& sheetName = read->where;  // before a sheet's row numbers in messages
-    if (const auto refusal = CheckSystemInput(points, transformation, backwards)) {
-        command.error(sheetName + Text(*refusal));
-        return kExitFailed;
-    }
-
-    const auto run = RunSystemTransformation(points, transformation, backwards, "--from");
-    if (const auto* message = std::get_if<std::string>(&run)) {
-        // A point's line is the sheet's row; a chain that cannot be built is no row's.
-        command.error((message->starts_with("第") ? sheetName : QString()) + Text(*message));
-        return kExitFailed;
-    }
-    const SystemRunOutput& converted = std::get<SystemRunOutput>(run);
-    std::vector<PlaneRow> rows;
-    rows.reserve(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const SystemPoint& out = converted.points[i];
-        rows.push_back({points[i].name, out.x, out.y, out.h});
-    }
-    QStringList warnings;  // the height fit's hull: named, the run goes on
-    for (const std::string& warning : converted.warnings) {
-        warnings.push_back(Text(warning));
-    }
-    if (!gisFormat && format != PlaneFormat::kCsv) {
-        // The list's separators in a name become "_": said, point by point.
-        for (const PlaneRow& row : rows) {
-            const std::string written = ListSafeName(row.name);
-            if (written != row.name) {
-                warnings.push_back(QString("点“%1”的点名含分隔符（空白、逗号、分号等），写成了“%2”")
-                                       .arg(Text(row.name), Text(written)));
-            }
-        }
-    }
-    for (const QString& warning : warnings) {
-        command.error(warning);
-    }
-    if (gisFormat) {
-        return WriteTransformGis(command, rows, OutputSystemAsUsed(transformation, backwards),
-                                 *gisFormat, encoding, toStdout ? QByteArray() : outputPath);
-    }
-    const std::string output = FormatSystemRows(rows, outGeographic, format);
-    return WriteOutput(command, output, outputPath, outputName);
+    FileCount count;
+    return transformFile(files->input, files->output, files->outputName, count);
 }
 
 }  // namespace wayfrel

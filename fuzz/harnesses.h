@@ -51,6 +51,9 @@ int Check(const uint8_t* data, std::size_t size);
 namespace parcel_file {
 int Check(const uint8_t* data, std::size_t size);
 }
+namespace parcel_blocks {
+int Check(const uint8_t* data, std::size_t size);
+}
 
 struct Harness {
     std::string_view name;
@@ -72,6 +75,7 @@ inline constexpr Harness kHarnesses[] = {
     {"sheet_points", sheet_points::Check},
     {"geoid_file", geoid_file::Check},
     {"parcel_file", parcel_file::Check},
+    {"parcel_blocks", parcel_blocks::Check},
 };
 
 }  // namespace wayfrel::fuzz

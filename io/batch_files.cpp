@@ -66,10 +66,26 @@ FileOutcome ListFile(const Transformation& transformation, bool backwards, Plane
     return {true, QString("%1个点").arg(rows.size())};
 }
 
+// A Shapefile's other files (.dbf, .shx, .prj, …) beside its .shp: read with
+// it, not on their own.
+bool IsShapefilePart(const QDir& dir, const QString& name) {
+    const QFileInfo info(name);
+    static const QStringList parts = {"dbf", "shx", "prj", "cpg", "qix", "sbn", "sbx", "qmd"};
+    if (!parts.contains(info.suffix().toLower())) {
+        return false;
+    }
+    for (const char* shp : {".shp", ".SHP"}) {
+        if (dir.exists(info.completeBaseName() + shp)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<BatchFile> PlanBatch(const std::vector<std::pair<QString, QByteArray>>& arguments,
-                                 const QString& folder) {
+                                 const QString& folder, const std::optional<QString>& suffix) {
     std::vector<BatchFile> files;
     for (const auto& [shown, native] : arguments) {
         const QString path = QFile::decodeName(native);
@@ -77,6 +93,9 @@ std::vector<BatchFile> PlanBatch(const std::vector<std::pair<QString, QByteArray
         if (info.isDir()) {
             const QDir dir(path);
             for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+                if (IsShapefilePart(dir, name)) {
+                    continue;
+                }
                 files.push_back(
                     {dir.filePath(name), QFile::encodeName(dir.filePath(name)), {}, {}});
             }
@@ -94,8 +113,10 @@ std::vector<BatchFile> PlanBatch(const std::vector<std::pair<QString, QByteArray
     }
     QSet<QString> outputs;
     for (BatchFile& f : files) {
-        const QString output =
-            QDir(folder).filePath(QFileInfo(QFile::decodeName(f.input)).fileName());
+        const QFileInfo in(QFile::decodeName(f.input));
+        const QString output = QDir(folder).filePath(
+            suffix ? (in.suffix().isEmpty() ? in.fileName() : in.completeBaseName()) + *suffix
+                   : in.fileName());
         f.output = QFile::encodeName(output);
         if (f.refused) {
             continue;

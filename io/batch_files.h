@@ -30,11 +30,13 @@ struct BatchFile {
 };
 
 // Every file the arguments (shown text, native bytes) name, a folder for the
-// regular files directly in it by name (hidden ones left out), each with its
-// output `folder`/<name>. A missing input, an output that is an input, or a
-// second input of the same name is refused.
+// regular files directly in it by name (hidden ones and a Shapefile's other
+// files left out), each with its output `folder`/<name>, with `suffix`
+// (".gpx") in place of the input's when given. A missing input, an output
+// that is an input, or a second input of the same output name is refused.
 std::vector<BatchFile> PlanBatch(const std::vector<std::pair<QString, QByteArray>>& arguments,
-                                 const QString& folder);
+                                 const QString& folder,
+                                 const std::optional<QString>& suffix = std::nullopt);
 
 // One file through `transformation` into `output` (the atomic writer): a
 // submission file (坐标报盘) as the same file on the target (its encoding, or

@@ -20,10 +20,13 @@ int Check(const uint8_t* data, std::size_t size);
 namespace csv_sheet {
 int Check(const uint8_t* data, std::size_t size);
 }
+namespace parcel_text {
+int Check(const uint8_t* data, std::size_t size);
+}
 
 inline constexpr Harness kQtHarnesses[] = {
     {"text_decoding", text_decoding::Check}, {"settings_file", settings_file::Check},
     {"gpx_reader", gpx_reader::Check},       {"gis_points", gis_points::Check},
-    {"csv_sheet", csv_sheet::Check},
+    {"csv_sheet", csv_sheet::Check},         {"parcel_text", parcel_text::Check},
 };
 }  // namespace wayfrel::fuzz

@@ -1,6 +1,10 @@
 #include "transform_window.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <variant>
 #include <vector>
 
@@ -77,6 +81,12 @@ TransformWindow::TransformWindow(QWidget* parent)
     });
     showHeightKinds();
     OpenHelpOnF1(*this, help::Section::kTransform);
+    // Files dropped anywhere, on the text boxes too (which keep taking
+    // dropped text), start a batch.
+    setAcceptDrops(true);
+    for (QPlainTextEdit* edit : {ui_->pointsEdit, ui_->resultEdit}) {
+        edit->viewport()->installEventFilter(this);
+    }
 }
 
 TransformWindow::~TransformWindow() = default;
@@ -198,15 +208,72 @@ void TransformWindow::showHeightKinds() {
     }
 }
 
+namespace {
+
+// The local files and folders a drag carries; none for anything else.
+QStringList LocalPaths(const QMimeData* data) {
+    QStringList paths;
+    if (data == nullptr || !data->hasUrls()) {
+        return paths;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) {
+            return {};
+        }
+        paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+}  // namespace
+
+void TransformWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!LocalPaths(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TransformWindow::dropEvent(QDropEvent* event) {
+    const QStringList paths = LocalPaths(event->mimeData());
+    if (paths.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    runBatchOn(paths);
+}
+
+bool TransformWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+        event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!LocalPaths(drop->mimeData()).isEmpty()) {
+            if (event->type() == QEvent::Drop) {
+                dropEvent(drop);
+            } else {
+                drop->acceptProposedAction();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TransformWindow::runBatch() {
-    const std::optional<Transformation> transformation = readSystems();
-    if (!transformation) {
+    if (!readSystems()) {
         return;
     }
     const QStringList files = CurrentDialogs().askOpenFileNames(
         this, QStringLiteral("批量转换：选择文件"),
         QStringLiteral("点列表、坐标报盘文件 (*.txt *.dat *.csv);;所有文件 (*)"));
     if (files.isEmpty()) {
+        return;
+    }
+    runBatchOn(files);
+}
+
+void TransformWindow::runBatchOn(const QStringList& files) {
+    const std::optional<Transformation> transformation = readSystems();
+    if (!transformation) {
         return;
     }
     const QString folder = CurrentDialogs().askFolder(this, QStringLiteral("批量转换：输出文件夹"));

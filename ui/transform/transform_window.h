@@ -12,6 +12,8 @@ namespace Ui {
 class TransformWindow;
 }
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QPlainTextEdit;
 
 namespace wayfrel {
@@ -54,9 +56,17 @@ class TransformWindow : public QWidget {
     // 批量转换…: several files (point lists, submission files) into a
     // folder, in the dialog 批量转换 (progress, 取消, a row per file).
     void runBatch();
+    // Files or folders (a folder's files) dropped on the window: the same
+    // batch, the output folder asked through the dialog seam.
+    void runBatchOn(const QStringList& paths);
     // 新建/编辑…: the system editor on the source or target system.
     void editSourceSystem();
     void editTargetSystem();
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void fillSystemChoices();

@@ -1,19 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <functional>
 #include <utility>
 
@@ -464,6 +468,50 @@ TEST_F(TransformWindowTest, ConvertsSeveralFilesWithARowEach) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return cancelled.isFinished(); }, 20000));
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(cancelled.table()->item(0, 1)->text(), "未转换（已取消）");
+}
+
+// A folder dropped on the list box: its files in a batch (the output folder
+// asked), a row per file; text dropped there stays text.
+TEST_F(TransformWindowTest, ConvertsADroppedFolder) {
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir("in");
+    QDir(folder.path()).mkdir("out");
+    for (const auto& [name, text] : {std::pair{"a.txt", "P1,3500000,38450000\n"},
+                                     std::pair{"b.txt", "P1,35OOOOO,38450000\n"}}) {
+        QFile file(folder.filePath(QString("in/") + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    TransformWindow window;
+    window.sourceBox()->setCurrentText("xa80:zone3=38");
+    window.targetBox()->setCurrentText("cgcs2000:zone3=38");
+    dialogs_.nextFolder = folder.filePath("out");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(folder.filePath("in"))});
+    QWidget* target = window.pointsEdit()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    auto* dialog = window.findChild<BatchDialog*>("batchDialog");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isFinished(); }, 20000));
+    ASSERT_EQ(dialog->table()->rowCount(), 2);
+    EXPECT_EQ(dialog->table()->item(0, 1)->text(), "1个点");
+    EXPECT_TRUE(dialog->table()->item(1, 1)->text().startsWith("失败：第1行"))
+        << dialog->table()->item(1, 1)->text().toStdString();
+    EXPECT_EQ(dialog->statusText(), "共2个文件：成功1个，失败1个");
+    EXPECT_TRUE(QFile::exists(folder.filePath("out/a.txt")));
+    EXPECT_TRUE(window.pointsEdit()->toPlainText().isEmpty());
+
+    QMimeData text;
+    text.setText("P9,3500000,38450000");
+    QDragEnterEvent textEnter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &textEnter);
+    QDropEvent textDrop(QPointF(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &textDrop);
+    EXPECT_EQ(window.findChildren<BatchDialog*>().size(), 1);
 }
 
 }  // namespace
