@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "formats/plane_formats.h"
-#include "geodesy/datum.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/shift_model.h"
+#include "geodesy/three_parameter_shift.h"
 #include "geodesy/wgs84_to_plane.h"
 #include "run/plane_run.h"
 
