@@ -11,6 +11,7 @@
 #include "geodesy/plane_to_wgs84.h"
 #include "geodesy/transformation.h"
 #include "run/plane_check.h"
+#include "text/degrees_field.h"
 #include "text/point_list.h"
 #include "text/quote.h"
 
@@ -37,8 +38,15 @@ std::vector<std::string_view> SplitLines(std::string_view list, std::size_t line
     return lines;
 }
 
-// "第2列（X）不是数字：“…”" for the field that is no number.
-std::string NotNumberDetail(FieldReading reading, const PointFields& fields, bool degrees) {
+// "第2列（X）不是数字：“…”" for the field that is no number; on a plane system
+// a line whose X and Y are both angles in d°m′s″ is said to be WGS-84
+// latitude and longitude, as the plausibility check says of decimal degrees.
+std::string NotNumberDetail(FieldReading reading, const PointFields& fields, bool degrees,
+                            std::string_view line) {
+    if (!degrees && reading == FieldReading::NeitherNumber && ReadDegreesField(fields.xText) &&
+        ReadDegreesField(fields.yText)) {
+        return "的坐标像是WGS-84经纬度（度分秒），而选择的是54或80平面坐标：" + Quote(line);
+    }
     const bool second = reading != FieldReading::YNotNumber;
     const char* label = degrees ? (second ? "B" : "L") : (second ? "X" : "Y");
     return std::string(second ? "第2列（" : "第3列（") + label + "）不是数字：" +
@@ -160,7 +168,7 @@ std::optional<LineFailure> ConvertRange(std::string_view list,
                 case FieldReading::YNotNumber:
                 case FieldReading::NeitherNumber:
                     return fail(StopCause::NotNumber,
-                                NotNumberDetail(reading, fields, use.degrees));
+                                NotNumberDetail(reading, fields, use.degrees, line));
             }
             if (use.degrees && FieldCount(line) > 4) {
                 return fail(StopCause::NotNumber,
