@@ -307,16 +307,10 @@ std::size_t InputLineNumber(std::string_view text, std::size_t cleanedIndex, Lis
 }
 
 std::size_t MixedSeparatorLine(std::string_view text) {
-    // One plain pass (find_first_of would call memchr for every byte): a tab,
-    // ";" or the first byte of "；".
-    bool tabOrSemicolonAnywhere = false;
-    for (const char c : text) {
-        if (c == '\t' || c == ';' || c == '\xEF') {
-            tabOrSemicolonAnywhere = true;
-            break;
-        }
-    }
-    if (!tabOrSemicolonAnywhere) {
+    // One search per separator: find_first_of("\t;") would call memchr for
+    // every byte of the list.
+    if (text.find('\t') == std::string_view::npos && text.find(';') == std::string_view::npos &&
+        text.find("\xEF\xBC\x9B") == std::string_view::npos) {
         return 0;  // the usual list: nothing to look at
     }
     // What stands next to a comma inside a field: not a blank, a separator or a line end.
