@@ -22,20 +22,14 @@ namespace {
 constexpr std::size_t kPointsPerThread = 256;
 constexpr unsigned kMaxThreads = 16;
 
-std::vector<std::string_view> SplitLines(std::string_view list, std::size_t lineCount) {
-    std::vector<std::string_view> lines;
-    lines.reserve(lineCount);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < lineCount; ++i) {
-        // Cleaned lines hold no CR; each but the last is followed by CR LF.
-        std::size_t end = list.find('\r', start);
-        if (end == std::string_view::npos) {
-            end = list.size();
-        }
-        lines.push_back(list.substr(start, end - start));
-        start = end + 2;
+// The place of line `target` (0-based) of the cleaned list, found from the
+// place `at` of line `line`. Cleaned lines hold no CR; each but the last is
+// followed by CR LF.
+std::size_t LineStart(std::string_view list, std::size_t at, std::size_t line, std::size_t target) {
+    for (; line < target; ++line) {
+        at = list.find('\r', at) + 2;
     }
-    return lines;
+    return at;
 }
 
 // "第2列（X）不是数字：“…”" for the field that is no number; on a plane system
@@ -143,15 +137,16 @@ std::optional<PointFailure> ConvertPoint(double x, double y, const PointConverte
     return std::nullopt;
 }
 
-// Converts lines [begin, end) into points[index - offset]; stops at the first
-// failure there.
-std::optional<LineFailure> ConvertRange(std::string_view list,
-                                        const std::vector<std::string_view>& lines,
-                                        std::size_t begin, std::size_t end, std::size_t offset,
+// Converts lines [begin, end), the first at `start` in the list, into
+// points[index - offset]; stops at the first failure there.
+std::optional<LineFailure> ConvertRange(std::string_view list, std::size_t start, std::size_t begin,
+                                        std::size_t end, std::size_t offset,
                                         const PointConverters& use, std::vector<RunPoint>& points) {
     std::optional<PlaneToWgs84Converter> zoned;
     for (std::size_t index = begin; index < end; ++index) {
-        const std::string_view line = lines[index];
+        const std::size_t lineEnd = std::min(list.find('\r', start), list.size());
+        const std::string_view line = list.substr(start, lineEnd - start);
+        start = lineEnd + 2;
         const auto fail = [&](StopCause cause, std::string detail = {}) {
             return LineFailure{index, std::string(line), cause, std::move(detail)};
         };
@@ -267,13 +262,15 @@ std::optional<PlaneToWgs84Converter> RunConverter(const ConversionParameters& pa
 
 // Runs convertRange(begin, end) over `count` items in list order, on as many
 // threads as pay; the first failure in list order.
+// (ThreadsFor gives `threads`; chunk k is items [count·k/threads,
+// count·(k+1)/threads).)
 template <typename ConvertRangeOf>
-std::optional<LineFailure> InChunks(std::size_t count, unsigned maxThreads,
+std::optional<LineFailure> InChunks(std::size_t count, unsigned threads,
                                     const ConvertRangeOf& convertRange) {
-    const unsigned threads = ThreadsFor(count, maxThreads);
     std::vector<std::optional<LineFailure>> failures(threads);
     const auto runChunk = [&](unsigned chunk) {
-        failures[chunk] = convertRange(count * chunk / threads, count * (chunk + 1) / threads);
+        failures[chunk] =
+            convertRange(chunk, count * chunk / threads, count * (chunk + 1) / threads);
     };
     {
         std::vector<std::jthread> workers;
@@ -299,19 +296,30 @@ ConvertedLines ConvertLines(std::string_view cleanedList, std::size_t lineCount,
                             std::size_t firstLine, const ConversionParameters& parameters,
                             const Ellipsoid* local, unsigned maxThreads,
                             const Transformer* defined) {
-    const std::vector<std::string_view> lines = SplitLines(cleanedList, lineCount);
     ConvertedLines result;
     const std::size_t count = lineCount - std::min(firstLine, lineCount);
     result.points.resize(count);
+    // Where each chunk's first line starts: one walk, no list of the lines.
+    const unsigned threads = ThreadsFor(count, maxThreads);
+    std::vector<std::size_t> chunkStarts(threads);
+    std::size_t at = 0;
+    std::size_t line = 0;
+    for (unsigned chunk = 0; chunk < threads; ++chunk) {
+        const std::size_t first = firstLine + count * chunk / threads;
+        at = LineStart(cleanedList, at, line, first);
+        line = first;
+        chunkStarts[chunk] = at;
+    }
     const std::optional<PlaneToWgs84Converter> converter = RunConverter(parameters, local, defined);
     const bool degrees =
         defined != nullptr ? defined->source().system().IsGeographic() : local == nullptr;
     const PointConverters use{parameters, local, converter ? &*converter : nullptr, defined,
                               degrees};
-    result.failure = InChunks(count, maxThreads, [&](std::size_t begin, std::size_t end) {
-        return ConvertRange(cleanedList, lines, firstLine + begin, firstLine + end, firstLine, use,
-                            result.points);
-    });
+    result.failure =
+        InChunks(count, threads, [&](unsigned chunk, std::size_t begin, std::size_t end) {
+            return ConvertRange(cleanedList, chunkStarts[chunk], firstLine + begin, firstLine + end,
+                                firstLine, use, result.points);
+        });
     return result;
 }
 
@@ -325,9 +333,10 @@ ConvertedLines ConvertSourcePoints(std::span<const SourcePoint> points,
         defined != nullptr ? defined->source().system().IsGeographic() : local == nullptr;
     const PointConverters use{parameters, local, converter ? &*converter : nullptr, defined,
                               degrees};
-    result.failure = InChunks(points.size(), maxThreads, [&](std::size_t begin, std::size_t end) {
-        return ConvertSourceRange(points, begin, end, use, result.points);
-    });
+    result.failure = InChunks(points.size(), ThreadsFor(points.size(), maxThreads),
+                              [&](unsigned, std::size_t begin, std::size_t end) {
+                                  return ConvertSourceRange(points, begin, end, use, result.points);
+                              });
     return result;
 }
 
