@@ -435,7 +435,7 @@ std::optional<ConversionSettings> ConversionOptions::parse(int& status) const {
             }
             *into[i] = *read.value;
         }
-        settings.seven = Shift{*datum, seven};
+        settings.solvedShift = Shift{*datum, seven};
     }
     status = -1;
     return settings;

@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -185,38 +184,17 @@ int RunConvert(int argc, char** argv) {
                 sheet = std::get<Sheet>(std::move(read));
             }
         }
+        // A sheet's points go to the run as they are read: columns found by
+        // their headings (点名, X, Y or 纬度, 经度 …), or in list order; each value
+        // checked with its sheet, row and column named.
+        std::optional<std::vector<SourcePoint>> sheetPoints;
         if (sheet) {
-            // Columns found by their headings (点名, X, Y or 纬度, 经度 …), or in list
-            // order; each value checked with its sheet, row and column named. The
-            // run then reads them as a list, numbers in their shortest exact form,
-            // line n of the list being row n of the sheet (so that a stop names
-            // the sheet's row).
-            const auto rows = ReadSheetPoints(sheet->rows, sheet->name, geographic);
+            auto rows = ReadSheetPoints(sheet->rows, sheet->name, geographic);
             if (const auto* message = std::get_if<std::string>(&rows)) {
                 command.error(QString::fromStdString(*message));
                 return kExitFailed;
             }
-            std::size_t line = 1;
-            for (const SheetPoint& point : std::get<std::vector<SheetPoint>>(rows)) {
-                for (; line < point.row; ++line) {
-                    listText += "\r\n";
-                }
-                line = point.row + 1;
-                listText += ListSafeName(point.name);
-                // H when the sheet has it: the point's own height for the writers
-                // that carry one.
-                std::optional<double> values[] = {point.first, point.second, point.h};
-                for (const std::optional<double>& value : values) {
-                    if (!value) {
-                        continue;
-                    }
-                    char text[64];
-                    const auto end = std::to_chars(text, text + sizeof text, *value).ptr;
-                    listText += ',';
-                    listText.append(text, end);
-                }
-                listText += "\r\n";
-            }
+            sheetPoints = std::get<std::vector<SheetPoint>>(std::move(rows));
         } else {
             QString readError;
             const std::optional<QString> read = ReadListFile(inputPath, &readError);
@@ -235,7 +213,9 @@ int RunConvert(int argc, char** argv) {
                     QString("参数H不是数字：“%1”").arg(QString::fromStdString(settings->h)));
                 return kExitFailed;
             }
-            auto run = GenerateGpxThrough(listText, *settings->transformation, *height);
+            auto run = sheetPoints
+                           ? GenerateGpxThrough(*sheetPoints, *settings->transformation, *height)
+                           : GenerateGpxThrough(listText, *settings->transformation, *height);
             if (const auto* message = std::get_if<std::string>(&run)) {
                 command.error(QString::fromStdString(*message));
                 return kExitFailed;
@@ -246,8 +226,9 @@ int RunConvert(int argc, char** argv) {
             }
         }
         GenerateGpxInput input = GenerateGpxInputFor(std::move(listText), *settings);
-        if (via) {
-            // The run is done: only its text stays for the output below.
+        input.points = std::move(sheetPoints);
+        if (via || input.points) {
+            // The run is done, or a sheet's columns are chosen by its headings.
         } else if (layout == "cass") {
             auto cass = CassToPointList(input.listText);
             if (const auto* error = std::get_if<CassListError>(&cass)) {

@@ -112,6 +112,26 @@ printf 'P1,31°37′30.774″,110°20′20.552″\r\n' > dms.txt
 "$wayfrel" transform --from wgs84 --to $system dms.txt > dms.out 2> dms.err ||
     fail "transform dms.txt: $(cat dms.err)"
 grep -q '^P1,' dms.out || fail "transform dms.txt dropped its first line"
+# A list of d°m′s″ lines only, on a plane system: said to be latitude and longitude.
+refuse convert-dms 1 "像是WGS-84经纬度（度分秒）" convert dms.txt
+refuse transform-dms 1 "像是WGS-84经纬度（度分秒）" transform --from $system --to wgs84 dms.txt
+
+# A name in quotes holding a separator ("P,2", as a CSV file writes it), in a
+# list without headings or a sheet: the name P,2 on every path.
+printf '"P,2",3500532,437330\r\nK2,3500386,437366\r\n' > quoted.csv
+cp quoted.csv quoted.txt
+printf '点名,X,Y\r\n' | cat - quoted.csv > quoted-heading.csv
+for input in quoted.csv quoted.txt quoted-heading.csv; do
+    "$wayfrel" convert "$input" > "$input.gpx" 2> "$input.err" || fail "convert $input: $(cat "$input.err")"
+    grep -q '<name>P,2</name>' "$input.gpx" || fail "convert $input: the name is not P,2"
+    "$wayfrel" transform --from $system --to wgs84 --format csv "$input" > "$input.out" 2> "$input.err" ||
+        fail "transform $input: $(cat "$input.err")"
+    grep -q '^"P,2",31.62521' "$input.out" || fail "transform $input: the name is not P,2"
+done
+sed 's/^K1,/"P,2",/' common.txt > common-quoted.txt
+"$wayfrel" solve --points common-quoted.txt --model 3 > quoted-solve.out 2> quoted-solve.err ||
+    fail "solve common-quoted.txt: $(cat quoted-solve.err)"
+grep -q '^P,2'$'\t' quoted-solve.out || fail "solve common-quoted.txt: the name is not P,2"
 
 # The output is the input: refused before anything is written, on every path.
 for run in "convert" "to-plane" "transform --from $system --to wgs84"; do

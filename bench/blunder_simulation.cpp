@@ -12,9 +12,9 @@
 
 #include "geodesy/cartesian.h"
 #include "geodesy/common_point_solution.h"
-#include "geodesy/datum.h"
 #include "geodesy/gauss_inverse.h"
 #include "geodesy/shift_model.h"
+#include "geodesy/three_parameter_shift.h"
 
 namespace {
 

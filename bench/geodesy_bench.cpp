@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_points.h"
-#include "geodesy/datum.h"
 #include "geodesy/gauss_inverse.h"
+#include "geodesy/three_parameter_shift.h"
 
 namespace {
 

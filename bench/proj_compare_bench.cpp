@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "bench_points.h"
-#include "geodesy/datum.h"
 #include "geodesy/ellipsoid.h"
-#include "run/generate_gpx.h"
+#include "geodesy/three_parameter_shift.h"
 #include "gpx_list_text.h"
+#include "run/generate_gpx.h"
 #include "tests/accuracy/proj_reference.h"
 #include "warm_heap.h"
 

@@ -21,8 +21,8 @@
 
 #include "bench_points.h"
 #include "formats/fixed6.h"
-#include "geodesy/datum.h"
 #include "geodesy/ellipsoid.h"
+#include "geodesy/three_parameter_shift.h"
 #include "geodesy/wgs84_to_plane.h"
 #include "geodesy/wgs84_to_plane_converter.h"
 #include "io/gpx_reader.h"

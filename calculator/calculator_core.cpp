@@ -8,8 +8,8 @@
 
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/cartesian.h"
-#include "geodesy/datum.h"
 #include "geodesy/gauss_inverse.h"
+#include "geodesy/three_parameter_shift.h"
 #include "geodesy/zone.h"
 #include "text/blanks.h"
 #include "text/leading_number.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ struct ConvertedPoints {
     // order: a heading line comes before the points.
     std::vector<RunPoint> points;
     std::size_t firstPointLine = 1;
+    // For points that came read rather than as list lines: each one's own
+    // height, if it has one (empty for a list, whose lines hold them).
+    std::vector<std::optional<double>> ownHeights;
 
     // A point's name as typed (UTF-8).
     std::string_view name(const RunPoint& point) const {

@@ -10,8 +10,8 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/harnesses.h"
 #include "geodesy/arithmetic_error.h"
-#include "geodesy/datum.h"
 #include "geodesy/packed_angle.h"
+#include "geodesy/three_parameter_shift.h"
 
 namespace wayfrel::fuzz::packed_angle {
 namespace {

@@ -8,8 +8,8 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/harnesses.h"
 #include "geodesy/arithmetic_error.h"
-#include "geodesy/datum.h"
 #include "geodesy/gauss_inverse.h"
+#include "geodesy/three_parameter_shift.h"
 
 namespace wayfrel::fuzz::plane_to_wgs84 {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "cartesian.h"
-#include "datum.h"
 #include "gauss_inverse.h"
 #include "packed_angle.h"
 #include "tests/support/wgs84_geodetic.h"
+#include "three_parameter_shift.h"
 
 namespace wayfrel {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "cartesian.h"
 #include "checked_math.h"
-#include "datum.h"
 #include "gauss_inverse.h"
+#include "three_parameter_shift.h"
 
 namespace wayfrel {
 

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "arithmetic_error.h"
-#include "datum.h"
+#include "three_parameter_shift.h"
 
 namespace wayfrel {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "arithmetic_error.h"
-#include "datum.h"
 #include "ellipsoid.h"
 #include "shift_model.h"
+#include "three_parameter_shift.h"
 
 namespace wayfrel {
 namespace {

@@ -129,11 +129,12 @@ std::string ConversionSettingsText(const ConversionSettings& settings) {
         text += "\n[transformation]\n";
         Line(text, "file", Quoted(FromStd(TransformationFileText(*settings.transformation))));
     }
-    if (settings.seven) {
+    if (settings.solvedShift) {
         text += "\n[seven]\n";
-        Line(text, "datum", Quoted(FromView(DatumInfoOf(settings.seven->datum).code)));
+        Line(text, "datum", Quoted(FromView(DatumInfoOf(settings.solvedShift->datum).code)));
         for (const SevenKey& key : kSevenKeys) {
-            Line(text, key.key, Quoted(FromStd(ExactText(settings.seven->parameters.*key.value))));
+            Line(text, key.key,
+                 Quoted(FromStd(ExactText(settings.solvedShift->parameters.*key.value))));
         }
     }
     return text;
@@ -239,7 +240,7 @@ ConversionSettings ReadConversionSettingsFile(const QString& path, QString* drop
             }
         }
         if (whole && seven.IsSevenParameter()) {
-            settings.seven = seven;
+            settings.solvedShift = seven;
         }
     }
     if (dropped != nullptr) {

@@ -101,10 +101,10 @@ TEST_F(SettingsStoreTest, MissingOrUnknownValuesKeepTheirDefaults) {
 // own three; a [seven] section missing a value is dropped as a whole.
 TEST_F(SettingsStoreTest, SevenParametersComeBackWholeOrNotAtAll) {
     ConversionSettings settings = DefaultConversionSettings();
-    settings.seven = Shift{Datum::kXian1980, {-15.207, -120.401, -40.595, 1.2, -0.8, 2.1, 3.5}};
+    settings.solvedShift =
+        Shift{Datum::kXian1980, {-15.207, -120.401, -40.595, 1.2, -0.8, 2.1, 3.5}};
     const std::string text = ConversionSettingsText(settings);
-    EXPECT_NE(text.find("\n[80]\ndx=\"-6\"\ndy=\"-110\"\ndz=\"-48\"\n"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("\n[80]\ndx=\"-6\"\ndy=\"-110\"\ndz=\"-48\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n[seven]\ndatum=\"80\"\ndx=\"-15.207\"\ndy=\"-120.401\"\n"
                         "dz=\"-40.595\"\nrx=\"1.2\"\nry=\"-0.8\"\nrz=\"2.1\"\nppm=\"3.5\"\n"),
               std::string::npos)

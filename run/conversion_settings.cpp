@@ -58,7 +58,7 @@ GenerateGpxInput GenerateGpxInputFor(std::string listText, const ConversionSetti
         input.defined = settings.system;
         return input;  // Lo and the shift keep their defaults, unused
     }
-    if (const Shift* seven = settings.sevenInForce()) {
+    if (const Shift* seven = settings.solvedShiftInForce()) {
         const SevenParameters& p = seven->parameters;
         input.dx = ExactText(p.dx);
         input.dy = ExactText(p.dy);
@@ -106,7 +106,7 @@ std::variant<ReverseSettings, std::string> ReverseSettingsFor(const ConversionSe
             settings.meridian == MeridianChoice::kZone6 ? ZoneWidth::kSix : ZoneWidth::kThree;
     }
     parameters.zonePrefix = settings.zonePrefix;
-    if (const Shift* seven = settings.sevenInForce()) {
+    if (const Shift* seven = settings.solvedShiftInForce()) {
         const SevenParameters& p = seven->parameters;
         parameters.dx = p.dx;
         parameters.dy = p.dy;

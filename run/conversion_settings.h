@@ -37,10 +37,11 @@ struct ConversionSettings {
     bool zonePrefix = false;                        // zone number in front of Y, the way back
     // Each plane datum's own three-parameter shift, in PlaneDatums() order.
     std::array<TypedShift, 3> shifts = {};
-    // Seven parameters in force, with the datum they were solved for: used
-    // while that datum is selected, in place of its three parameters (which
-    // stay as they are, for "改回三参数").
-    std::optional<Shift> seven;
+    // A shift solved from common points and put in force (seven parameters,
+    // or three given as numbers), with the datum it was solved for: used
+    // while that datum is selected, in place of its typed shift (which stays
+    // as it is, for "改回三参数").
+    std::optional<Shift> solvedShift;
     // A saved coordinate system chosen in place of the datum option, Lo and
     // the datum's shift (its name in `system->name`): its own ellipsoid,
     // meridian, k0, false easting and northing, projection height and shift.
@@ -59,8 +60,10 @@ struct ConversionSettings {
     const TypedShift& typedShift() const;
     TypedShift& typedShiftOf(Datum datum);
     const TypedShift& typedShiftOf(Datum datum) const;
-    // The seven parameters when they are in force for the selected datum.
-    const Shift* sevenInForce() const { return seven && seven->datum == datum ? &*seven : nullptr; }
+    // The solved shift when it is in force for the selected datum.
+    const Shift* solvedShiftInForce() const {
+        return solvedShift && solvedShift->datum == datum ? &*solvedShift : nullptr;
+    }
 };
 
 // The plane datums that keep a shift of their own: BJ-54, XA-80, CGCS2000.

@@ -68,9 +68,121 @@ std::variant<ConversionParameters, GenerateGpxStop> ReadParameters(const Generat
     return parameters;
 }
 
+// What every point of a run is converted with, made once.
+struct RunSetup {
+    const Ellipsoid* local = nullptr;  // the plane datum's ellipsoid; none for degrees
+    std::optional<Transformer> defined;
+};
+
+// The run's setup for `input`; a stop when a defined system cannot be used.
+std::optional<GenerateGpxStop> Prepare(const GenerateGpxInput& input, RunSetup& setup,
+                                       std::string& listSoFar) {
+    const bool degrees =
+        input.defined ? input.defined->IsGeographic() : input.system == Datum::kWgs84;
+    if (!degrees && !input.defined) {
+        setup.local = &DatumInfoOf(input.system).ellipsoid();
+    }
+    // A defined system goes to WGS-84 through its own projection and shift.
+    if (input.defined) {
+        try {
+            setup.defined.emplace(
+                Transformation{{}, *input.defined, StandardSystem(Datum::kWgs84), {}, {}});
+        } catch (const ArithmeticError& error) {
+            return Stop(StopCause::ParameterNotNumber, std::move(listSoFar), {}, 0, 0, "坐标系",
+                        std::string("坐标系无法使用：") + error.what());
+        }
+    }
+    return std::nullopt;
+}
+
+// The finished run: the document of `points` (their names places in `names`,
+// the cleaned list or the names of points that came read) and what the
+// writers take.
+GenerateGpxOutput Finish(const GenerateGpxInput& input, bool degrees, std::vector<RunPoint> points,
+                         std::string names) {
+    const std::string_view list = names;
+    GpxDocumentBuilder builder(points.size(), list.size());
+    const auto nameOf = [&](const RunPoint& point) {
+        return list.substr(point.nameBegin, point.nameSize);
+    };
+    for (const RunPoint& point : points) {
+        builder.AddPoint(point.latitude, point.longitude, nameOf(point));
+    }
+    // The route runs from the first point to the last, never from a heading.
+    const std::string_view firstName = nameOf(points.front());
+    const std::string_view lastName = nameOf(points.back());
+    GenerateGpxOutput output;
+    output.document = std::move(builder).Finish(firstName, lastName);
+    output.firstName = firstName;
+    output.lastName = lastName;
+    output.system = input.system;
+    if (input.defined) {
+        // What the preview and the exports take the points for: degrees, or
+        // plane coordinates (a plane datum's name; WGS-84 and a user
+        // ellipsoid's plane read as CGCS2000's, one ellipsoid of the same size).
+        const Datum datum = input.defined->datum.value_or(Datum::kCgcs2000);
+        output.system = degrees ? Datum::kWgs84 : datum == Datum::kWgs84 ? Datum::kCgcs2000 : datum;
+    }
+    output.points = std::move(points);
+    output.cleanedList = std::move(names);
+    return output;
+}
+
+// The run of points that came read (GenerateGpxInput::points): the list
+// run's parameters, checks and conversion, each stop naming the point's row.
+GenerateGpxResult GenerateGpxOfPoints(const GenerateGpxInput& input,
+                                      const std::vector<SourcePoint>& points,
+                                      const GenerateGpxOptions& options) {
+    if (points.empty()) {
+        return Stop(StopCause::EmptyList, {});
+    }
+    std::string none;
+    auto parameterReading = ReadParameters(input, none);
+    if (auto* stop = std::get_if<GenerateGpxStop>(&parameterReading)) {
+        return std::move(*stop);
+    }
+    const ConversionParameters parameters = std::get<ConversionParameters>(parameterReading);
+    RunSetup setup;
+    if (auto stop = Prepare(input, setup, none)) {
+        return std::move(*stop);
+    }
+    ConvertedLines converted =
+        ConvertSourcePoints(points, parameters, setup.local, options.maxThreads,
+                            setup.defined ? &*setup.defined : nullptr);
+    if (auto& failure = converted.failure) {
+        return Stop(failure->cause, {}, std::move(failure->line), failure->index + 1,
+                    points[failure->index].row, {}, std::move(failure->detail));
+    }
+    // The names, one a line, for the writers (ConvertedPoints::name).
+    std::size_t size = 0;
+    for (const SourcePoint& point : points) {
+        size += point.name.size() + 2;
+    }
+    std::string names;
+    names.reserve(size);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        converted.points[i].nameBegin = names.size();
+        converted.points[i].nameSize = points[i].name.size();
+        names += points[i].name;
+        names += "\r\n";
+    }
+    const bool degrees =
+        input.defined ? input.defined->IsGeographic() : input.system == Datum::kWgs84;
+    GenerateGpxOutput output =
+        Finish(input, degrees, std::move(converted.points), std::move(names));
+    output.ownHeights.reserve(points.size());
+    for (const SourcePoint& point : points) {
+        output.ownHeights.push_back(point.h);
+    }
+    return output;
+}
+
 }  // namespace
 
 GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOptions& options) {
+    if (input.points) {
+        return GenerateGpxOfPoints(input, *input.points, options);
+    }
     const bool degrees =
         input.defined ? input.defined->IsGeographic() : input.system == Datum::kWgs84;
     const ListKind kind = degrees ? ListKind::Degrees : ListKind::Plane;
@@ -106,22 +218,10 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOp
                 Quote(raw));
     }
 
-    const Ellipsoid* local = nullptr;
-    if (!degrees && !input.defined) {
-        local = &DatumInfoOf(input.system).ellipsoid();
+    RunSetup setup;
+    if (auto stop = Prepare(input, setup, cleaned.text)) {
+        return std::move(*stop);
     }
-    // A defined system goes to WGS-84 through its own projection and shift.
-    std::optional<Transformer> defined;
-    if (input.defined) {
-        try {
-            defined.emplace(
-                Transformation{{}, *input.defined, StandardSystem(Datum::kWgs84), {}, {}});
-        } catch (const ArithmeticError& error) {
-            return Stop(StopCause::ParameterNotNumber, std::move(cleaned.text), {}, 0, 0, "坐标系",
-                        std::string("坐标系无法使用：") + error.what());
-        }
-    }
-
     const std::size_t count = cleaned.lineCount;
     const std::string_view list = cleaned.text;
     // A first line such as "编号,X,Y" is a heading: kept in the list, not a point.
@@ -131,8 +231,9 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOp
     if (headingLines == count) {
         return Stop(StopCause::NoPoints, std::move(cleaned.text));
     }
-    ConvertedLines converted = ConvertLines(list, count, headingLines, parameters, local,
-                                            options.maxThreads, defined ? &*defined : nullptr);
+    ConvertedLines converted =
+        ConvertLines(list, count, headingLines, parameters, setup.local, options.maxThreads,
+                     setup.defined ? &*setup.defined : nullptr);
     if (auto& failure = converted.failure) {
         std::string lineText(failure->line);  // before the list it points into moves away
         GenerateGpxStop stop = Stop(
@@ -141,31 +242,9 @@ GenerateGpxResult GenerateGpx(const GenerateGpxInput& input, const GenerateGpxOp
         return stop;
     }
 
-    GpxDocumentBuilder builder(converted.points.size(), cleaned.text.size());
-    const auto nameOf = [&](const RunPoint& point) {
-        return list.substr(point.nameBegin, point.nameSize);
-    };
-    for (const RunPoint& point : converted.points) {
-        builder.AddPoint(point.latitude, point.longitude, nameOf(point));
-    }
-    // The route runs from the first point to the last, never from a heading.
-    const std::string_view firstName = nameOf(converted.points.front());
-    const std::string_view lastName = nameOf(converted.points.back());
-    GenerateGpxOutput output;
-    output.document = std::move(builder).Finish(firstName, lastName);
-    output.firstName = firstName;
-    output.lastName = lastName;
-    output.system = input.system;
-    if (input.defined) {
-        // What the preview and the exports take the points for: degrees, or
-        // plane coordinates (a plane datum's name; WGS-84 and a user
-        // ellipsoid's plane read as CGCS2000's, one ellipsoid of the same size).
-        const Datum datum = input.defined->datum.value_or(Datum::kCgcs2000);
-        output.system = degrees ? Datum::kWgs84 : datum == Datum::kWgs84 ? Datum::kCgcs2000 : datum;
-    }
+    GenerateGpxOutput output =
+        Finish(input, degrees, std::move(converted.points), std::move(cleaned.text));
     output.firstPointLine = headingLines + 1;
-    output.points = std::move(converted.points);
-    output.cleanedList = std::move(cleaned.text);
     return output;
 }
 

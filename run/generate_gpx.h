@@ -10,6 +10,7 @@
 #include "formats/converted_points.h"
 #include "geodesy/coordinate_system.h"
 #include "geodesy/datum_table.h"
+#include "geodesy/source_point.h"
 #include "run/run_defaults.h"
 #include "run/stop_cause.h"
 
@@ -38,6 +39,10 @@ struct GenerateGpxInput {
     // system's own form (plane X,Y, the zone number in front of Y when the
     // system writes one, or geographic B,L); `h` stays every point's height.
     std::optional<CoordinateSystem> defined = {};
+    // Points already read (a sheet's, by its headings) in place of listText:
+    // the run takes them as they are, with the list's checks, and a stop names
+    // a point's row (GenerateGpxStop::inputLine).
+    std::optional<std::vector<SourcePoint>> points = {};
 };
 
 // A finished run: the points and the GPX document (lines joined by CR LF, no

@@ -8,6 +8,7 @@
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/zone.h"
 #include "text/plain_number.h"
+#include "text/point_list.h"
 #include "text/quote.h"
 
 namespace wayfrel {
@@ -46,10 +47,11 @@ bool Plausible(double x, double y) {
            NorthingInRange(x);
 }
 
+// The fields of a cleaned line, a quoted name ("P,2") one of them.
 std::vector<std::string_view> Fields(std::string_view line) {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
-    for (std::size_t comma = line.find(','); comma != std::string_view::npos;
+    for (std::size_t comma = NameEnd(line); comma != std::string_view::npos;
          comma = line.find(',', start)) {
         fields.push_back(line.substr(start, comma - start));
         start = comma + 1;
@@ -95,14 +97,28 @@ bool LooksLikeCass(std::string_view line) {
 constexpr std::string_view kConvertCassAdvice =
     "请用 --input-format cass 或在打开时选“CASS坐标文件 (*.dat)”";
 
-std::variant<PlaneInput, std::string> CheckPlanePoint(double x, double y, std::string_view line,
-                                                      std::size_t fieldCount) {
+std::optional<PlaneInput> PlausiblePlanePoint(double x, double y) {
     const ZoneReading split = ReadZoneNumber(y);
-    const bool zoneOk = split.status != ZoneReading::Status::kNotAZone;
-    if (zoneOk && EastingInRange(split.easting) && NorthingInRange(x)) {
+    if (split.status != ZoneReading::Status::kNotAZone && EastingInRange(split.easting) &&
+        NorthingInRange(x)) {
         const bool zoned = split.status == ZoneReading::Status::kZone;
         return PlaneInput{split.easting, zoned, zoned ? static_cast<int>(split.meridian) : 0};
     }
+    return std::nullopt;
+}
+
+std::variant<PlaneInput, std::string> CheckPlanePoint(double x, double y, std::string_view line,
+                                                      std::size_t fieldCount) {
+    if (const std::optional<PlaneInput> plane = PlausiblePlanePoint(x, y)) {
+        return *plane;
+    }
+    return ImplausiblePlaneReason(x, y, line, fieldCount);
+}
+
+std::string ImplausiblePlaneReason(double x, double y, std::string_view line,
+                                   std::size_t fieldCount) {
+    const ZoneReading split = ReadZoneNumber(y);
+    const bool zoneOk = split.status != ZoneReading::Status::kNotAZone;
     const std::string quoted = "：" + Quote(line);
     if (GoodEasting(x) && NorthingInRange(y)) {
         return "X与Y可能颠倒了（X是北坐标，Y是东坐标）" + quoted;

@@ -29,6 +29,13 @@ struct PlaneInput {
 std::variant<PlaneInput, std::string> CheckPlanePoint(double x, double y, std::string_view line,
                                                       std::size_t fieldCount);
 
+// CheckPlanePoint in two halves, for the runs that check every point: the
+// reading of a plausible point (none for any other), which looks at no text,
+// and the reason for one that is not, which only a stop needs.
+std::optional<PlaneInput> PlausiblePlanePoint(double x, double y);
+std::string ImplausiblePlaneReason(double x, double y, std::string_view line,
+                                   std::size_t fieldCount);
+
 // The same checks for a point of a list on `system` (x northing, y easting as
 // the list gives them, `fields` the line's fields): the text after "第N行"
 // when the point cannot be on it, none when it can or when the system is no

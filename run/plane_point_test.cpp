@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "geodesy/arithmetic_error.h"
-#include "geodesy/datum.h"
 #include "geodesy/ellipsoid.h"
+#include "geodesy/three_parameter_shift.h"
 
 namespace wayfrel {
 namespace {

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/converted_points.h"
 #include "geodesy/ellipsoid.h"
+#include "geodesy/source_point.h"
 #include "run/plane_point.h"
 #include "run/stop_cause.h"
 
@@ -18,7 +20,7 @@ class Transformer;
 // The first line, in list order, that could not be read or converted.
 struct LineFailure {
     std::size_t index = 0;  // 0-based line of the cleaned list
-    std::string_view line;
+    std::string line;       // its text, as the messages quote it
     StopCause cause = StopCause::NotConvertible;
     std::string detail;  // NotNumber, Implausible: the message after "第N行"
 };
@@ -40,5 +42,12 @@ ConvertedLines ConvertLines(std::string_view cleanedList, std::size_t lineCount,
                             std::size_t firstLine, const ConversionParameters& parameters,
                             const Ellipsoid* local, unsigned maxThreads = 0,
                             const Transformer* defined = nullptr);
+
+// ConvertLines for points that came read (a sheet's): the same checks and
+// conversion, point i into points[i] (its name left to the caller), a
+// failure's index that of the point and its line "name,first,second[,h]".
+ConvertedLines ConvertSourcePoints(std::span<const SourcePoint> points,
+                                   const ConversionParameters& parameters, const Ellipsoid* local,
+                                   unsigned maxThreads = 0, const Transformer* defined = nullptr);
 
 }  // namespace wayfrel

@@ -1,15 +1,23 @@
 #include "run/point_heights.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
 #include "text/number_field.h"
+#include "text/point_list.h"
 
 namespace wayfrel {
 
 std::vector<double> OwnHeights(const ConvertedPoints& points, double fallback) {
     std::vector<double> heights;
     heights.reserve(points.points.size());
+    if (!points.ownHeights.empty()) {
+        for (const std::optional<double>& own : points.ownHeights) {
+            heights.push_back(own.value_or(fallback));
+        }
+        return heights;
+    }
     const std::string_view list = points.cleanedList;
     std::size_t at = 0;
     // The cleaned list's lines end in CR LF; the points' lines come after
@@ -27,9 +35,11 @@ std::vector<double> OwnHeights(const ConvertedPoints& points, double fallback) {
             line.remove_suffix(1);
         }
         std::optional<double> own;
-        std::size_t field = 0;
-        std::size_t start = 0;
-        for (std::size_t k = 0; k <= line.size() && field < 4; ++k) {
+        // The name may be quoted ("P,2"): the fields after it are counted.
+        const std::size_t nameEnd = std::min(NameEnd(line), line.size());
+        std::size_t field = 1;
+        std::size_t start = nameEnd + 1;
+        for (std::size_t k = start; k <= line.size() && field < 4; ++k) {
             if (k == line.size() || line[k] == ',') {
                 if (field == 3) {
                     const std::string_view text = line.substr(start, k - start);

@@ -6,7 +6,8 @@
 
 namespace wayfrel {
 
-// Each point's own height: the number in the fourth field of its line of the
+// Each point's own height: ConvertedPoints::ownHeights when the points came
+// read, else the number in the fourth field of its line of the
 // cleaned list ("name,X,Y,H"), else `fallback` (the run's H) for a point
 // without one or whose fourth field is no number. One pass over the list, for
 // the writers that carry a height (present-day GPX, the GIS formats); exact

@@ -8,10 +8,10 @@
 #include <utility>
 #include <variant>
 
-#include "run/generate_gpx.h"
-#include "geodesy/datum.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/shift_model.h"
+#include "geodesy/three_parameter_shift.h"
+#include "run/generate_gpx.h"
 #include "run/plane_point.h"
 
 namespace wayfrel {

@@ -21,16 +21,26 @@ std::variant<GpsRunThrough, std::string> GenerateGpxThrough(std::string_view lis
     if (const auto* error = std::get_if<SystemListError>(&list)) {
         return error->message;
     }
-    const auto& points = std::get<std::vector<SystemListPoint>>(list);
+    std::vector<SourcePoint> points;
+    for (const SystemListPoint& p : std::get<std::vector<SystemListPoint>>(list)) {
+        points.push_back({p.name, p.line, p.point.x, p.point.y,
+                          p.hasHeight ? std::optional<double>(p.point.h) : std::nullopt});
+    }
+    return GenerateGpxThrough(points, t, defaultHeight);
+}
+
+std::variant<GpsRunThrough, std::string> GenerateGpxThrough(std::span<const SourcePoint> points,
+                                                            const Transformation& t,
+                                                            double defaultHeight) {
+    if (points.empty()) {
+        return std::string("没有可转换的点");
+    }
     GpsRunThrough out;
     GpxDocumentBuilder document(points.size(), 0);
     try {
         const Transformer chain(t);
-        for (const SystemListPoint& p : points) {
-            SystemPoint local = p.point;
-            if (!p.hasHeight) {
-                local.h = defaultHeight;
-            }
+        for (const SourcePoint& p : points) {
+            const SystemPoint local{p.first, p.second, p.h.value_or(defaultHeight)};
             if (const auto warning = chain.HullWarning(p.name, local)) {
                 out.warnings.push_back(*warning);
             }
@@ -38,16 +48,16 @@ std::variant<GpsRunThrough, std::string> GenerateGpxThrough(std::string_view lis
             try {
                 gps = chain.ConvertBack(local);
             } catch (const GeoidError& e) {
-                return "第" + std::to_string(p.line) + "行：" + e.NamedFor(p.name);
+                return "第" + std::to_string(p.row) + "行：" + e.NamedFor(p.name);
             } catch (const ArithmeticError&) {
-                return "第" + std::to_string(p.line) + "行“" + p.name +
+                return "第" + std::to_string(p.row) + "行“" + p.name +
                        "”：无法换算（点不在坐标系的有效范围内）";
             }
             RunPoint point;
             point.latitude = gps.x;
             point.longitude = gps.y;
-            point.x = p.point.x;
-            point.y = p.point.y;
+            point.x = p.first;
+            point.y = p.second;
             point.nameBegin = out.output.cleanedList.size();
             point.nameSize = p.name.size();
             out.output.cleanedList += p.name + "\r\n";

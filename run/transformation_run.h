@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/plane_formats.h"
+#include "geodesy/source_point.h"
 #include "geodesy/transformation.h"
 #include "run/generate_gpx.h"
 
@@ -41,6 +42,11 @@ struct GpsRunThrough {
     std::vector<std::string> warnings;
 };
 std::variant<GpsRunThrough, std::string> GenerateGpxThrough(std::string_view listText,
+                                                            const Transformation& t,
+                                                            double defaultHeight);
+// The same for points that came read (a sheet's): x northing, y easting on
+// the target's grid, a stop naming a point's row.
+std::variant<GpsRunThrough, std::string> GenerateGpxThrough(std::span<const SourcePoint> points,
                                                             const Transformation& t,
                                                             double defaultHeight);
 

@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"heading row in Chinese", Input("点名\t北坐标\t东坐标\r\n4+01\t3500532\t437330"),
                   kFirstPoint, ""},
         TypedCase{"heading row for WGS-84",
-                  Input("name,lat,lon\r\n4+01,31.625215,110.339931", Datum::kWgs84),
-                  kFirstPoint, ""},
+                  Input("name,lat,lon\r\n4+01,31.625215,110.339931", Datum::kWgs84), kFirstPoint,
+                  ""},
         // a decimal comma splits the number: a stop, never a point 60 km off
         TypedCase{
             "decimal comma", Input("4+01 3500532,5 437330,5"), "",
@@ -84,9 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
             "第1行用制表符或分号分隔，字段中却又有逗号（小数点请用“.”，同一行只用一种分隔符）："
             "“4+01\t3500532,5\t437330”"},
         // the zone number in Y sets the central meridian, whatever Lo says
-        TypedCase{"Y with zone number",
-                  Input("4+01,3500532,37437330", Datum::kBeijing1954, "117"), kFirstPoint,
-                  ""},
+        TypedCase{"Y with zone number", Input("4+01,3500532,37437330", Datum::kBeijing1954, "117"),
+                  kFirstPoint, ""},
         // implausible plane points
         TypedCase{"X and Y swapped", Input("4+01,437330,3500532"), "",
                   "第1行X与Y可能颠倒了（X是北坐标，Y是东坐标）：“4+01,437330,3500532”"},
@@ -95,9 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"WGS-84 data with BJ-54 selected", Input("4+01,31.625215,110.339931"), "",
                   "第1行的坐标像是WGS-84经纬度，而选择的是54或80平面坐标：“4+01,31.625215,110."
                   "339931”"},
-        TypedCase{"X of 1e300", Input("4+01,1e300,437330"), "",
-                  "第1行X值1e+300米不在100000～6700000米之间（约北纬1°～60°，平面坐标系使用的范围）："
-                  "“4+01,1e300,437330”"},
+        TypedCase{
+            "X of 1e300", Input("4+01,1e300,437330"), "",
+            "第1行X值1e+300米不在100000～6700000米之间（约北纬1°～60°，平面坐标系使用的范围）："
+            "“4+01,1e300,437330”"},
         // degrees, minutes and seconds for WGS-84
         TypedCase{"WGS-84 degrees minutes seconds",
                   Input("4+01,31°37′30.774″,110°20′23.752″", Datum::kWgs84),
@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"WGS-84 decimal minutes", Input("4+01,31°37.5′,110.5°", Datum::kWgs84),
                   "<wpt lat=\"31.625000\" lon=\"110.500000\"><name>4+01<", ""},
         TypedCase{"degrees on a plane system", Input("4+01,3500532,437330\r\n4+02,31°37.5′,110.5°"),
-                  "", "第2行第2列（X）不是数字：“31°37.5′”"}),
+                  "",
+                  "第2行的坐标像是WGS-84经纬度（度分秒），而选择的是54或80平面坐标：“4+02,31°37.5′,"
+                  "110.5°”"}),
     [](const testing::TestParamInfo<TypedCase>& info) {
         std::string name;
         for (const char c : std::string(info.param.what)) {
@@ -173,9 +175,10 @@ TEST(PlausibilityTest, EastingsFrom100000To900000AndXFrom100000To6700000) {
     EXPECT_EQ(StopOf(Input("P,99999.9,500000")),
               "第1行X值99999.9米不在100000～6700000米之间（约北纬1°～60°，平面坐标系使用的范围）："
               "“P,99999.9,500000”");
-    EXPECT_EQ(StopOf(Input("P,6700000.1,500000")),
-              "第1行X值6700000.1米不在100000～6700000米之间（约北纬1°～60°，平面坐标系使用的范围）："
-              "“P,6700000.1,500000”");
+    EXPECT_EQ(
+        StopOf(Input("P,6700000.1,500000")),
+        "第1行X值6700000.1米不在100000～6700000米之间（约北纬1°～60°，平面坐标系使用的范围）："
+        "“P,6700000.1,500000”");
     EXPECT_EQ(StopOf(Input("P,0,500000", Datum::kCgcs2000)),
               "第1行X值0米不在100000～6700000米之间（约北纬1°～60°，平面坐标系使用的范围）："
               "“P,0,500000”");

@@ -12,6 +12,7 @@
 #include "number_field.h"
 #include "point_headings.h"
 #include "quote.h"
+#include "quoted_name.h"
 
 namespace wayfrel {
 namespace {
@@ -190,9 +191,8 @@ std::variant<Easting, std::string> ReadEasting(std::string_view text) {
     return Easting{*y, meridian};
 }
 
-}  // namespace
-
-std::vector<std::string> SplitCommonPointLine(std::string_view line) {
+// SplitCommonPointLine without the quoted name.
+std::vector<std::string> SplitFields(std::string_view line) {
     bool hasSeparator = false;
     for (std::size_t at = 0; at < line.size() && !hasSeparator; ++at) {
         hasSeparator = SeparatorAt(line, at) > 0;
@@ -224,6 +224,42 @@ std::vector<std::string> SplitCommonPointLine(std::string_view line) {
     fields.emplace_back(TrimAllBlanks(line.substr(start)));
     while (!fields.empty() && fields.back().empty()) {
         fields.pop_back();
+    }
+    return fields;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommonPointLine(std::string_view line) {
+    // A quoted name first ("P,2" as a CSV file writes it) is one field,
+    // whatever it holds, when a separator or the line's end follows it.
+    std::size_t lead = 0;
+    while (lead < line.size() && BlankAt(line, lead) > 0) {
+        lead += BlankAt(line, lead);
+    }
+    const std::size_t quoted = QuotedNameLength(line.substr(lead));
+    const std::size_t after = lead + quoted;
+    if (quoted == 0 ||
+        (after < line.size() && SeparatorAt(line, after) == 0 && BlankAt(line, after) == 0)) {
+        return SplitFields(line);
+    }
+    std::string name(line.substr(lead + 1, quoted - 2));
+    std::string_view rest = line.substr(after);
+    while (!rest.empty() && BlankAt(rest, 0) > 0) {
+        rest.remove_prefix(BlankAt(rest, 0));
+    }
+    std::vector<std::string> fields;
+    if (!rest.empty() && SeparatorAt(rest, 0) > 0) {
+        // ",X,Y…": the fields after the name's separator.
+        fields = SplitFields(rest);
+        if (fields.empty()) {
+            fields.emplace_back();
+        }
+        fields[0] = std::move(name);
+    } else {
+        // "name X Y" or the name alone.
+        fields = rest.empty() ? std::vector<std::string>{} : SplitFields(rest);
+        fields.insert(fields.begin(), std::move(name));
     }
     return fields;
 }

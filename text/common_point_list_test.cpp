@@ -23,6 +23,11 @@ TEST(SplitCommonPointLine, EachSeparatorEndsOneFieldAndBlanksSplitOnlyWithoutThe
         {"  P1   3500532  437330  ", {"P1", "3500532", "437330"}},
         {"P1\u30003500532", {"P1", "3500532"}},
         {"点 1,31°37′30.774″", {"点 1", "31°37′30.774″"}},
+        // a quoted name holds its separators
+        {"\"P,2\",3500532,437330", {"P,2", "3500532", "437330"}},
+        {" \"P 2\"  3500532  437330", {"P 2", "3500532", "437330"}},
+        {"\"P,2\"", {"P,2"}},
+        {"\"P\"x,1", {"\"P\"x", "1"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SplitCommonPointLine(c.line), c.fields) << c.line;

@@ -9,6 +9,7 @@
 #include "degrees_field.h"
 #include "geodesy/arithmetic_error.h"
 #include "plain_number.h"
+#include "quoted_name.h"
 
 #include "digits.h"
 
@@ -88,14 +89,35 @@ bool InsideBrokenSequence(const std::string& out, std::string_view text, std::si
 std::size_t AppendNormalisedUpTo(std::string& out, std::string_view text, std::size_t i,
                                  bool stopAtLineEnd, ListKind kind) {
     bool afterSeparator = true;  // at a line's start, or after a separator
+    bool firstField = true;      // nothing of the line's first field written yet
     while (i < text.size()) {
+        if (firstField && text[i] == '"') {
+            // A quoted name ("P,2") followed by a separator is kept whole,
+            // quotes and all: ReadFields takes it as one name.
+            const std::size_t quoted = QuotedNameLength(text.substr(i));
+            const std::size_t after = i + quoted;
+            if (quoted > 0 &&
+                (after == text.size() || KindOf(text[after]) == kLineEnd ||
+                 BlankLengthAt(text, after) > 0 || SeparatorLengthAt(text, after) > 0)) {
+                out.append(text, i, quoted);
+                i = after;
+                afterSeparator = false;
+                firstField = false;
+                continue;
+            }
+        }
+        if (BlankLengthAt(text, i) == 0) {
+            firstField = false;  // leading blanks are padding before the name
+        }
+        // A comma stays one comma: plain bytes and commas are copied in one
+        // stretch, which ends after a separator when its last byte is one.
         std::size_t plain = i;
-        while (plain < text.size() && KindOf(text[plain]) == kPlainByte) {
+        while (plain < text.size() && (KindOf(text[plain]) == kPlainByte || text[plain] == ',')) {
             ++plain;
         }
         if (plain > i) {
             out.append(text, i, plain - i);
-            afterSeparator = false;
+            afterSeparator = text[plain - 1] == ',';
             i = plain;
         }
         if (i == text.size()) {
@@ -107,6 +129,7 @@ std::size_t AppendNormalisedUpTo(std::string& out, std::string_view text, std::s
             }
             out += text[i++];
             afterSeparator = true;
+            firstField = true;
         } else if (std::size_t blank = BlankLengthAt(text, i); blank > 0) {
             do {
                 i += blank;
@@ -284,7 +307,9 @@ std::size_t InputLineNumber(std::string_view text, std::size_t cleanedIndex, Lis
 }
 
 std::size_t MixedSeparatorLine(std::string_view text) {
-    if (text.find_first_of("\t;") == std::string_view::npos &&
+    // One search per separator: find_first_of("\t;") would call memchr for
+    // every byte of the list.
+    if (text.find('\t') == std::string_view::npos && text.find(';') == std::string_view::npos &&
         text.find("\xEF\xBC\x9B") == std::string_view::npos) {
         return 0;  // the usual list: nothing to look at
     }
@@ -300,7 +325,13 @@ std::size_t MixedSeparatorLine(std::string_view text) {
         std::size_t end = i;
         bool tabOrSemicolon = false;
         bool innerComma = false;
+        // A quoted name ("P,2") holds its commas: they split nothing.
+        const std::size_t quotedEnd = i + QuotedNameLength(text.substr(i));
         while (end < text.size() && KindOf(text[end]) != kLineEnd) {
+            if (end < quotedEnd) {
+                ++end;
+                continue;
+            }
             const char c = text[end];
             if (c == '\t' || c == ';' || text.substr(end, 3) == "\xEF\xBC\x9B") {
                 tabOrSemicolon = true;
@@ -357,8 +388,26 @@ std::optional<std::string_view> FirstName(std::string_view cleaned) {
     return firstLine.substr(0, comma);
 }
 
+std::size_t NameEnd(std::string_view line) {
+    if (!line.empty() && line[0] == '"') {
+        const std::size_t quoted = QuotedNameLength(line);
+        if (quoted > 0 && quoted < line.size() && line[quoted] == ',') {
+            return quoted;
+        }
+    }
+    return line.find(',');
+}
+
+std::string_view NameOf(std::string_view line, std::size_t nameEnd) {
+    std::string_view name = line.substr(0, nameEnd);
+    if (name.size() >= 3 && name.front() == '"' && QuotedNameLength(name) == name.size()) {
+        name = name.substr(1, name.size() - 2);
+    }
+    return name;
+}
+
 FieldReading ReadFields(std::string_view line, PointFields& fields, bool degrees) {
-    const std::size_t c1 = line.find(',');
+    const std::size_t c1 = NameEnd(line);
     if (c1 == std::string_view::npos) {
         return FieldReading::NoComma;
     }
@@ -370,7 +419,7 @@ FieldReading ReadFields(std::string_view line, PointFields& fields, bool degrees
     const std::string_view yText = line.substr(c2 + 1, line.find(',', c2 + 1) - (c2 + 1));
     const std::optional<double> x = FieldNumber(xText, degrees);
     const std::optional<double> y = FieldNumber(yText, degrees);
-    fields.name = line.substr(0, c1);
+    fields.name = NameOf(line, c1);
     fields.xText = xText;
     fields.yText = yText;
     if (!x || !y) {

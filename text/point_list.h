@@ -60,7 +60,15 @@ CleanedList NormaliseAndCleanUp(std::string_view text, ListKind kind = ListKind:
 // the first point. Empty when that line holds no comma.
 std::optional<std::string_view> FirstName(std::string_view cleaned);
 
-// One point line's fields: the name before the first comma, x the second
+// Where the name of a cleaned line ends: its first comma, or the comma after
+// a quoted name ("P,2": QuotedNameLength). npos when there is none.
+std::size_t NameEnd(std::string_view line);
+
+// The name of a cleaned line that ends at `nameEnd`, without the quotes of a
+// quoted name.
+std::string_view NameOf(std::string_view line, std::size_t nameEnd);
+
+// One point line's fields: the name before the first comma (NameEnd), x the second
 // field and y the third, each read whole (views into the line). Fields after
 // the third are ignored.
 struct PointFields {

@@ -58,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(Examples, ThTest,
                              // line breaks and other characters stay, also multi-byte ones that
                              // share a first byte with the full-width separators
                              ThCase{"点1\r\n\n\r", "点1\r\n\n\r"},
-                             ThCase{"（）。\u3002", "（）。\u3002"}, ThCase{"", ""}));
+                             ThCase{"（）。\u3002", "（）。\u3002"}, ThCase{"", ""},
+                             // a quoted name, as a CSV file writes one holding a separator, stays
+                             // whole; quotes elsewhere are bytes like any other
+                             ThCase{"\"P,2\",1,2\r\n  \"Q 3\"\t1\t2", "\"P,2\",1,2\r\n\"Q 3\",1,2"},
+                             ThCase{"\"P\"x,1", "\"P\"x,1"}, ThCase{"A,\"1,2\"", "A,\"1,2\""}));
 
 std::vector<std::size_t> InputLineNumbers(std::string_view text, std::size_t count) {
     std::vector<std::size_t> numbers;
@@ -144,6 +148,7 @@ TEST(MixedSeparatorLineTest, FindsACommaInsideATabOrSemicolonSeparatedField) {
     EXPECT_EQ(MixedSeparatorLine("P\t1\t2\nQ,1,2\n"), 0u);    // each line one kind
     EXPECT_EQ(MixedSeparatorLine("P,\t1, 2\n"), 0u);          // comma then padding
     EXPECT_EQ(MixedSeparatorLine("P\t1\t2\t备注,甲\n"), 1u);  // a remark with a comma too
+    EXPECT_EQ(MixedSeparatorLine("\"P,2\"\t1\t2\n"), 0u);     // the comma of a quoted name
     EXPECT_EQ(CleanedIndexOf("\n\nA,1,2\n\nB,3,4", 5), 1u);
 }
 
@@ -206,6 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
                               110.33904222222222, true},
                     FieldCase{"P,31°37.5′,-31.5°", FieldReading::Read, "P", 31.625, -31.5, true},
                     FieldCase{"P,31°60′,1", FieldReading::XNotNumber, "P", -1, -1, true},
+                    // a quoted name holds its commas and loses its quotes
+                    FieldCase{"\"P,2\",3500532,437330", FieldReading::Read, "P,2", 3500532, 437330},
+                    FieldCase{"\"P\"x,1,2", FieldReading::Read, "\"P\"x", 1, 2},
                     // unreadable lines leave the fields alone
                     FieldCase{"A,1", FieldReading::OneComma, "untouched", -1, -1},
                     FieldCase{"A 1", FieldReading::NoComma, "untouched", -1, -1}));

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "geodesy/source_point.h"
 #include "text/point_headings.h"
 
 namespace wayfrel {
@@ -18,15 +19,8 @@ struct SheetRow {
     std::vector<std::string> cells;  // UTF-8, column A first
 };
 
-// A point read from a sheet: name, then x (northing) and y (easting) in
-// metres, or latitude and longitude in degrees; h when the sheet has a height.
-struct SheetPoint {
-    std::string name;
-    std::size_t row = 0;
-    double first = 0.0;
-    double second = 0.0;
-    std::optional<double> h;
-};
+// A point read from a sheet is the one point a reader gives (SourcePoint).
+using SheetPoint = SourcePoint;
 
 // Reads the points of `rows`. The columns are found by the first non-empty
 // row's headings, in any order and case, as text/point_headings names them

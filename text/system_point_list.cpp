@@ -83,7 +83,15 @@ std::variant<std::vector<SystemListPoint>, SystemListError> ReadSystemPointList(
         } else {
             side = side.subspan(std::min<std::size_t>(1, side.size()));
         }
-        const auto read = ReadSystemSide(side, geographic);
+        auto read = ReadSystemSide(side, geographic);
+        if (!geographic && std::holds_alternative<std::string>(read) && side.size() >= 2 &&
+            !ReadNumberField(side[0]) && !ReadNumberField(side[1]) && ReadDegreesField(side[0]) &&
+            ReadDegreesField(side[1])) {
+            // Both coordinates in d°m′s″: latitude and longitude, said as
+            // convert says it.
+            read = std::string("坐标像是WGS-84经纬度（度分秒），而坐标系是平面坐标：") +
+                   Quote(side[0]) + "，" + Quote(side[1]);
+        }
         if (const auto* reason = std::get_if<std::string>(&read)) {
             // A heading was left out by CommonPointLines (the one heading
             // rule); every other line that does not read is named.

@@ -27,7 +27,7 @@ int Check(const uint8_t* data, std::size_t size) {
     WAYFREL_REQUIRE(folder.isValid(), "no folder");
     const ConversionSettings settings = ReadBytes(
         folder, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    WAYFREL_REQUIRE(!settings.seven || PlaneDatumIndex(settings.seven->datum) >= 0,
+    WAYFREL_REQUIRE(!settings.solvedShift || PlaneDatumIndex(settings.solvedShift->datum) >= 0,
                     "seven parameters on WGS-84");
     const std::string text = ConversionSettingsText(settings);
     const ConversionSettings back = ReadBytes(folder, QByteArray::fromStdString(text));

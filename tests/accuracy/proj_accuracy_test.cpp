@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "geodesy/datum.h"
 #include "geodesy/ellipsoid.h"
+#include "geodesy/three_parameter_shift.h"
 #include "tests/accuracy/proj_reference.h"
 
 namespace wayfrel {

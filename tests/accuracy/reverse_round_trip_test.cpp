@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "geodesy/datum.h"
-#include "geodesy/ellipsoid.h"
-#include "geodesy/wgs84_to_plane.h"
 #include "formats/fixed6.h"
+#include "geodesy/ellipsoid.h"
+#include "geodesy/three_parameter_shift.h"
+#include "geodesy/wgs84_to_plane.h"
 
 namespace wayfrel {
 namespace {

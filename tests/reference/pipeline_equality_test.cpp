@@ -17,14 +17,14 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/gpx_document.h"
 #include "geodesy/arithmetic_error.h"
 #include "geodesy/coord3.h"
-#include "geodesy/datum.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/plane_to_wgs84.h"
-#include "formats/gpx_document.h"
-#include "run/plane_point.h"
+#include "geodesy/three_parameter_shift.h"
 #include "reference_geodesy.h"
+#include "run/plane_point.h"
 
 namespace wayfrel {
 namespace {

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "formats/plane_formats.h"
-#include "geodesy/datum.h"
 #include "geodesy/datum_table.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/shift_model.h"
+#include "geodesy/three_parameter_shift.h"
 #include "geodesy/wgs84_to_plane.h"
 #include "run/way_back_run.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "geodesy/cartesian.h"
-#include "geodesy/datum.h"
 #include "geodesy/gauss_inverse.h"
 #include "geodesy/shift_model.h"
+#include "geodesy/three_parameter_shift.h"
 
 namespace wayfrel::samples {
 

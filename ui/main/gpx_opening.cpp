@@ -28,7 +28,7 @@ QString FromView(std::string_view text) {
 
 // "dx=… dy=… dz=…" as typed, or with seven parameters all seven exactly.
 QString ShiftText(const ConversionSettings& settings) {
-    if (const Shift* seven = settings.sevenInForce()) {
+    if (const Shift* seven = settings.solvedShiftInForce()) {
         const SevenParameters& p = seven->parameters;
         return QStringLiteral("七参数 dx=%1 dy=%2 dz=%3 rx=%4″ ry=%5″ rz=%6″ ppm=%7")
             .arg(QString::fromStdString(ExactText(p.dx)), QString::fromStdString(ExactText(p.dy)),

@@ -585,7 +585,7 @@ TEST_F(MainMenuTest, OpenedGpxUsesTheSevenParametersInForce) {
     const QString sampleText = QString::fromUtf8(ReadAll(WAYFREL_FIXTURES_DIR "/sample-list.txt"));
     const Shift seven{Datum::kBeijing1954, {-15.207, -120.401, -40.595, 1.2, -0.8, 2.1, 3.5}};
     ConversionSettings settings = DefaultConversionSettings();
-    settings.seven = seven;
+    settings.solvedShift = seven;
     const GenerateGpxResult made =
         GenerateGpx(GenerateGpxInputFor(sampleText.toStdString(), settings));
     ASSERT_TRUE(std::holds_alternative<GenerateGpxOutput>(made));

@@ -392,7 +392,7 @@ ConversionSettings MainWindow::settings() const {
     ConversionSettings rest;
     rest.meridian = menu_->meridian();
     rest.zonePrefix = menu_->zonePrefix();
-    rest.seven = sevenParameters_->seven();
+    rest.solvedShift = sevenParameters_->solvedShift();
     rest.system = systemChoice_->system();
     rest.transformation = transformation_->inForce();
     ConversionSettings settings = datums_->current(rest);
@@ -404,11 +404,11 @@ ConversionSettings MainWindow::settings() const {
                 typedText(1).toStdString(), typedText(2).toStdString(), typedText(3).toStdString()};
         }
     }
-    if (settings.sevenInForce()) {
+    if (settings.solvedShiftInForce()) {
         // The translations as the boxes show them, edited or not.
-        double* const translation[] = {&settings.seven->parameters.dx,
-                                       &settings.seven->parameters.dy,
-                                       &settings.seven->parameters.dz};
+        double* const translation[] = {&settings.solvedShift->parameters.dx,
+                                       &settings.solvedShift->parameters.dy,
+                                       &settings.solvedShift->parameters.dz};
         for (int i = 0; i < 3; ++i) {
             if (const std::optional<double> value =
                     ReadNumberField(typedText(i + 1).toStdString())) {
@@ -424,8 +424,9 @@ void MainWindow::showSettings(const ConversionSettings& settings) {
     datums_->restore(settings);
     menu_->setMeridian(settings.meridian);
     menu_->setZonePrefix(settings.zonePrefix);
-    if (settings.seven) {
-        sevenParameters_->restore(*settings.seven, settings.typedShiftOf(settings.seven->datum));
+    if (settings.solvedShift) {
+        sevenParameters_->restore(*settings.solvedShift,
+                                  settings.typedShiftOf(settings.solvedShift->datum));
     }
     systemChoice_->setSystem(settings.system);
     if (settings.transformation) {
@@ -514,7 +515,7 @@ void MainWindow::runConversion() {
         return;
     }
     GenerateGpxInput input = GenerateGpxInputFor(BoxTextCrLf(*controls_.pointListEdit()), now);
-    if (now.sevenInForce()) {
+    if (now.solvedShiftInForce()) {
         // A translation box that holds no number stops the run, which names it.
         const std::pair<std::string*, const QLineEdit*> typed[] = {{&input.dx, controls_.dxEdit()},
                                                                    {&input.dy, controls_.dyEdit()},

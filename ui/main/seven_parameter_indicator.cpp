@@ -66,7 +66,7 @@ std::optional<SevenParameters> SevenParameterIndicator::inForce() const {
     return std::nullopt;
 }
 
-std::optional<Shift> SevenParameterIndicator::seven() const {
+std::optional<Shift> SevenParameterIndicator::solvedShift() const {
     if (!seven_) {
         return std::nullopt;
     }

@@ -45,7 +45,7 @@ class SevenParameterIndicator final : public QFrame {
     void restore(const Shift& seven, const TypedShift& three);
 
     // The seven parameters applied, for whichever datum; none when none are.
-    std::optional<Shift> seven() const;
+    std::optional<Shift> solvedShift() const;
 
     // The three-parameter texts the seven parameters of `datum` stand in
     // front of; none when no seven parameters belong to it.

@@ -1,4 +1,4 @@
-#include "datum.h"
+#include "three_parameter_shift.h"
 
 #include <gtest/gtest.h>
 
