@@ -1,7 +1,6 @@
 #include "formats/gdal_placement.h"
 
 #include <ogr_spatialref.h>
-#include <GeographicLib/Geodesic.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -9,6 +8,7 @@
 #include <limits>
 #include <memory>
 
+#include "geodesy/geodesic_distance.h"
 #include "geodesy/transformation.h"
 
 namespace wayfrel {
@@ -74,7 +74,6 @@ double LargestDrift(const CoordinateSystem& system, const OGRSpatialReference& d
                                             north.data(), h.data(), nullptr, ok.data())) {
         return kNowhere;
     }
-    const GeographicLib::Geodesic& geodesic = GeographicLib::Geodesic::WGS84();
     double largest = 0.0;
     for (std::size_t i = 0; i < written.size(); ++i) {
         SystemPoint ours;
@@ -83,8 +82,7 @@ double LargestDrift(const CoordinateSystem& system, const OGRSpatialReference& d
         } catch (const std::exception&) {
             return kNowhere;
         }
-        double distance = 0.0;
-        geodesic.Inverse(ours.x, ours.y, north[i], east[i], distance);
+        const double distance = Wgs84GeodesicDistance(ours.x, ours.y, north[i], east[i]);
         if (ok[i] == 0 || !std::isfinite(distance)) {
             return kNowhere;
         }

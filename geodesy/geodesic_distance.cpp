@@ -1,0 +1,15 @@
+#include "geodesy/geodesic_distance.h"
+
+#include <GeographicLib/Geodesic.hpp>
+
+namespace wayfrel {
+
+double Wgs84GeodesicDistance(double latitude1, double longitude1, double latitude2,
+                             double longitude2) {
+    double distance = 0.0;
+    GeographicLib::Geodesic::WGS84().Inverse(latitude1, longitude1, latitude2, longitude2,
+                                             distance);
+    return distance;
+}
+
+}  // namespace wayfrel
