@@ -162,7 +162,11 @@ std::string Lower(std::string text) {
 
 // The parcel line field (0-based) a layer field's name stands for; -1 none.
 int ParcelFieldOf(const std::string& name) {
-    static const std::pair<int, std::initializer_list<const char*>> kNames[] = {
+    struct Names {
+        int index;
+        const char* names[4];
+    };
+    static const Names kNames[] = {
         {2, {"dkbh", "地块编号", "id", "parcel_id"}},
         {3, {"dkmc", "地块名称", "name", "parcel_name"}},
         {5, {"tfh", "图幅号", "sheet"}},
@@ -176,7 +180,7 @@ int ParcelFieldOf(const std::string& name) {
     const std::string lower = Lower(name);
     for (const auto& [index, names] : kNames) {
         for (const char* n : names) {
-            if (lower == n) {
+            if (n != nullptr && lower == n) {
                 return index;
             }
         }
@@ -238,6 +242,14 @@ std::variant<GisParcels, std::string> ReadGisParcels(const std::string& path,
         if (StandardZone(layerSystem)) {
             out.system = layerSystem;
             prefix = layerSystem.projection->zonePrefix * 1e6;
+        } else if (layerSystem.projection && given && given->projection &&
+                   (layerSystem.datum == given->datum || !layerSystem.datum) &&
+                   std::fabs(layerSystem.projection->centralMeridian -
+                             given->projection->centralMeridian) < 1e-9) {
+            // A zone GIS names by its meridian, or an ESRI .prj whose datum
+            // lost its shift (a user ellipsoid): the zone --system gives.
+            out.system = *given;
+            prefix = layerSystem.projection->falseEasting - given->projection->falseEasting;
         } else if (!layerSystem.projection && given) {
             out.system = *given;
             OGRSpatialReference source = *declared;
