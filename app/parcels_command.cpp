@@ -159,8 +159,8 @@ int Make(int argc, char** argv) {
                                     system->projection->zoneNumber, layout.zoneInY};
 
     QString error;
-    const std::optional<QString> list =
-        gis ? std::optional<QString>(QString()) : ReadListFile(command.native(files.front()), &error);
+    const std::optional<QString> list = gis ? std::optional<QString>(QString())
+                                            : ReadListFile(command.native(files.front()), &error);
     if (!list) {
         command.error(error);
         return kExitFailed;

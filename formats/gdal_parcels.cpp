@@ -12,6 +12,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -294,10 +295,10 @@ std::variant<GisParcels, std::string> ReadGisParcels(const std::string& path,
                 polygons.push_back(part);
             }
         } else {
-            return which + (geometry == nullptr ? std::string("没有图形")
-                                                : std::string("不是面，而是") +
-                                                      OGRGeometryTypeToName(
-                                                          geometry->getGeometryType()));
+            return which + (geometry == nullptr
+                                ? std::string("没有图形")
+                                : std::string("不是面，而是") +
+                                      OGRGeometryTypeToName(geometry->getGeometryType()));
         }
         NewParcel base;
         for (const auto& [from, to] : fields) {
@@ -337,7 +338,17 @@ std::variant<GisParcels, std::string> ReadGisParcels(const std::string& path,
                         (move && !move->Transform(1, &x, &y))) {
                         return which + "的坐标无法读取或换算";
                     }
-                    corners.push_back({Numbered("J", ++corner), y, x - prefix});
+                    // What a submission file can hold (its reader's range), as
+                    // from a point list.
+                    const double north = y;
+                    const double east = x - prefix;
+                    if (!(std::abs(north) < 10000000.0) || !(east > 0.0) || !(east < 1000000.0)) {
+                        char text[96];
+                        std::snprintf(text, sizeof text, "X：“%.3f”、Y：“%.3f”", north, east);
+                        return which + "（地块“" + parcel.id + "”）的界址点J" +
+                               std::to_string(corner + 1) + " " + text + "超出范围";
+                    }
+                    corners.push_back({Numbered("J", ++corner), north, east});
                 }
                 if (corners.size() < 3) {
                     return which + "（地块“" + parcel.id + "”）的第" +
