@@ -93,4 +93,19 @@ for case in 'points.gpkg|第1个要素不是面' 'mercator.gpkg|Pseudo-Mercator'
     test $status -eq 1 && grep -qF "${case#*|}" refused-err.txt || fail "$case: $status $(cat refused-err.txt)"
     test ! -e refused.txt || fail "$case: a file was made"
 done
+
+# A multipolygon's parts are parcels; a Shapefile without its .prj is taken in
+# the system --system gives, and refused without it.
+ogr2ogr -f GPKG multi.gpkg made.gpkg -nlt MULTIPOLYGON -dialect SQLite -sql 'SELECT ST_Collect(geom) AS geom FROM parcels' 2> /dev/null
+"$wayfrel" parcels make -o multi.txt multi.gpkg
+grep -q $'^5,0.1234,D1,,面,,,,@\r$' multi.txt && grep -q $'^4,0.0200,D2,,面,,,,@\r$' multi.txt \
+    && grep -q $'^J1,1,3500100.000,38450100.000\r$' multi.txt || fail "multipolygon: $(cat multi.txt)"
+"$wayfrel" parcels export --format shp -o noprj.shp made.txt
+rm noprj.prj
+status=0
+"$wayfrel" parcels make -o noprj.txt noprj.shp 2> noprj-err.txt || status=$?
+test $status -eq 1 && grep -qF '没有坐标系' noprj-err.txt || fail "no .prj: $status $(cat noprj-err.txt)"
+"$wayfrel" parcels make --system cgcs2000:zone3=38 -o noprj.txt noprj.shp 2> noprj-err.txt \
+    || fail "no .prj with --system: $(cat noprj-err.txt)"
+grep -q $'^J1,1,3500100.000,38450100.000\r$' noprj.txt || fail "no .prj: $(cat noprj.txt)"
 echo ok

@@ -221,12 +221,14 @@ std::variant<GisParcels, std::string> ReadGisParcels(const std::string& path,
     GisParcels out;
     double prefix = 0.0;  // m taken off each easting: the zone number in it
     std::unique_ptr<OGRCoordinateTransformation> move;
+    bool asGiven = false;  // no system: the coordinates are the given one's
     OGRSpatialReference target;
     if (const OGRSpatialReference* declared = layer->GetSpatialRef(); declared == nullptr) {
         if (!given) {
             return where + "没有坐标系（Shapefile缺少.prj文件）：请用 --system 指定";
         }
         out.system = *given;
+        asGiven = true;
     } else {
         char* wkt = nullptr;
         declared->exportToWkt(&wkt);
@@ -341,7 +343,12 @@ std::variant<GisParcels, std::string> ReadGisParcels(const std::string& path,
                     // What a submission file can hold (its reader's range), as
                     // from a point list.
                     const double north = y;
-                    const double east = x - prefix;
+                    double east = x - prefix;
+                    // Taken as given: Y with or without the zone number, as in a list.
+                    if (asGiven && east >= 1000000.0 &&
+                        std::floor(east / 1000000.0) == out.system.projection->zoneNumber) {
+                        east -= out.system.projection->zoneNumber * 1000000.0;
+                    }
                     if (!(std::abs(north) < 10000000.0) || !(east > 0.0) || !(east < 1000000.0)) {
                         char text[96];
                         std::snprintf(text, sizeof text, "X：“%.3f”、Y：“%.3f”", north, east);

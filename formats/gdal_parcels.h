@@ -36,7 +36,8 @@ std::vector<GisFile> WriteParcelGisFiles(const ParcelFile& file, const Coordinat
 // 图幅号/TFH, 地块用途/DKYT, 地类编码/DLBM, F9…F12 as export writes them; any
 // case) give its fields. The system: the layer's when it is a 3° or 6° zone on
 // BJ-54, XA-80 or CGCS2000 (its eastings then read without the zone number);
-// `given` when the layer has none (taken as given) or is geographic (moved by
+// `given` when the layer has none (taken as given, eastings with or without
+// the zone number) or is geographic (moved by
 // GDAL/PROJ from the layer's system to `given` with its shift: PROJ's accuracy,
 // well under 1 mm for the same shift both ways). Any other system is refused
 // by name; a feature that is not a polygon is refused naming the feature; the
