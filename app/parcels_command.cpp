@@ -10,6 +10,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "formats/gdal_parcels.h"
+#include "formats/gdal_points.h"
 #include "formats/parcel_gpx.h"
 #include "formats/parcel_make.h"
 #include "geodesy/arithmetic_error.h"
@@ -50,7 +51,11 @@ int Make(int argc, char** argv) {
     QCommandLineParser& parser = command.parser();
     parser.setApplicationDescription(
         "Writes a land-submission coordinate file (坐标报盘) from a point list: one\n"
-        "parcel per block of lines, blocks separated by a blank line.");
+        "parcel per block of lines, blocks separated by a blank line; or from GIS\n"
+        "polygons (.shp, .gpkg, .geojson): one parcel per polygon, holes as rings 2, 3, …,\n"
+        "corners J1, J2, …, fields named 地块编号/DKBH, 地块名称/DKMC, 图幅号/TFH,\n"
+        "地块用途/DKYT, 地类编码/DLBM as the parcel line's; the system the layer's\n"
+        "(--system for a layer without one or in longitude and latitude).");
     command.setEpilogue(QString::fromUtf8(
         "A block: an optional first line \"@编号,名称\" (else the parcels are numbered D1,\n"
         "D2, …), then the corners of its outer boundary in order, one per line:\n"
@@ -89,19 +94,25 @@ int Make(int argc, char** argv) {
     const QCommandLineOption outputOption("o", "The file (with --split: the folder).", "file");
     parser.addOptions({systemOption, fieldsOption, prefixOption, closingOption, splitOption,
                        encodingOption, outputOption});
-    parser.addPositionalArgument("LIST", "The point list.", "LIST");
+    parser.addPositionalArgument("LIST", "The point list, or a .shp, .gpkg or .geojson layer.",
+                                 "LIST");
     if (const int status = command.parse(); status >= 0) {
         return status;
     }
-    if (!parser.isSet(systemOption)) {
+    const QStringList files = parser.positionalArguments();
+    const bool gis = files.size() == 1 && IsGisPointFile(files.front().toStdString());
+    if (!parser.isSet(systemOption) && !gis) {
         return command.usageError("需要 --system");
     }
-    const std::optional<CoordinateSystem> system = SystemNamed(command, parser.value(systemOption));
-    if (!system) {
-        return kExitUsage;
+    std::optional<CoordinateSystem> system;
+    if (parser.isSet(systemOption)) {
+        system = SystemNamed(command, parser.value(systemOption));
+        if (!system) {
+            return kExitUsage;
+        }
     }
-    if (!system->projection || system->projection->zoneWidth == 0 || !system->datum ||
-        *system->datum == Datum::kWgs84) {
+    if (system && (!system->projection || system->projection->zoneWidth == 0 || !system->datum ||
+                   *system->datum == Datum::kWgs84)) {
         return command.usageError(
             "--system 应为北京54、西安80或2000国家大地坐标系的3°或6°带（如 cgcs2000:zone3=38）");
     }
@@ -123,28 +134,45 @@ int Make(int argc, char** argv) {
     if (!encoding) {
         return command.usageError("--encoding 应为 utf-8 或 gbk");
     }
-    const QStringList files = parser.positionalArguments();
     if (files.size() != 1 || !parser.isSet(outputOption)) {
         return command.usageError("需要一个点列表文件和 -o");
     }
     layout.date = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    std::vector<NewParcel> parcels;
+    if (gis) {
+        auto read = ReadGisParcels(command.native(files.front()).toStdString(), system);
+        if (const auto* e = std::get_if<std::string>(&read)) {
+            command.error(Text(*e));
+            return kExitFailed;
+        }
+        GisParcels& layer = std::get<GisParcels>(read);
+        if (system && (layer.system.datum != system->datum ||
+                       layer.system.projection->zoneWidth != system->projection->zoneWidth ||
+                       layer.system.projection->zoneNumber != system->projection->zoneNumber)) {
+            command.error("--system 与图层的坐标系不符");
+            return kExitFailed;
+        }
+        system = layer.system;
+        parcels = std::move(layer.parcels);
+    }
     const ParcelSystem parcelSystem{*system->datum, system->projection->zoneWidth,
                                     system->projection->zoneNumber, layout.zoneInY};
 
     QString error;
-    const std::optional<QString> list = ReadListFile(command.native(files.front()), &error);
+    const std::optional<QString> list = gis ? std::optional<QString>(QString())
+                                            : ReadListFile(command.native(files.front()), &error);
     if (!list) {
         command.error(error);
         return kExitFailed;
     }
-    const auto read = ReadParcelBlocks(list->toStdString(), parcelSystem.zone);
+    const auto read = gis ? decltype(ReadParcelBlocks("", 0))(std::vector<ParcelBlock>())
+                          : ReadParcelBlocks(list->toStdString(), parcelSystem.zone);
     if (const auto* e = std::get_if<ParcelBlocksError>(&read)) {
         command.error(Text(e->message));
         return kExitFailed;
     }
-    std::vector<NewParcel> parcels;
     for (const ParcelBlock& block : std::get<std::vector<ParcelBlock>>(read)) {
-        NewParcel& parcel = parcels.emplace_back(NewParcel{block.id, block.name, {{}}});
+        NewParcel& parcel = parcels.emplace_back(NewParcel{block.id, block.name, {{}}, {}});
         for (const SystemListPoint& corner : block.corners) {
             parcel.rings.front().push_back({corner.name, corner.point.x, corner.point.y});
         }

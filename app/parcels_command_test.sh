@@ -64,4 +64,48 @@ test "$(grep -c 'LINESTRING' dxf-ogr.txt)" -eq 2 || fail "polylines: $(grep -c L
 grep -qE 'LINESTRING \(38450000(\.0)? 3500000,38450035(\.0)? 3500000,38450035(\.0)? 3499964.74,38450000(\.0)? 3499964.74,38450000(\.0)? 3500000\)' dxf-ogr.txt \
     || fail "outline: $(grep LINESTRING dxf-ogr.txt | head -1)"
 grep -q 'Text (String) = J3' dxf-ogr.txt || fail "names"
+
+# GIS polygons back to a submission file: the hole fixture exported and made
+# again gives the same parcel line and, per ring, the same corners (a writer
+# may turn a ring round: compared as sets), to 1 mm (GeoJSON keeps 7 decimals
+# of a degree, ±5 mm: compared on a 0.1 m grid, the fixture's corners whole metres).
+hole="$fixtures/parcels/twelve-fields-hole-gbk.txt"
+rings() { iconv -f gbk -t utf-8 "$1" | tr -d '\r' | awk -F, -v mm="$2" \
+    'NF==4 && $2 ~ /^[0-9]+$/ {printf "%s %d %d\n", $2, int($3/mm+0.5), int($4/mm+0.5)}' | sort -u; }
+for case in 'shp|0.001' 'gpkg|0.001' 'geojson|0.1'; do
+    format=${case%%|*}
+    "$wayfrel" parcels export --format "$format" --encoding gbk -o "back.$format" "$hole"
+    "$wayfrel" parcels make --system xa80:zone3=38 --fields 12 --prefix no --encoding gbk \
+        -o "back-$format.txt" "back.$format"
+    iconv -f gbk -t utf-8 "back-$format.txt" | grep -q '^10,0.78[0-9]*,T-07,东岗村地块,面,H49G012034,农用地转用,0103,耕地,一般农用地,,@' \
+        || fail "$format parcel line: $(iconv -f gbk -t utf-8 "back-$format.txt")"
+    diff <(rings "$hole" "${case#*|}") <(rings "back-$format.txt" "${case#*|}") > /dev/null \
+        || fail "$format corners: $(diff <(rings "$hole" "${case#*|}") <(rings "back-$format.txt" "${case#*|}"))"
+done
+
+# Refused: a point layer (naming the feature), a layer in Web Mercator.
+"$wayfrel" parcels export --format gpkg -o made.gpkg made.txt
+ogr2ogr -f GPKG points.gpkg made.gpkg -nlt POINT -dialect SQLite -sql 'SELECT ST_Centroid(geom) AS geom FROM parcels' 2> /dev/null
+ogr2ogr -f GPKG mercator.gpkg made.gpkg -t_srs EPSG:3857 2> /dev/null
+for case in 'points.gpkg|第1个要素不是面' 'mercator.gpkg|Pseudo-Mercator'; do
+    status=0
+    "$wayfrel" parcels make -o refused.txt "${case%%|*}" 2> refused-err.txt || status=$?
+    test $status -eq 1 && grep -qF "${case#*|}" refused-err.txt || fail "$case: $status $(cat refused-err.txt)"
+    test ! -e refused.txt || fail "$case: a file was made"
+done
+
+# A multipolygon's parts are parcels; a Shapefile without its .prj is taken in
+# the system --system gives, and refused without it.
+ogr2ogr -f GPKG multi.gpkg made.gpkg -nlt MULTIPOLYGON -dialect SQLite -sql 'SELECT ST_Collect(geom) AS geom FROM parcels' 2> /dev/null
+"$wayfrel" parcels make -o multi.txt multi.gpkg
+grep -q $'^5,0.1234,D1,,面,,,,@\r$' multi.txt && grep -q $'^4,0.0200,D2,,面,,,,@\r$' multi.txt \
+    && grep -q $'^J1,1,3500100.000,38450100.000\r$' multi.txt || fail "multipolygon: $(cat multi.txt)"
+"$wayfrel" parcels export --format shp -o noprj.shp made.txt
+rm noprj.prj
+status=0
+"$wayfrel" parcels make -o noprj.txt noprj.shp 2> noprj-err.txt || status=$?
+test $status -eq 1 && grep -qF '没有坐标系' noprj-err.txt || fail "no .prj: $status $(cat noprj-err.txt)"
+"$wayfrel" parcels make --system cgcs2000:zone3=38 -o noprj.txt noprj.shp 2> noprj-err.txt \
+    || fail "no .prj with --system: $(cat noprj-err.txt)"
+grep -q $'^J1,1,3500100.000,38450100.000\r$' noprj.txt || fail "no .prj: $(cat noprj.txt)"
 echo ok

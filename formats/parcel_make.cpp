@@ -51,7 +51,11 @@ std::string MakeParcelFileText(const ParcelSystem& system, const std::vector<New
         text += std::to_string(count) + "," + Fixed(area / kSquareMetresPerHectare, 4) + "," +
                 Clean(parcel.id) + "," + Clean(parcel.name) + ",面";
         for (int i = 5; i < layout.fields - 1; ++i) {
-            text += ",";
+            const auto at = static_cast<std::size_t>(i - 5);
+            text += ',';
+            if (at < parcel.more.size()) {
+                text += Clean(parcel.more[at]);
+            }
         }
         text += ",@" + end;
         for (std::size_t r = 0; r < parcel.rings.size(); ++r) {

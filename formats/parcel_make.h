@@ -22,6 +22,9 @@ struct NewParcel {
     // Ring 1 (the outer boundary) first, then the holes; each without a
     // repeated closing corner.
     std::vector<std::vector<NewParcelCorner>> rings;
+    // The parcel line's fields from 图幅号 (the 6th) on, as far as given;
+    // the layout's others are left empty.
+    std::vector<std::string> more;
 };
 
 // What authorities vary.

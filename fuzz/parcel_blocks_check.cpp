@@ -34,7 +34,7 @@ int Check(const uint8_t* data, std::size_t size) {
     std::size_t corners = 0;
     for (const ParcelBlock& block : std::get<std::vector<ParcelBlock>>(read)) {
         WAYFREL_REQUIRE(block.corners.size() >= 3, text);
-        NewParcel& parcel = parcels.emplace_back(NewParcel{block.id, block.name, {{}}});
+        NewParcel& parcel = parcels.emplace_back(NewParcel{block.id, block.name, {{}}, {}});
         for (const SystemListPoint& corner : block.corners) {
             parcel.rings.front().push_back({corner.name, corner.point.x, corner.point.y});
         }

@@ -1,7 +1,9 @@
 // The GIS point-layer reader on GeoJSON bytes (GDAL's parser, the layer's
 // coordinate system, the features): any bytes either read or stop with a
 // message naming the file; every point read has a name, its feature number
-// (rising, from 1) and WGS-84 coordinates in range.
+// (rising, from 1) and WGS-84 coordinates in range. The same bytes as polygons
+// for parcels (on CGCS2000 zone 38): read or stopped by a message naming the
+// file; every parcel read has an outer ring of at least 3 named corners.
 #include <cpl_vsi.h>
 
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "formats/gdal_parcels.h"
 #include "formats/gdal_points.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/qt/qt_harnesses.h"
@@ -26,7 +29,25 @@ int Check(const uint8_t* data, std::size_t size) {
     }
     VSIFCloseL(file);
     const auto read = ReadGisPoints(path, std::nullopt);
+    CoordinateSystem zone = StandardSystem(Datum::kCgcs2000);
+    zone.projection = GaussKrugerProjection{};
+    zone.projection->centralMeridian = 114.0;
+    zone.projection->zoneWidth = 3;
+    zone.projection->zoneNumber = 38;
+    const auto parcels = ReadGisParcels(path, zone);
     VSIUnlink(path.c_str());
+    if (const auto* message = std::get_if<std::string>(&parcels)) {
+        WAYFREL_REQUIRE(message->find("fuzz_points_") != std::string::npos, *message);
+    } else {
+        for (const NewParcel& parcel : std::get<GisParcels>(parcels).parcels) {
+            WAYFREL_REQUIRE(!parcel.rings.empty() && parcel.rings.front().size() >= 3, parcel.id);
+            for (const auto& ring : parcel.rings) {
+                for (const NewParcelCorner& corner : ring) {
+                    WAYFREL_REQUIRE(!corner.name.empty() && std::isfinite(corner.x), parcel.id);
+                }
+            }
+        }
+    }
     if (const auto* message = std::get_if<std::string>(&read)) {
         WAYFREL_REQUIRE(message->find("fuzz_points_") != std::string::npos, *message);
         return 0;
