@@ -14,7 +14,9 @@ struct Reason {
 // The reasons a surveyor can meet when a list is read or a file is written.
 constexpr Reason kReasons[] = {
     {ENOSPC, "磁盘空间不足"},
+#ifdef EDQUOT  // Windows' C library names no disk quota
     {EDQUOT, "磁盘配额已用完"},
+#endif
     {EFBIG, "文件过大"},
     {EACCES, "没有访问权限"},
     {EPERM, "操作不被允许"},
