@@ -19,8 +19,11 @@ fail() {
   failed=1
 }
 
-# The Linux program of the same sources, to compare with.
+# The Linux program of the same sources, to compare with: the one scripts/test
+# has just built (CI), else a Release build of its own.
 linux_build="$root/build/windows-reference"
+[ -x "$root/build/ci/app/wayfrel" ] && linux_build="$root/build/ci"
+mkdir -p "$(dirname "$work")"
 cmake -S "$root" -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWAYFREL_BENCH=OFF \
   >"$work.reference.log" 2>&1 && nice -n 19 cmake --build "$linux_build" --target wayfrel -j "$(nproc)" \
   >>"$work.reference.log" 2>&1 || { tail -n 30 "$work.reference.log" >&2; exit 1; }
