@@ -44,5 +44,6 @@ class PieceSource {
 bool WriteFileAtomically(const QByteArray& nativePath, std::span<const std::string_view> pieces,
                          QString* error);
 bool WriteFileAtomically(const QByteArray& nativePath, PieceSource& source, QString* error);
+bool WriteFileAtomically(const QString& path, PieceSource& source, QString* error);
 
 }  // namespace wayfrel

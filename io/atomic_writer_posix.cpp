@@ -106,22 +106,6 @@ unsigned long NextTemporaryNumber() {
     return next++;
 }
 
-// The pieces of a span as a source.
-class SpanSource : public PieceSource {
-  public:
-    explicit SpanSource(std::span<const std::string_view> pieces) : pieces_(pieces) {}
-    std::optional<std::string_view> Next() override {
-        if (next_ == pieces_.size()) {
-            return std::nullopt;
-        }
-        return pieces_[next_++];
-    }
-
-  private:
-    std::span<const std::string_view> pieces_;
-    std::size_t next_ = 0;
-};
-
 bool WriteAllTo(int fd, PieceSource& source) {
     while (const std::optional<std::string_view> next = source.Next()) {
         const std::string_view piece = *next;
@@ -261,15 +245,7 @@ bool WriteNative(const std::string& path, PieceSource& source, QString* error) {
 
 }  // namespace
 
-bool WriteFileAtomically(const QByteArray& nativePath, std::span<const std::string_view> pieces,
-                         QString* error) {
-    SpanSource source(pieces);
-    return WriteNative(nativePath.toStdString(), source, error);
-}
-
-bool WriteFileAtomically(const QString& path, std::span<const std::string_view> pieces,
-                         QString* error) {
-    SpanSource source(pieces);
+bool WriteFileAtomically(const QString& path, PieceSource& source, QString* error) {
     return WriteNative(QFile::encodeName(path).toStdString(), source, error);
 }
 
