@@ -18,6 +18,7 @@
 #include <string>
 
 #include "formats/gdal_crs.h"
+#include "formats/gdal_dataset_create.h"
 #include "formats/gdal_file_check.h"
 #include "formats/system_import.h"
 
@@ -26,34 +27,6 @@ namespace {
 
 constexpr const char* kFieldNames[] = {"JZDS", "DKMJ", "DKBH", "DKMC", "TXSX", "TFH",
                                        "DKYT", "DLBM", "F9",   "F10",  "F11",  "F12"};
-
-[[noreturn]] void Fail(const std::string& what) {
-    const char* detail = CPLGetLastErrorMsg();
-    throw GisWriteError("GDAL无法写入" + what +
-                        (detail != nullptr && *detail != '\0' ? std::string("：") + detail : ""));
-}
-
-struct DatasetCloser {
-    void operator()(GDALDataset* dataset) const { GDALClose(dataset); }
-};
-using Dataset = std::unique_ptr<GDALDataset, DatasetCloser>;
-
-struct FeatureDeleter {
-    void operator()(OGRFeature* feature) const { OGRFeature::DestroyFeature(feature); }
-};
-using Feature = std::unique_ptr<OGRFeature, FeatureDeleter>;
-
-Dataset Create(const char* driverName, const std::string& path) {
-    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName);
-    if (driver == nullptr) {
-        throw GisWriteError(std::string("GDAL没有") + driverName + "驱动");
-    }
-    Dataset dataset(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
-    if (!dataset) {
-        Fail(path);
-    }
-    return dataset;
-}
 
 OGRLinearRing Ring(const ParcelRing& ring) {
     OGRLinearRing out;
@@ -81,7 +54,7 @@ void Polygons(GDALDataset& dataset, const ParcelFile& file, OGRSpatialReference&
               char** options) {
     OGRLayer* layer = dataset.CreateLayer("parcels", &reference, wkbPolygon, options);
     if (layer == nullptr) {
-        Fail("图层parcels");
+        FailGdalWrite("图层parcels");
     }
     std::size_t most = 9;
     for (const Parcel& p : file.parcels) {
@@ -91,14 +64,14 @@ void Polygons(GDALDataset& dataset, const ParcelFile& file, OGRSpatialReference&
         OGRFieldDefn field(kFieldNames[i], OFTString);
         field.SetWidth(254);
         if (layer->CreateField(&field) != OGRERR_NONE) {
-            Fail(std::string("字段") + kFieldNames[i]);
+            FailGdalWrite(std::string("字段") + kFieldNames[i]);
         }
     }
     for (const Parcel& parcel : file.parcels) {
         if (TrimParcelField(parcel.shape()) != "面" || parcel.rings.empty()) {
             continue;
         }
-        Feature feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+        OGRFeatureUniquePtr feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
         for (std::size_t i = 0; i + 1 < parcel.fields.size(); ++i) {
             feature->SetField(static_cast<int>(i),
                               std::string(TrimParcelField(parcel.fields[i])).c_str());
@@ -110,7 +83,7 @@ void Polygons(GDALDataset& dataset, const ParcelFile& file, OGRSpatialReference&
         }
         feature->SetGeometry(&polygon);
         if (layer->CreateFeature(feature.get()) != OGRERR_NONE) {
-            Fail("地块“" + std::string(TrimParcelField(parcel.id())) + "”");
+            FailGdalWrite("地块“" + std::string(TrimParcelField(parcel.id())) + "”");
         }
     }
 }
@@ -118,12 +91,12 @@ void Polygons(GDALDataset& dataset, const ParcelFile& file, OGRSpatialReference&
 void Drawing(GDALDataset& dataset, const ParcelFile& file, OGRSpatialReference& reference) {
     OGRLayer* layer = dataset.CreateLayer("entities", &reference, wkbUnknown, nullptr);
     if (layer == nullptr) {
-        Fail("DXF图层");
+        FailGdalWrite("DXF图层");
     }
     constexpr double kHeight = 2.0;  // m: readable at 1:1000
     for (const Parcel& parcel : file.parcels) {
         for (const ParcelRing& ring : parcel.rings) {
-            Feature outline(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+            OGRFeatureUniquePtr outline(OGRFeature::CreateFeature(layer->GetLayerDefn()));
             outline->SetField("Layer", "PARCELS");
             OGRLineString line;
             for (const ParcelPoint& p : ring.Corners()) {
@@ -132,16 +105,16 @@ void Drawing(GDALDataset& dataset, const ParcelFile& file, OGRSpatialReference& 
             line.addPoint(ring.points.front().y, ring.points.front().x);
             outline->SetGeometry(&line);
             if (layer->CreateFeature(outline.get()) != OGRERR_NONE) {
-                Fail("地块“" + std::string(TrimParcelField(parcel.id())) + "”");
+                FailGdalWrite("地块“" + std::string(TrimParcelField(parcel.id())) + "”");
             }
             for (const ParcelPoint& p : ring.Corners()) {
-                Feature label(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+                OGRFeatureUniquePtr label(OGRFeature::CreateFeature(layer->GetLayerDefn()));
                 label->SetField("Layer", "LABELS");
                 OGRPoint place(p.y + kHeight * 0.5, p.x + kHeight * 0.5);
                 label->SetGeometry(&place);
                 label->SetStyleString(LabelStyle(p.name, kHeight).c_str());
                 if (layer->CreateFeature(label.get()) != OGRERR_NONE) {
-                    Fail("点号“" + p.name + "”");
+                    FailGdalWrite("点号“" + p.name + "”");
                 }
             }
         }
@@ -203,8 +176,8 @@ std::variant<GisParcels, std::string> ReadGisParcels(const std::string& path,
     CPLErrorReset();
     const std::string shown = path.substr(path.rfind('/') + 1);
     const char* drivers[] = {"ESRI Shapefile", "GPKG", "GeoJSON", nullptr};
-    std::unique_ptr<GDALDataset> dataset(GDALDataset::Open(
-        path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr));
+    GDALDatasetUniquePtr dataset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
+                                                   drivers, nullptr, nullptr));
     if (!dataset) {
         if (const auto reason = NotAFileReason(path)) {
             return "无法读取“" + shown + "”：" + *reason;
@@ -388,24 +361,26 @@ std::vector<GisFile> WriteParcelGisFiles(const ParcelFile& file, const Coordinat
             case GisFormat::kShapefile: {
                 options.SetNameValue("ENCODING",
                                      encoding == NameEncoding::kGbk ? "CP936" : "UTF-8");
-                Dataset dataset = Create("ESRI Shapefile", folder.path() + "/p.shp");
+                GDALDatasetUniquePtr dataset =
+                    CreateGdalDataset("ESRI Shapefile", folder.path() + "/p.shp");
                 Polygons(*dataset, file, reference, options.List());
                 break;
             }
             case GisFormat::kGeoPackage: {
-                Dataset dataset = Create("GPKG", folder.path() + "/p.gpkg");
+                GDALDatasetUniquePtr dataset = CreateGdalDataset("GPKG", folder.path() + "/p.gpkg");
                 Polygons(*dataset, file, reference, nullptr);
                 break;
             }
             case GisFormat::kGeoJson: {
                 options.SetNameValue("RFC7946", "YES");
                 options.SetNameValue("COORDINATE_PRECISION", "7");
-                Dataset dataset = Create("GeoJSON", folder.path() + "/p.geojson");
+                GDALDatasetUniquePtr dataset =
+                    CreateGdalDataset("GeoJSON", folder.path() + "/p.geojson");
                 Polygons(*dataset, file, reference, options.List());
                 break;
             }
             case GisFormat::kDxf: {
-                Dataset dataset = Create("DXF", folder.path() + "/p.dxf");
+                GDALDatasetUniquePtr dataset = CreateGdalDataset("DXF", folder.path() + "/p.dxf");
                 Drawing(*dataset, file, reference);
                 break;
             }

@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "formats/gdal_crs.h"
+#include "formats/gdal_dataset_create.h"
 #include "formats/gdal_file_check.h"
 #include "formats/gdal_placement.h"
 #include "formats/gdal_start.h"
@@ -52,12 +53,6 @@ void RegisterOnce() {
     StartGdal();
 }
 
-[[noreturn]] void Fail(const std::string& what) {
-    const char* detail = CPLGetLastErrorMsg();
-    throw GisWriteError("GDAL无法写入" + what +
-                        (detail != nullptr && *detail != '\0' ? std::string("：") + detail : ""));
-}
-
 // `value` as the text formats print it with `decimals` decimals, read back:
 // the attribute and the geometry then hold exactly the printed digits.
 double Rounded(double value, int decimals) {
@@ -70,28 +65,6 @@ double Rounded(double value, int decimals) {
     double back = 0.0;
     std::from_chars(text, printed.ptr, back);
     return back == 0.0 ? 0.0 : back;
-}
-
-struct DatasetCloser {
-    void operator()(GDALDataset* dataset) const { GDALClose(dataset); }
-};
-using Dataset = std::unique_ptr<GDALDataset, DatasetCloser>;
-
-struct FeatureDeleter {
-    void operator()(OGRFeature* feature) const { OGRFeature::DestroyFeature(feature); }
-};
-using Feature = std::unique_ptr<OGRFeature, FeatureDeleter>;
-
-Dataset Create(const char* driverName, const std::string& path) {
-    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName);
-    if (driver == nullptr) {
-        throw GisWriteError(std::string("GDAL没有") + driverName + "驱动");
-    }
-    Dataset dataset(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
-    if (!dataset) {
-        Fail(path);
-    }
-    return dataset;
 }
 
 struct Fields {
@@ -112,7 +85,7 @@ void AddField(OGRLayer* layer, const char* name, OGRFieldType type, int width, i
     field.SetWidth(width);
     field.SetPrecision(precision);
     if (layer->CreateField(&field) != OGRERR_NONE) {
-        Fail(std::string("字段") + name);
+        FailGdalWrite(std::string("字段") + name);
     }
 }
 
@@ -127,7 +100,7 @@ class Writer {
                          OGRwkbGeometryType type, char** options = nullptr) {
         OGRLayer* layer = dataset.CreateLayer(name, &reference_, type, options);
         if (layer == nullptr) {
-            Fail(std::string("图层") + name);
+            FailGdalWrite(std::string("图层") + name);
         }
         AddField(layer, fields.name, OFTString, 254, 0);
         if (fields.line != nullptr) {
@@ -142,7 +115,7 @@ class Writer {
 
     void AddPoints(OGRLayer* layer, bool withLineNumber, bool withGeometry) {
         for (const GisPoint& point : data_.points) {
-            Feature feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+            OGRFeatureUniquePtr feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
             int i = 0;
             feature->SetField(i++, point.name.c_str());
             if (withLineNumber) {
@@ -161,7 +134,7 @@ class Writer {
                 feature->SetGeometry(&geometry);
             }
             if (layer->CreateFeature(feature.get()) != OGRERR_NONE) {
-                Fail("点“" + point.name + "”");
+                FailGdalWrite("点“" + point.name + "”");
             }
         }
     }
@@ -178,19 +151,19 @@ class Writer {
     }
 
     void AddLine(OGRLayer* layer) {
-        Feature feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+        OGRFeatureUniquePtr feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
         feature->SetField(0, data_.lineName.c_str());
         OGRLineString line = Line();
         feature->SetGeometry(&line);
         if (layer->CreateFeature(feature.get()) != OGRERR_NONE) {
-            Fail("线");
+            FailGdalWrite("线");
         }
     }
 
     OGRLayer* LineLayer(GDALDataset& dataset, const char* name, char** options = nullptr) {
         OGRLayer* layer = dataset.CreateLayer(name, &reference_, wkbLineString25D, options);
         if (layer == nullptr) {
-            Fail(std::string("图层") + name);
+            FailGdalWrite(std::string("图层") + name);
         }
         AddField(layer, "name", OFTString, 254, 0);
         return layer;
@@ -208,12 +181,14 @@ class Writer {
         CPLStringList options;
         options.SetNameValue("ENCODING", data_.encoding == NameEncoding::kGbk ? "CP936" : "UTF-8");
         {
-            Dataset points = Create("ESRI Shapefile", folder.path() + "/p.shp");
+            GDALDatasetUniquePtr points =
+                CreateGdalDataset("ESRI Shapefile", folder.path() + "/p.shp");
             AddPoints(PointLayer(*points, "p", fields(), wkbPoint25D, options.List()), true, true);
         }
         Check(folder.path() + "/p.shp", GisFormat::kShapefile);
         if (HasLine()) {
-            Dataset line = Create("ESRI Shapefile", folder.path() + "/p_line.shp");
+            GDALDatasetUniquePtr line =
+                CreateGdalDataset("ESRI Shapefile", folder.path() + "/p_line.shp");
             AddLine(LineLayer(*line, "p_line", options.List()));
         }
         return folder.Take("p");
@@ -223,8 +198,8 @@ class Writer {
         const FormatName& entry = EntryOf(format);
         GdalMemoryFolder folder;
         {
-            Dataset dataset =
-                Create(entry.driver, folder.path() + "/p" + std::string(entry.extension));
+            GDALDatasetUniquePtr dataset = CreateGdalDataset(
+                entry.driver, folder.path() + "/p" + std::string(entry.extension));
             switch (format) {
                 case GisFormat::kXlsx: {
                     const Fields& heading = geographic_ ? kGeographicHeading : kPlaneHeading;
@@ -290,7 +265,8 @@ class Writer {
     // The written file's coordinate system as GDAL reads it back, against
     // Wayfrel's own chain: a warning when it moves a point by more than 1 mm.
     void Check(const std::string& path, GisFormat format) {
-        Dataset dataset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+        GDALDatasetUniquePtr dataset(
+            GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
         OGRLayer* layer = dataset ? dataset->GetLayer(0) : nullptr;
         const OGRSpatialReference* declared = layer ? layer->GetSpatialRef() : nullptr;
         if (declared == nullptr) {
@@ -326,35 +302,35 @@ class Writer {
     void Dxf(GDALDataset& dataset) {
         OGRLayer* layer = dataset.CreateLayer("entities", &reference_, wkbUnknown, nullptr);
         if (layer == nullptr) {
-            Fail("DXF图层");
+            FailGdalWrite("DXF图层");
         }
         const double height = geographic_ ? 0.00002 : 2.0;
         for (const GisPoint& point : data_.points) {
             const double east = Rounded(point.y, decimals_);
             const double north = Rounded(point.x, decimals_);
-            Feature feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+            OGRFeatureUniquePtr feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
             feature->SetField("Layer", "POINTS");
             OGRPoint geometry(east, north, Rounded(point.h, 3));
             feature->SetGeometry(&geometry);
             if (layer->CreateFeature(feature.get()) != OGRERR_NONE) {
-                Fail("点“" + point.name + "”");
+                FailGdalWrite("点“" + point.name + "”");
             }
-            Feature label(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+            OGRFeatureUniquePtr label(OGRFeature::CreateFeature(layer->GetLayerDefn()));
             label->SetField("Layer", "LABELS");
             OGRPoint place(east + height * 0.5, north + height * 0.5);
             label->SetGeometry(&place);
             label->SetStyleString(LabelStyle(point.name, height).c_str());
             if (layer->CreateFeature(label.get()) != OGRERR_NONE) {
-                Fail("点名“" + point.name + "”");
+                FailGdalWrite("点名“" + point.name + "”");
             }
         }
         if (HasLine()) {
-            Feature feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+            OGRFeatureUniquePtr feature(OGRFeature::CreateFeature(layer->GetLayerDefn()));
             feature->SetField("Layer", "LINE");
             OGRLineString line = Line();
             feature->SetGeometry(&line);
             if (layer->CreateFeature(feature.get()) != OGRERR_NONE) {
-                Fail("线");
+                FailGdalWrite("线");
             }
         }
     }
@@ -414,18 +390,18 @@ std::string ZipKml(std::string_view kml) {
     const std::string zipPath = folder.path() + "/p.kmz";
     void* zip = CPLCreateZip(zipPath.c_str(), nullptr);
     if (zip == nullptr) {
-        Fail("KMZ");
+        FailGdalWrite("KMZ");
     }
     bool ok = CPLCreateFileInZip(zip, "doc.kml", nullptr) == CE_None &&
               CPLWriteFileInZip(zip, kml.data(), static_cast<int>(kml.size())) == CE_None &&
               CPLCloseFileInZip(zip) == CE_None;
     ok = CPLCloseZip(zip) == CE_None && ok;
     if (!ok) {
-        Fail("KMZ");
+        FailGdalWrite("KMZ");
     }
     std::vector<GisFile> files = folder.Take("p");
     if (files.size() != 1) {
-        Fail("KMZ");
+        FailGdalWrite("KMZ");
     }
     return std::move(files.front().bytes);
 }
