@@ -25,10 +25,9 @@ QString Text(std::string_view text) {
 
 int SolveBetweenSystems(const CommandLine& command, const QByteArray& path,
                         TransformationModel model, std::optional<HeightFitKind> height,
-                        const GeoidModel& geoid,
-                        const CoordinateSystem& source, const CoordinateSystem& target,
-                        const QString& saveName, const QString& sigma,
-                        const std::optional<std::string>& sheet) {
+                        const GeoidModel& geoid, const CoordinateSystem& source,
+                        const CoordinateSystem& target, const QString& saveName,
+                        const QString& sigma, const std::optional<std::string>& sheet) {
     if (!saveName.isEmpty() && !IsUsableName(saveName.toStdString())) {
         return command.usageError(QString("--save：名称“%1”不能用作文件名").arg(saveName));
     }

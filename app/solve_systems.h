@@ -22,9 +22,9 @@ class CommandLine;
 // one). Returns the exit status.
 int SolveBetweenSystems(const CommandLine& command, const QByteArray& path,
                         TransformationModel model, std::optional<HeightFitKind> height,
-                        const GeoidModel& geoid,
-                        const CoordinateSystem& source, const CoordinateSystem& target,
-                        const QString& saveName, const QString& sigma,
+                        const GeoidModel& geoid, const CoordinateSystem& source,
+                        const CoordinateSystem& target, const QString& saveName,
+                        const QString& sigma,
                         const std::optional<std::string>& sheet = std::nullopt);
 
 }  // namespace wayfrel

@@ -31,9 +31,10 @@ std::string Shortest(double value) {
 // A GIS layer's points: moved to WGS-84 by its own system (then --from must
 // be wgs84), or, without one, its coordinates as they are in the --from
 // system (y north, x east; latitude, longitude).
-std::optional<std::vector<SystemListPoint>> GisLayerPoints(
-    const CommandLine& command, const QByteArray& path, const std::optional<std::string>& layer,
-    const CoordinateSystem& input) {
+std::optional<std::vector<SystemListPoint>> GisLayerPoints(const CommandLine& command,
+                                                           const QByteArray& path,
+                                                           const std::optional<std::string>& layer,
+                                                           const CoordinateSystem& input) {
     bool asGiven = false;
     const auto read = ReadGisPoints(path.toStdString(), layer, 0.0, &asGiven);
     if (const auto* message = std::get_if<std::string>(&read)) {

@@ -1,5 +1,5 @@
-#include "formats/gdal_start.h"
 #include "formats/gdal_geoid.h"
+#include "formats/gdal_start.h"
 
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>

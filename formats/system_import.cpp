@@ -1,5 +1,5 @@
-#include "formats/gdal_start.h"
 #include "formats/system_import.h"
+#include "formats/gdal_start.h"
 
 #include <cpl_conv.h>
 #include <ogr_spatialref.h>

@@ -16,10 +16,9 @@
 namespace wayfrel {
 namespace {
 
-constexpr std::array<std::string_view, 19> kKeys = {"a",  "rf", "lo", "zone3", "zone6", "prefix",
-                                                    "k0", "fe", "fn", "h0",    "dx",    "dy",
-                                                    "dz", "rx", "ry", "rz",    "ppm",   "conv",
-                                                    "geoid"};
+constexpr std::array<std::string_view, 19> kKeys = {
+    "a",  "rf", "lo", "zone3", "zone6", "prefix", "k0",  "fe",   "fn",   "h0",
+    "dx", "dy", "dz", "rx",    "ry",    "rz",     "ppm", "conv", "geoid"};
 
 std::string Text(double value) {
     char text[64];
